@@ -1,0 +1,50 @@
+# Thin wrapper around CMake. `make run` and `make test` each install the
+# Debian packages that are missing, configure, build, then run.
+
+BUILD      ?= build
+SANITIZED  ?= build/sanitized
+PREFIX     ?= /usr/local
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+
+RUN_DEPS   = cmake make g++ pkg-config libncurses-dev libcairo2-dev fonts-dejavu-core
+TEST_DEPS  = $(RUN_DEPS) googletest libgtest-dev libvterm-dev libzxing-dev
+BENCH_DEPS = $(TEST_DEPS) libbenchmark-dev
+FUZZ_DEPS  = $(TEST_DEPS) clang libclang-rt-dev
+
+.PHONY: run test build bench fuzz install clean deps-run deps-test deps-bench deps-fuzz
+
+run: deps-run build
+	./$(BUILD)/stripewright
+
+build:
+	cmake -S . -B $(BUILD) -DSTRIPEWRIGHT_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: deps-test
+	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DSTRIPEWRIGHT_SANITIZE=ON >/dev/null
+	cmake --build $(SANITIZED) -j $(JOBS)
+	cd $(SANITIZED) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: deps-bench
+	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DSTRIPEWRIGHT_TESTS=ON -DSTRIPEWRIGHT_BENCH=ON >/dev/null
+	cmake --build $(BUILD)/bench -j $(JOBS)
+	$(BUILD)/bench/bench/run_benchmarks
+
+fuzz: deps-fuzz
+	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=Debug -DSTRIPEWRIGHT_TESTS=OFF -DSTRIPEWRIGHT_FUZZ=ON >/dev/null
+	cmake --build $(BUILD)/fuzz -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+clean:
+	rm -rf $(BUILD)
+
+deps-run:
+	@./tools/install-deps $(RUN_DEPS)
+deps-test:
+	@./tools/install-deps $(TEST_DEPS)
+deps-bench:
+	@./tools/install-deps $(BENCH_DEPS)
+deps-fuzz:
+	@./tools/install-deps $(FUZZ_DEPS)

@@ -1,0 +1,90 @@
+#include "app/edit_number.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/program.h"
+#include "ui/screen_primitives.h"
+
+namespace sw {
+namespace {
+
+// The largest value the field takes, compared as text once it has 5 characters.
+constexpr std::string_view kLimitText = "32767";
+
+std::string RightAligned(long value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+// Backspace on the screen: step back, show the free cell's dot, step back.
+void EraseLast(Program& p, std::string& text) {
+  p.console.WriteText("\x08.\x08");
+  text.pop_back();
+}
+
+// The EntryStatus an exit key leaves, or false for a key that does not end the field.
+bool ExitStatus(std::uint8_t key, std::int16_t& status) {
+  switch (key) {
+    case 13: case 10: status = static_cast<std::int16_t>(status + 1); return true;
+    case 11: status = static_cast<std::int16_t>(status - 1); return true;
+    case 3: status = 999; return true;
+    case 18: status = 1; return true;
+    case 27: status = EntryCancelled; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void EditNumber(Program& p, std::int16_t& value, int width, int column, int row) {
+  Console& console = p.console;
+  std::string text = RightAligned(value, width);
+  std::erase(text, ' ');
+  text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
+  WriteAt(p, text, column, row);
+  if (width > static_cast<int>(text.size())) console.WriteText(std::string(width - text.size(), '.'));
+  console.MoveCursor(column + static_cast<int>(text.size()), row);
+
+  for (;;) {
+    const std::uint8_t key = ReadCommandKey(p);
+    if (ExitStatus(key, p.EntryStatus)) break;
+    if ((key >= '0' && key <= '9') || (key == '-' && text.empty())) {
+      if (static_cast<int>(text.size()) >= width) {
+        Beep(p);
+        continue;
+      }
+      text += static_cast<char>(key);
+      console.WriteText(std::string_view(&text.back(), 1));
+      if (text.size() == kLimitText.size() && text > kLimitText) EraseLast(p, text);
+    } else if (key == '-') {
+      // A minus sign after the first character is ignored without a sound.
+    } else if (key == 8 || key == 127) {
+      if (text.empty()) {
+        Beep(p);
+      } else {
+        EraseLast(p, text);
+      }
+    } else if (key == 25) {
+      text.clear();
+      console.MoveCursor(column, row);
+      console.WriteText(std::string(width, '.'));
+      console.MoveCursor(column, row);
+    } else {
+      Beep(p);
+    }
+  }
+
+  // A lone minus sign is the one text that does not convert.
+  const bool conversion_error = text == "-";
+  value = (text.empty() || conversion_error) ? 0 : static_cast<std::int16_t>(std::stoi(text));
+  console.MoveCursor(column, row);
+  if (conversion_error) {
+    console.WriteText("** CONVERSION ERROR 2");
+  } else {
+    console.WriteText(RightAligned(value, width));
+  }
+}
+
+}  // namespace sw

@@ -1,0 +1,15 @@
+#pragma once
+// The main menu: a framed box with four numbered choices and a one-digit
+// option field; it runs the chosen job and comes back when the job ends.
+
+namespace sw {
+
+struct Program;
+
+// Draws the menu box on rows 2 to 20; leaves the cursor hidden and the
+// background black.
+void DrawMainMenu(Program& p);
+// Returns only when the user picks choice 4.
+void RunMainMenu(Program& p);
+
+}  // namespace sw

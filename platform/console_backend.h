@@ -1,0 +1,44 @@
+#pragma once
+// The one piece of the console that differs between a real terminal and a
+// test: where keys come from, where the screen goes, and what sound and time
+// are. The console model (console.h) does everything else.
+
+#include <cstdint>
+
+#include "platform/screen_model.h"
+
+namespace sw {
+
+// A key as delivered by a backend: a plain key is its byte (0..255); an
+// extended key (cursor or function key) is kExtendedKey | its PC scan code.
+inline constexpr int kExtendedKey = 0x100;
+constexpr int ExtendedKey(int scan_code) { return kExtendedKey | scan_code; }
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  // Blocks until a key arrives and returns it (see kExtendedKey).
+  virtual int ReadKey() = 0;
+  // True when ReadKey would return at once.
+  virtual bool KeyWaiting() = 0;
+  // Brings the display up to date with the screen.
+  virtual void Show(const ScreenModel& screen) = 0;
+  // Character 7 written to the console.
+  virtual void Bell() = 0;
+  // Speaker on at the given frequency, and off again.
+  virtual void StartTone(int hertz) = 0;
+  virtual void StopTone() = 0;
+  // Waits the given number of milliseconds.
+  virtual void Pause(int milliseconds) = 0;
+  // Milliseconds on a clock that only moves forward.
+  virtual std::int64_t NowMs() = 0;
+  // False on a display without colours: the console then runs in mode 7.
+  virtual bool HasColours() const = 0;
+  // If a signal has asked the program to end, gives the terminal back and
+  // ends the process; otherwise returns. Called wherever the program waits
+  // and after every printer write operation.
+  virtual void HonourStopRequest() {}
+};
+
+}  // namespace sw

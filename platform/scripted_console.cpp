@@ -1,0 +1,30 @@
+#include "platform/scripted_console.h"
+
+namespace sw {
+
+void ScriptedConsole::Type(std::string_view text) {
+  for (const char c : text) keys_.push_back(static_cast<std::uint8_t>(c));
+}
+
+int ScriptedConsole::ReadKey() {
+  if (record_frames_at_key_reads) frames_at_key_reads.push_back(last_frame);
+  if (keys_.empty()) throw ScriptExhausted();
+  const int key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void ScriptedConsole::Show(const ScreenModel& screen) {
+  ++frames_shown;
+  last_frame = screen;
+}
+
+int ScriptedConsole::Beeps() const {
+  int beeps = 0;
+  for (std::size_t i = 0; i + 2 < tones.size(); ++i) {
+    if (tones[i].hertz == 800 && tones[i + 1].hertz == 400 && tones[i + 2].hertz == 0) ++beeps;
+  }
+  return beeps;
+}
+
+}  // namespace sw

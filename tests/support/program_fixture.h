@@ -1,0 +1,41 @@
+#pragma once
+// A whole program around a scripted console and a scripted port, started up
+// as main starts it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/startup.h"
+#include "platform/console.h"
+#include "platform/scripted_console.h"
+#include "platform/scripted_port.h"
+
+namespace sw::test {
+
+struct ScriptedProgram {
+  explicit ScriptedProgram(bool has_colours = true)
+      : backend(has_colours), console(backend), program(console, port) {
+    StartUp(program);
+  }
+  const ScreenModel& Screen() const { return console.Screen(); }
+  std::string Printed() const { return std::string(port.bytes.begin(), port.bytes.end()); }
+
+  ScriptedConsole backend;
+  Console console;
+  ScriptedPort port;
+  Program program;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ScriptedProgram sp;
+  ScriptedConsole& backend = sp.backend;
+  Console& console = sp.console;
+  ScriptedPort& port = sp.port;
+  Program& p = sp.program;
+};
+
+}  // namespace sw::test

@@ -1,0 +1,210 @@
+// The main menu and its option field on the scripted console.
+
+#include "app/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "app/edit_number.h"
+#include "program_fixture.h"
+#include "screen_diff.h"
+#include "ui/screen_primitives.h"
+
+namespace sw {
+namespace {
+
+using test::TextAt;
+
+// Runs the menu until it returns (choice 4) or the key script runs out.
+// Returns true when it returned.
+bool RunMenu(test::ScriptedProgram& sp) {
+  try {
+    RunMainMenu(sp.program);
+    return true;
+  } catch (const ScriptExhausted&) {
+    return false;
+  }
+}
+
+// The menu on a screen cleared in `background` (yellow on black at start,
+// light grey on black after a job screen).
+test::ExpectedScreen MenuScreen(std::uint8_t background = 0x0E) {
+  test::ExpectedScreen want(background);
+  const std::string inner(50, ' ');
+  want.Put(15, 2, "\xC9" + std::string(50, '\xCD') + "\xBB", 0x1F);
+  for (int row = 3; row <= 19; ++row) want.Put(15, row, "\xBA" + inner + "\xBA", 0x1F);
+  want.Put(15, 20, "\xC8" + std::string(50, '\xCD') + "\xBC", 0x1F);
+  want.Put(35, 4, "STRIPEWRIGHT", 0x1F);
+  want.Put(26, 9, "1... PRINT TEST PATTERN", 0x1F);
+  want.Put(26, 11, "2... PRINT 1 TO 50 RANDOM LABELS", 0x1F);
+  want.Put(26, 13, "3... PRINT A SERIES OF LABELS", 0x1F);
+  want.Put(26, 15, "4... EXIT TO DOS LEVEL MENU", 0x1F);
+  want.Put(33, 18, "ENTER AN OPTION", 0x1F);
+  want.Put(49, 18, ".", 0x1F);
+  return want;
+}
+
+TEST(MainMenu, StartScreenIsTheBoxOnBlackWithOneDotAndNoCursor) {
+  test::ScriptedProgram sp;
+  EXPECT_FALSE(RunMenu(sp));
+  EXPECT_TRUE(test::SameCells(MenuScreen().screen, sp.Screen()));
+  EXPECT_TRUE(sp.Screen().CursorHidden());
+  EXPECT_EQ(sp.Screen().cursor_column, 48);
+  EXPECT_EQ(sp.Screen().cursor_row, 17);
+}
+
+TEST(MainMenu, InvalidChoiceBoxThenTheFieldAloneIsAskedAgain) {
+  test::ScriptedProgram sp;
+  sp.backend.record_frames_at_key_reads = true;
+  sp.backend.Type("5\rx");
+  EXPECT_FALSE(RunMenu(sp));
+  EXPECT_EQ(sp.backend.Beeps(), 1);
+  const ScreenModel& box = sp.backend.frames_at_key_reads[2];  // waiting for the key
+  EXPECT_EQ(TextAt(box, 36, 8, 7), " ERROR ");
+  EXPECT_EQ(TextAt(box, 32, 10, 14), "INVALID CHOICE");
+  EXPECT_EQ(TextAt(box, 28, 12, 25), "PRESS ANY KEY TO CONTINUE");
+  EXPECT_TRUE(test::AllAttr(box, 25, 10, 31, 0x4F));
+  EXPECT_TRUE(box.CursorHidden());
+  EXPECT_TRUE(test::SameCells(MenuScreen().screen, sp.Screen()));
+}
+
+TEST(MainMenu, ExitKeysOnTheEmptyFieldShowZeroThenTheBox) {
+  const std::vector<std::vector<int>> keys = {
+      {13}, {27}, {ExtendedKey(72)}, {ExtendedKey(80)}, {ExtendedKey(63)}, {ExtendedKey(64)}, {3}, {18}, {10}, {11},
+  };
+  for (const auto& k : keys) {
+    test::ScriptedProgram sp;
+    sp.backend.record_frames_at_key_reads = true;
+    for (int key : k) sp.backend.Type({key});
+    EXPECT_FALSE(RunMenu(sp));
+    ASSERT_EQ(sp.backend.frames_at_key_reads.size(), 2u) << k[0];
+    EXPECT_EQ(TextAt(sp.backend.frames_at_key_reads[1], 49, 18, 1), "0") << k[0];
+    EXPECT_EQ(TextAt(sp.backend.frames_at_key_reads[1], 32, 10, 14), "INVALID CHOICE") << k[0];
+    EXPECT_EQ(sp.backend.Beeps(), 1) << k[0];
+  }
+}
+
+TEST(MainMenu, FieldKeysThatChangeNothingOrOnlyBeep) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    std::string field;  // column 49 when the keys have run out
+    int beeps;
+  };
+  const Case cases[] = {
+      {"left and right beep", {ExtendedKey(75), ExtendedKey(77)}, ".", 2},
+      {"second digit beeps", {'1', '2'}, "1", 1},
+      {"backspace restores the dot", {'1', 8}, ".", 0},
+      {"ctrl-backspace too", {'1', 127}, ".", 0},
+      {"backspace on empty beeps", {8}, ".", 1},
+      {"minus after a digit is silent", {'1', '-'}, "1", 0},
+      {"f1 beeps twice", {ExtendedKey(59)}, ".", 2},
+      {"a letter beeps", {'q'}, ".", 1},
+      {"ctrl-y clears", {'3', 25}, ".", 0},
+  };
+  for (const Case& c : cases) {
+    test::ScriptedProgram sp;
+    for (int key : c.keys) sp.backend.Type({key});
+    EXPECT_FALSE(RunMenu(sp));
+    EXPECT_EQ(TextAt(sp.Screen(), 49, 18, 1), c.field) << c.name;
+    EXPECT_EQ(sp.backend.Beeps(), c.beeps) << c.name;
+  }
+}
+
+TEST(MainMenu, LoneMinusLeavesTheConversionErrorOverTheBorder) {
+  test::ScriptedProgram sp;
+  sp.backend.Type("-\rx");
+  EXPECT_FALSE(RunMenu(sp));
+  EXPECT_EQ(TextAt(sp.Screen(), 49, 18, 21), ".* CONVERSION ERROR 2");
+}
+
+TEST(MainMenu, DigitEntersTheJobAndEscEndsTheFieldLikeEnter) {
+  test::ScriptedProgram sp;
+  sp.backend.Type({'3', 27});
+  EXPECT_FALSE(RunMenu(sp));
+  EXPECT_EQ(TextAt(sp.Screen(), 15, 12, 55), "PLACE STANDARD ONE ACROSS MAILING LABELS IN THE PRINTER");
+}
+
+TEST(MainMenu, ChoiceFourLeavesABlackScreenAndTheNormalCursorHome) {
+  test::ScriptedProgram sp;
+  sp.backend.Type("4\r");
+  EXPECT_TRUE(RunMenu(sp));
+  EXPECT_TRUE(test::SameCells(test::ExpectedScreen(0x0F).screen, sp.Screen()));
+  EXPECT_EQ(sp.Screen().cursor_shape, NormalCursor);
+  EXPECT_EQ(sp.Screen().cursor_column, 0);
+  EXPECT_EQ(sp.Screen().cursor_row, 0);
+  EXPECT_TRUE(sp.port.bytes.empty());
+}
+
+TEST(MainMenu, EscInTheNameFieldRedrawsTheMenuAndPrintsNothing) {
+  for (const char* choice : {"2\r", "3\r"}) {
+    test::ScriptedProgram sp;
+    sp.backend.record_frames_at_key_reads = true;
+    sp.backend.Type(choice);
+    sp.backend.Type(" AB");
+    sp.backend.Type({27});
+    EXPECT_FALSE(RunMenu(sp));
+    const ScreenModel& name = sp.backend.frames_at_key_reads[5];
+    EXPECT_EQ(TextAt(name, 30, 4, 24), "PRINTING BARCODE LABELS ");
+    EXPECT_TRUE(test::AllAttr(name, 30, 4, 24, 12));
+    EXPECT_EQ(TextAt(name, 35, 7, 8), "ESC Menu");
+    EXPECT_EQ(TextAt(name, 23, 10, 38), "ENTER NAME TO APPEAR ON TOP OF LABEL: ");
+    EXPECT_TRUE(test::AllAttr(name, 23, 10, 38, 0x07));
+    EXPECT_EQ(TextAt(name, 30, 12, 24), "AB" + std::string(22, '.'));
+    EXPECT_TRUE(test::SameCells(MenuScreen(0x07).screen, sp.Screen())) << choice;
+    EXPECT_TRUE(sp.port.bytes.empty());
+  }
+}
+
+TEST(MainMenu, AfterAJobTheMenuSendsLineSpacingOneSixthInch) {
+  test::ScriptedProgram sp;
+  sp.backend.Type("2\r NAME\rQUIT\r");
+  EXPECT_FALSE(RunMenu(sp));
+  EXPECT_EQ(sp.Printed(), "\x1b" "2");
+  EXPECT_EQ(TextAt(sp.Screen(), 35, 4, 12), "STRIPEWRIGHT");
+}
+
+TEST(EditNumber, ExitKeysSetEntryStatus) {
+  const std::pair<int, std::int16_t> cases[] = {
+      {13, 11}, {10, 11}, {ExtendedKey(80), 11}, {ExtendedKey(64), 11}, {11, 9}, {ExtendedKey(72), 9},
+      {ExtendedKey(63), 9}, {3, 999}, {18, 1}, {27, EntryCancelled},
+  };
+  for (const auto& [key, status] : cases) {
+    test::ScriptedProgram sp;
+    sp.program.EntryStatus = 10;
+    sp.backend.Type({'7', key});
+    std::int16_t value = 0;
+    EditNumber(sp.program, value, 1, 49, 18);
+    EXPECT_EQ(value, 7) << key;
+    EXPECT_EQ(sp.program.EntryStatus, status) << key;
+  }
+}
+
+TEST(EditNumber, WideFieldLimitAndStartingValue) {
+  struct Case {
+    std::int16_t start;
+    std::string keys;
+    std::int16_t value;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {0, "32768\r", 3276, " 3276"},   // over the limit: the last digit goes again
+      {0, "32767\r", 32767, "32767"},
+      {0, "-9999\r", -9999, "-9999"},
+      {0, "\r", 0, "    0"},
+      {42, "\r", 42, "   42"},
+      {42, "1\r", 421, "  421"},
+      {-5, "\x08" "\x08" "7\r", 7, "    7"},
+  };
+  for (const Case& c : cases) {
+    test::ScriptedProgram sp;
+    sp.backend.Type(c.keys);
+    std::int16_t value = c.start;
+    EditNumber(sp.program, value, 5, 10, 5);
+    EXPECT_EQ(value, c.value) << c.keys;
+    EXPECT_EQ(TextAt(sp.Screen(), 10, 5, 5), c.shown) << c.keys;
+    EXPECT_EQ(sp.backend.Beeps(), 0) << c.keys;
+  }
+}
+
+}  // namespace
+}  // namespace sw

@@ -1,0 +1,170 @@
+// The printer channel and the readiness check on the scripted console and port.
+
+#include "label/printer_channel.h"
+
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+#include "screen_diff.h"
+#include "ui/screen_primitives.h"
+
+namespace sw {
+namespace {
+
+using test::TextAt;
+
+class ChannelTest : public test::ProgramTest {};
+
+// The port refuses with this status when the printer is off line.
+constexpr std::uint8_t kOffLine = 0x01 | 0x10;
+
+TEST_F(ChannelTest, BytesPassUnchangedAndLineEndsAreCarriageReturnLineFeed) {
+  const std::string all = [] {
+    std::string s;
+    for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
+    return s;
+  }();
+  PrinterWrite(p, all);
+  PrinterWriteLine(p, "AB");
+  PrinterWriteLine(p);
+  EXPECT_EQ(sp.Printed(), all + "AB\r\n\r\n");
+}
+
+TEST_F(ChannelTest, BufferHoldsAtMost128BytesAndIsEmptyBetweenWrites) {
+  // Every 128th byte flushes; the rest go at the end of the write.
+  for (const std::size_t length : {std::size_t{127}, std::size_t{128}, std::size_t{129}, std::size_t{300}}) {
+    test::ScriptedProgram fresh;
+    PrinterWrite(fresh.program, std::string(length, 'x'));
+    EXPECT_EQ(fresh.port.bytes.size(), length);
+    EXPECT_EQ(fresh.program.printer.fill, 0u);
+  }
+}
+
+TEST_F(ChannelTest, EveryAcceptedByteBlanksTheNoticeAndSetsWhite) {
+  console.SetTextAttr(0x1C);
+  WriteAt(p, std::string(30, '#'), 33, 20);
+  console.SetTextAttr(0x9C);
+  PrinterWrite(p, "A");
+  EXPECT_EQ(TextAt(console.Screen(), 33, 20, 30), "##" + std::string(26, ' ') + "##");
+  EXPECT_EQ(test::AttrAt(console.Screen(), 35, 20), 0x9C);  // written in TextAttr
+  EXPECT_EQ(console.TextAttr(), 0x1F);  // then white, blink off, background kept
+  EXPECT_EQ(console.CursorColumn(), 61);
+  EXPECT_EQ(console.CursorRow(), 20);
+}
+
+TEST_F(ChannelTest, BusyButNoFaultBitCountsAsTaken) {
+  port.print_answers = {0x10, 0x00, 0xD0};
+  PrinterWrite(p, "abc");
+  EXPECT_EQ(sp.Printed(), "abc");
+  EXPECT_EQ(backend.bells, 0);
+}
+
+TEST_F(ChannelTest, RefusedByteShowsTheNoticeAndIsOfferedAgainUntilTaken) {
+  backend.record_frames_at_key_reads = true;
+  console.SetTextAttr(0x07);
+  for (const std::uint8_t fault : {std::uint8_t{0x01}, std::uint8_t{0x08}, std::uint8_t{0x20},
+                                   std::uint8_t{0x29 | 0x90}}) {
+    test::ScriptedProgram fresh;
+    fresh.port.print_answers = {0x90, fault, fault, fault};
+    PrinterWrite(fresh.program, "XYZ");
+    EXPECT_EQ(fresh.Printed(), "XYZ") << int(fault);
+    EXPECT_EQ(fresh.port.offered, (std::vector<std::uint8_t>{'X', 'Y', 'Y', 'Y', 'Y', 'Z'})) << int(fault);
+    EXPECT_EQ(fresh.backend.bells, 3) << int(fault);
+    // About a second between offers, and the notice was on the screen meanwhile.
+    EXPECT_GE(fresh.backend.clock_ms, 3000);
+    EXPECT_EQ(fresh.backend.last_frame.Char(34, 19), 'P');
+    EXPECT_FALSE(fresh.program.PrinterAborted);
+    // The next accepted byte cleared it again.
+    EXPECT_EQ(TextAt(fresh.Screen(), 35, 20, 26), std::string(26, ' '));
+  }
+}
+
+TEST_F(ChannelTest, OffLineNotice) {
+  console.SetTextAttr(0x07);
+  ShowPrinterOffLine(p);
+  EXPECT_EQ(backend.bells, 1);
+  EXPECT_EQ(TextAt(console.Screen(), 35, 20, 18), "PRINTER OFF LINE! ");
+  EXPECT_TRUE(test::AllAttr(console.Screen(), 35, 20, 18, 0x8C));
+  EXPECT_EQ(TextAt(console.Screen(), 34, 20, 1), " ");
+  EXPECT_EQ(console.CursorShape(), HiddenCursor);
+  EXPECT_EQ(console.CursorColumn(), 53);
+}
+
+TEST_F(ChannelTest, EscWhileRefusedGivesUpAndDiscardsUntilAReadyCheck) {
+  port.print_status = kOffLine;
+  backend.Type({'k', 27, 'j'});
+  PrinterWrite(p, "label");
+  EXPECT_TRUE(p.PrinterAborted);
+  EXPECT_TRUE(port.bytes.empty());
+  EXPECT_EQ(port.offered.size(), 1u);
+  PrinterWrite(p, "more");  // discarded, never offered
+  EXPECT_EQ(port.offered.size(), 1u);
+  // The other keys stay queued for the job, in order.
+  EXPECT_EQ(console.ReadKeyCode(), 'k');
+  EXPECT_EQ(console.ReadKeyCode(), 'j');
+
+  port.print_status = 0x90;
+  bool aborted = true;
+  CheckPrinterReady(p, p.PrinterAborted);
+  aborted = p.PrinterAborted;
+  EXPECT_FALSE(aborted);
+  PrinterWrite(p, "ok");
+  EXPECT_EQ(sp.Printed(), "ok");
+}
+
+TEST_F(ChannelTest, ReadyStatusesReturnAtOnceWithoutPopupOrBeep) {
+  for (const std::uint8_t status : {std::uint8_t{0x90}, std::uint8_t{0x80}}) {
+    test::ScriptedProgram fresh;
+    fresh.port.status = status;
+    fresh.program.EntryStatus = EntryCancelled;
+    bool aborted = true;
+    const ScreenModel before = fresh.Screen();
+    CheckPrinterReady(fresh.program, aborted);
+    EXPECT_FALSE(aborted);
+    EXPECT_EQ(fresh.program.EntryStatus, 1);
+    EXPECT_EQ(fresh.backend.Beeps(), 0);
+    EXPECT_TRUE(test::SameCells(before, fresh.Screen()));
+    EXPECT_FALSE(QueryPrinterStatus(fresh.program));
+  }
+}
+
+TEST_F(ChannelTest, NotReadyStatusesOpenThePopup) {
+  for (const std::uint8_t status : {std::uint8_t{0xD0}, std::uint8_t{0x10}, std::uint8_t{0x00},
+                                    std::uint8_t{0x91}, std::uint8_t{0x98}}) {
+    test::ScriptedProgram fresh;
+    fresh.backend.record_frames_at_key_reads = true;
+    fresh.port.status_answers = {status};
+    fresh.backend.Type({' '});
+    bool aborted = true;
+    CheckPrinterReady(fresh.program, aborted);
+    EXPECT_FALSE(aborted) << int(status);
+    EXPECT_EQ(fresh.backend.Beeps(), 1) << int(status);
+    EXPECT_EQ(fresh.port.status_queries, 2) << int(status);
+    const ScreenModel& popup = fresh.backend.frames_at_key_reads[0];
+    EXPECT_EQ(TextAt(popup, 30, 12, 27), " ERROR - PRINTER OFF LINE  ");
+    EXPECT_EQ(TextAt(popup, 21, 14, 44), "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT");
+    EXPECT_TRUE(test::AllAttr(popup, 20, 14, 48, 0x4F));
+    EXPECT_TRUE(popup.CursorHidden());
+    EXPECT_EQ(fresh.Screen().cursor_shape, NormalCursor);
+  }
+}
+
+TEST_F(ChannelTest, KeyWithTwoCodesAsksTwiceAndEscGivesUp) {
+  port.status = 0x10;
+  backend.Type({ExtendedKey(59), 27});
+  const ScreenModel before = console.Screen();
+  const std::uint8_t attr = console.TextAttr();
+  bool aborted = false;
+  CheckPrinterReady(p, aborted);
+  EXPECT_TRUE(aborted);
+  EXPECT_EQ(p.EntryStatus, EntryCancelled);
+  EXPECT_EQ(backend.Beeps(), 3);
+  EXPECT_EQ(port.status_queries, 3);
+  EXPECT_EQ(p.popups.Depth(), 0);
+  EXPECT_TRUE(test::SameCells(before, console.Screen()));
+  EXPECT_EQ(console.TextAttr(), attr & 0x8F);
+  EXPECT_EQ(console.CursorShape(), NormalCursor);
+}
+
+}  // namespace
+}  // namespace sw

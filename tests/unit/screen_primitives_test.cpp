@@ -1,0 +1,198 @@
+// Screen and keyboard primitives on the scripted console.
+
+#include "ui/screen_primitives.h"
+
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+#include "screen_diff.h"
+
+namespace sw {
+namespace {
+
+using test::AllAttr;
+using test::AttrAt;
+using test::ProgramTest;
+using test::TextAt;
+
+class PrimitivesTest : public ProgramTest {};
+
+TEST_F(PrimitivesTest, WriteDirectLimitsAndWrapping) {
+  const ScreenModel before = console.Screen();
+  WriteDirect(p, 10, 10, 0x1F, "");
+  EXPECT_TRUE(test::SameCells(before, console.Screen()));
+
+  WriteDirect(p, 75, 3, 0x4E, "ABCDEFGHIJ");
+  EXPECT_EQ(TextAt(console.Screen(), 76, 4, 5), "ABCDE");
+  EXPECT_EQ(TextAt(console.Screen(), 1, 5, 5), "FGHIJ");
+  EXPECT_TRUE(AllAttr(console.Screen(), 1, 5, 5, 0x4E));
+
+  WriteDirect(p, 0, 10, 0x07, std::string(100, 'z'));
+  EXPECT_EQ(TextAt(console.Screen(), 1, 11, 80), std::string(80, 'z'));
+  EXPECT_EQ(TextAt(console.Screen(), 1, 12, 1), " ");
+
+  WriteDirect(p, 29, 3, 12, "PRINTING");
+  EXPECT_EQ(TextAt(console.Screen(), 30, 4, 8), "PRINTING");
+}
+
+TEST_F(PrimitivesTest, WriteDirectIgnoresWindowCursorAndTextAttr) {
+  console.SetWindow(10, 10, 20, 20);
+  console.MoveCursor(3, 4);
+  console.SetTextAttr(0x35);
+  WriteDirect(p, 0, 0, 0x70, "X");
+  EXPECT_EQ(TextAt(console.Screen(), 1, 1, 1), "X");
+  EXPECT_EQ(console.CursorColumn(), 3);
+  EXPECT_EQ(console.CursorRow(), 4);
+  EXPECT_EQ(console.TextAttr(), 0x35);
+}
+
+TEST_F(PrimitivesTest, WriteAtWritesAtMostEightyCharacters) {
+  console.SetTextAttr(0x07);
+  WriteAt(p, std::string(90, 'q'), 1, 3);
+  EXPECT_EQ(TextAt(console.Screen(), 1, 3, 80), std::string(80, 'q'));
+  EXPECT_EQ(TextAt(console.Screen(), 1, 4, 1), " ");
+}
+
+TEST_F(PrimitivesTest, BeepIsTwoTonesOf100Ms) {
+  const auto start = backend.clock_ms;
+  Beep(p);
+  ASSERT_EQ(backend.tones.size(), 3u);
+  EXPECT_EQ(backend.tones[0].hertz, 800);
+  EXPECT_EQ(backend.tones[1].hertz, 400);
+  EXPECT_EQ(backend.tones[1].at_ms - backend.tones[0].at_ms, 100);
+  EXPECT_EQ(backend.tones[2].hertz, 0);
+  EXPECT_EQ(backend.clock_ms - start, 200);
+}
+
+TEST_F(PrimitivesTest, ReadCommandKeyCodes) {
+  struct Case {
+    std::vector<int> keys;
+    std::uint8_t code;
+    int beeps;
+  };
+  const Case cases[] = {
+      {{'a'}, 'A', 0},
+      {{13}, 13, 0},
+      {{27}, 27, 0},
+      {{8}, 8, 0},
+      {{3}, 3, 0},
+      {{ExtendedKey(72)}, 11, 0},  // Up
+      {{ExtendedKey(63)}, 11, 0},  // F5
+      {{ExtendedKey(80)}, 10, 0},  // Down
+      {{ExtendedKey(64)}, 10, 0},  // F6
+      {{ExtendedKey(66)}, 66, 0},  // F8, like B
+      {{ExtendedKey(59)}, 0, 1},   // F1
+      {{1}, 0, 1},                 // Ctrl-A
+      {{ExtendedKey(71)}, 0, 0},   // Home
+      {{ExtendedKey(73)}, 0, 0},   // PgUp
+      {{ExtendedKey(60)}, 0, 0},   // F2
+  };
+  for (const Case& c : cases) {
+    test::ScriptedProgram fresh;
+    for (int k : c.keys) fresh.backend.Type({k});
+    EXPECT_EQ(ReadCommandKey(fresh.program), c.code) << "key " << c.keys[0];
+    EXPECT_EQ(fresh.backend.Beeps(), c.beeps) << "key " << c.keys[0];
+    EXPECT_EQ(fresh.backend.KeysLeft(), 0u);
+  }
+}
+
+TEST_F(PrimitivesTest, ReadEditKeyCodes) {
+  const std::pair<int, int> cases[] = {
+      {ExtendedKey(71), 199}, {ExtendedKey(83), 211}, {ExtendedKey(66), 194},
+      {ExtendedKey(62), 190}, {'a', 'A'},             {27, 27},
+      {ExtendedKey(133), 133}, {'z', 'Z'},            {'~', '~'},
+  };
+  for (const auto& [key, code] : cases) {
+    backend.Type({key});
+    EXPECT_EQ(ReadEditKey(p), code) << key;
+  }
+  EXPECT_EQ(backend.Beeps(), 0);
+}
+
+TEST_F(PrimitivesTest, AskYesNoWaitsForYOrNInEitherCase) {
+  WriteAt(p, "xxxxx", 59, 12);
+  backend.Type({13, 27, 'q', ExtendedKey(72), 'y'});
+  EXPECT_TRUE(AskYesNo(p, 59, 12));
+  EXPECT_EQ(TextAt(console.Screen(), 59, 12, 5), "   xx");
+  EXPECT_EQ(backend.Beeps(), 0);
+  backend.Type({'n'});
+  EXPECT_FALSE(AskYesNo(p, 59, 12));
+  backend.Type({'N'});
+  EXPECT_FALSE(AskYesNo(p, 59, 12));
+  EXPECT_EQ(console.CursorColumn(), 59);
+}
+
+TEST_F(PrimitivesTest, WaitAnyKeyTakesOneExtendedKeyAsOneKey) {
+  backend.Type({ExtendedKey(68), 'x'});
+  WaitAnyKey(p);
+  EXPECT_EQ(backend.KeysLeft(), 1u);
+  EXPECT_EQ(console.CursorShape(), HiddenCursor);
+}
+
+TEST_F(PrimitivesTest, StatusBarAndKeyLegendColours) {
+  struct Case {
+    bool colour;
+    std::uint8_t bar;
+    std::uint8_t esc;
+    std::uint8_t menu;
+  };
+  for (const Case& c : {Case{true, 0x4F, 0x20, 0x70}, Case{false, 0x70, 0x70, 0x0F}}) {
+    test::ScriptedProgram fresh(c.colour);
+    Program& q = fresh.program;
+    ShowStatusBar(q);
+    EXPECT_TRUE(AllAttr(fresh.Screen(), 13, 24, 56, c.bar));
+    EXPECT_NE(AttrAt(fresh.Screen(), 12, 24), c.bar);
+    EXPECT_NE(AttrAt(fresh.Screen(), 69, 24), c.bar);
+    EXPECT_EQ(q.console.TextAttr(), c.bar);
+
+    q.console.MoveCursor(35, 7);
+    ShowKeyLegend(q, 3);
+    EXPECT_EQ(TextAt(fresh.Screen(), 35, 7, 8), "ESC Menu");
+    EXPECT_TRUE(AllAttr(fresh.Screen(), 35, 7, 3, c.esc));
+    EXPECT_TRUE(AllAttr(fresh.Screen(), 38, 7, 5, c.menu));
+    EXPECT_EQ(q.console.TextAttr(), c.menu);
+  }
+}
+
+TEST_F(PrimitivesTest, NormalColoursAndSetColours) {
+  console.SetTextAttr(0xCE);
+  NormalColours(p);
+  EXPECT_EQ(console.TextAttr(), 0x07);
+  SetColours(p, 0, 15);
+  EXPECT_EQ(console.TextAttr(), 0x70);
+  SetColours(p, 140, 1);
+  EXPECT_EQ(console.TextAttr(), 0x9C);
+}
+
+TEST_F(PrimitivesTest, CursorShapes) {
+  ShowCursor(p, true);
+  EXPECT_EQ(console.CursorShape(), 0x0607);
+  ShowCursor(p, false);
+  EXPECT_EQ(console.CursorShape(), 0x2000);
+  test::ScriptedProgram mono(false);
+  ShowCursor(mono.program, true);
+  EXPECT_EQ(mono.console.CursorShape(), 0x0C0D);
+  SetCursorShape(mono.program, NormalCursor);
+  EXPECT_EQ(mono.console.CursorShape(), 0x0607);
+}
+
+TEST_F(PrimitivesTest, DetectVideo) {
+  EXPECT_EQ(p.VideoSegment, 0xB800);
+  test::ScriptedProgram mono(false);
+  EXPECT_EQ(mono.program.VideoSegment, 0xB000);
+}
+
+TEST_F(PrimitivesTest, DrawJobFrame) {
+  console.SetTextAttr(0x07);
+  WriteAt(p, "leftover", 1, 1);
+  p.FrameAttr = 3;
+  DrawJobFrame(p);
+  test::ExpectedScreen want;
+  want.Put(13, 2, "\xC9" + std::string(54, '\xCD') + "\xBB ", 3);
+  for (int row = 3; row <= 19; ++row) want.Put(13, row, "\xBA" + std::string(54, ' ') + "\xBA ", 3);
+  want.Put(13, 20, "\xC8" + std::string(54, '\xCD') + "\xBC ", 3);
+  EXPECT_TRUE(test::SameCells(want.screen, console.Screen()));
+}
+
+}  // namespace
+}  // namespace sw

@@ -1,0 +1,124 @@
+#include "ui/text_field.h"
+
+#include "app/program.h"
+#include "ui/screen_primitives.h"
+
+namespace sw {
+namespace {
+
+bool IsCode39Data(std::uint8_t ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == ' ' || ch == '-' ||
+         ch == '.' || ch == '$' || ch == '/' || ch == '+' || ch == '%';
+}
+
+// AllowedChars: codes 32 to 127 for any field; the barcode field narrows it
+// to what a Code 39 symbol can carry.
+bool Allowed(FieldChars allowed, std::uint8_t ch) {
+  if (ch < 32 || ch > 127) return false;
+  return allowed == FieldChars::Any || IsCode39Data(ch);
+}
+
+std::string Dots(int n) { return std::string(n > 0 ? n : 0, '.'); }
+
+}  // namespace
+
+std::string StripLeadingZeros(std::string_view Source) {
+  Source = Source.substr(0, 80);
+  const std::size_t first = Source.find_first_not_of('0');
+  return first == std::string_view::npos ? std::string() : std::string(Source.substr(first));
+}
+
+void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, FieldChars allowed) {
+  Console& console = p.console;
+  const auto max = static_cast<std::size_t>(MaxLen);
+  WriteAt(p, Text, X, Y);
+  console.WriteText(Dots(MaxLen - static_cast<int>(Text.size())));
+  std::size_t Pos = 0;
+  bool first_key = true;
+  bool ended = false;
+
+  while (!ended) {
+    console.MoveCursor(X + static_cast<int>(Pos), Y);
+    const std::uint8_t key = ReadEditKey(p);
+    if (key >= 32 && key <= 126) {
+      if (Pos >= max || !Allowed(allowed, key)) {
+        Beep(p);
+      } else {
+        if (first_key) {
+          const bool had_text = !Text.empty();
+          Text.erase(0, max);
+          if (had_text) {
+            // Typing at once replaces the old text: show the field empty.
+            console.WriteText(Dots(MaxLen));
+            console.MoveCursor(X + static_cast<int>(Pos), Y);
+          }
+        }
+        if (Text.size() == max) Text.pop_back();
+        ++Pos;
+        Text.insert(Pos - 1, 1, static_cast<char>(key));
+        console.WriteText(std::string_view(Text).substr(Pos - 1, max));
+      }
+    } else {
+      switch (key) {
+        case kEditHome: case 1:
+          Pos = 0;
+          break;
+        case kEditEnd: case 6:
+          Pos = Text.size();
+          break;
+        case kEditLeft: case 19:
+          if (Pos > 0) --Pos;
+          break;
+        case kEditRight: case 4:
+          if (Pos < Text.size()) ++Pos;
+          break;
+        case kEditDel: case 7:
+          if (Pos < Text.size()) {
+            Text.erase(Pos, 1);
+            console.WriteText(std::string_view(Text).substr(Pos, max));
+            console.WriteText(".");
+          }
+          break;
+        case 8:
+          if (Pos > 0) {
+            Text.erase(Pos - 1, 1);
+            console.WriteText("\x08");
+            console.WriteText(std::string_view(Text).substr(Pos - 1, max));
+            console.WriteText(".");
+            --Pos;
+          }
+          break;
+        case kEditF4:
+          Text.clear();
+          console.MoveCursor(X, Y);
+          console.WriteText(Dots(MaxLen));
+          Pos = 0;
+          break;
+        case 13:
+          p.EntryStatus = static_cast<std::int16_t>(p.EntryStatus + 1);
+          ended = true;
+          break;
+        case 27:
+          p.EntryStatus = EntryCancelled;
+          ended = true;
+          break;
+        default:
+          Beep(p);
+      }
+    }
+    first_key = false;
+  }
+
+  // The field ends the same way after Enter and Esc.
+  Pos = Text.size();
+  console.MoveCursor(X + static_cast<int>(Pos), Y);
+  if (MaxLen > static_cast<int>(Pos)) console.WriteText(std::string(max - Pos, ' '));
+  if (p.NumericMode) {
+    Text = StripLeadingZeros(Text);
+    console.MoveCursor(X, Y);
+    console.WriteText(std::string(13, ' '));
+    WriteAt(p, Text, X, Y);
+  }
+}
+
+}  // namespace sw
