@@ -4,6 +4,7 @@ namespace sw {
 
 std::uint8_t ScriptedPort::PortPrintByte(std::uint8_t byte) {
   offered.push_back(byte);
+  if (on_print) on_print();
   std::uint8_t answer = print_status;
   if (!print_answers.empty()) {
     answer = print_answers.front();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/printer_port.h"
@@ -24,6 +25,9 @@ class ScriptedPort : public PrinterPort {
   // Every byte offered, taken or not.
   std::vector<std::uint8_t> offered;
   int status_queries = 0;
+  // Called at every PortPrintByte before it answers; tests use it to look at
+  // the screen or type keys at a chosen point of a job.
+  std::function<void()> on_print;
 
   std::uint8_t PortPrintByte(std::uint8_t byte) override;
   std::uint8_t PortStatus() override;
