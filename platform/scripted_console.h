@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string_view>
@@ -36,12 +37,12 @@ class ScriptedConsole : public ConsoleBackend {
   std::size_t KeysLeft() const { return keys_.size(); }
 
   int ReadKey() override;
-  bool KeyWaiting() override { return !keys_.empty(); }
+  bool KeyWaiting() override;
   void Show(const ScreenModel& screen) override;
   void Bell() override { ++bells; }
   void StartTone(int hertz) override { tones.push_back({hertz, clock_ms}); }
   void StopTone() override { tones.push_back({0, clock_ms}); }
-  void Pause(int milliseconds) override { clock_ms += milliseconds; }
+  void Pause(int milliseconds) override;
   std::int64_t NowMs() override { return clock_ms; }
   bool HasColours() const override { return has_colours_; }
 
@@ -57,9 +58,19 @@ class ScriptedConsole : public ConsoleBackend {
   // use it to look at the screen at that moment.
   std::vector<ScreenModel> frames_at_key_reads;
   bool record_frames_at_key_reads = false;
+  // Called at every ReadKey before the key is taken.
+  std::function<void()> on_read_key;
+  // Off: every scripted key counts as typed from the start. On: the keys are
+  // typed one at a time as the program goes: one whenever it blocks for a
+  // key with none typed, one at every Pause and one at every third poll.
+  bool gradual_typing = false;
 
  private:
+  void TypeOneMore();
+
   std::deque<int> keys_;
+  std::size_t typed_ = 0;  // with gradual typing: keys typed and not yet read
+  int polls_ = 0;
   bool has_colours_;
 };
 

@@ -1,0 +1,203 @@
+#include "preview/paper_renderer.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "preview/png_writer.h"
+
+namespace sw::preview {
+namespace {
+
+constexpr double kDotDiameterInches = 0.3 / 25.4;
+constexpr double kCharacterWidthInches = static_cast<double>(kCharacterWidth) / kColumnsPerInch;
+constexpr const char* kFontFamily = "DejaVu Sans Mono";
+constexpr double kFaintLineAlpha = 0.25;
+constexpr double kPdfPointsPerInch = 72.0;
+constexpr double kPdfFaintLineInches = 0.5 / kPdfPointsPerInch;
+// How far beyond its grid point anything can reach, in 1/216 inch: a dot's
+// radius upwards and downwards, a character's descender downwards.
+constexpr int kDotReach = 2;
+constexpr int kTextReach = kCharacterHeight + 12;
+
+double InchesAcross(int columns) { return static_cast<double>(columns) / kColumnsPerInch; }
+double InchesDown(int steps) { return static_cast<double>(steps) / kStepsPerInch; }
+
+// The paper sorted top to bottom, so that a band finds what it shows
+// without looking at everything.
+struct SortedPaper {
+  explicit SortedPaper(const Paper& paper) : dots(paper.dots), text(paper.text) {
+    std::stable_sort(dots.begin(), dots.end(), [](const Dot& a, const Dot& b) { return a.y < b.y; });
+    std::stable_sort(text.begin(), text.end(), [](const TextRun& a, const TextRun& b) { return a.y < b.y; });
+  }
+  std::vector<Dot> dots;
+  std::vector<TextRun> text;
+};
+
+template <typename Item>
+auto FirstFrom(const std::vector<Item>& items, int y) {
+  return std::lower_bound(items.begin(), items.end(), y, [](const Item& item, int value) { return item.y < value; });
+}
+
+// Font size and baseline that put a character in every 1/10 inch cell with
+// the top of its capitals on the line.
+struct TextMetrics {
+  double size = 0;
+  double baseline = 0;
+};
+
+TextMetrics SetUpFont(cairo_t* cr) {
+  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+
+  cairo_set_font_size(cr, 1.0);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, "M", &extents);
+  TextMetrics metrics;
+  metrics.size = extents.x_advance > 0 ? kCharacterWidthInches / extents.x_advance : kCharacterWidthInches;
+  cairo_set_font_size(cr, metrics.size);
+  cairo_text_extents(cr, "H", &extents);
+  metrics.baseline = -extents.y_bearing;
+  return metrics;
+}
+
+// Draws what lies between top and top + height (1/216 inch) on a context
+// whose user space is inches with the band's top edge at 0. line_width is
+// the faint lines' thickness in inches.
+void DrawBand(cairo_t* cr, const SortedPaper& paper, int top, int height, double line_width) {
+  const int bottom = top + height;
+
+  cairo_set_source_rgba(cr, 0, 0, 0, kFaintLineAlpha);
+  for (int edge = (top + kLabelPitch - 1) / kLabelPitch * kLabelPitch; edge < bottom; edge += kLabelPitch) {
+    cairo_rectangle(cr, 0, InchesDown(edge - top), kPaperWidthInches, line_width);
+  }
+  cairo_fill(cr);
+
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  const double radius = kDotDiameterInches / 2;
+  for (auto dot = FirstFrom(paper.dots, top - kDotReach); dot != paper.dots.end() && dot->y < bottom + kDotReach;
+       ++dot) {
+    const double x = InchesAcross(dot->x);
+    const double y = InchesDown(dot->y - top);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, radius, 0, 2 * std::numbers::pi);
+  }
+  cairo_fill(cr);
+
+  const TextMetrics metrics = SetUpFont(cr);
+  for (auto run = FirstFrom(paper.text, top - kTextReach); run != paper.text.end() && run->y < bottom; ++run) {
+    const double x = InchesAcross(run->x);
+    const double baseline = InchesDown(run->y - top) + metrics.baseline;
+    for (std::size_t i = 0; i < run->text.size(); ++i) {
+      if (run->text[i] == ' ') continue;
+      const char glyph[2] = {run->text[i], '\0'};
+      cairo_move_to(cr, x + static_cast<double>(i) * kCharacterWidthInches, baseline);
+      cairo_show_text(cr, glyph);
+    }
+  }
+}
+
+int PixelsFor(int steps, int dpi) { return static_cast<int>((static_cast<long long>(steps) * dpi) / kStepsPerInch); }
+
+GreyImage RenderSorted(const SortedPaper& paper, int dpi, int top, int height) {
+  GreyImage image;
+  image.width = kPaperWidthInches * dpi;
+  image.height = PixelsFor(height, dpi);
+  image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 255);
+  if (image.width <= 0 || image.height <= 0) return image;
+
+  // Ink goes into an alpha mask: 0 is bare paper, 255 full ink.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, image.width, image.height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, dpi, dpi);
+  DrawBand(cr, paper, top, height, 1.0 / dpi);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+
+  const unsigned char* mask = cairo_image_surface_get_data(surface);
+  const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+  if (mask != nullptr) {
+    for (int row = 0; row < image.height; ++row) {
+      const unsigned char* from = mask + static_cast<std::size_t>(row) * stride;
+      std::uint8_t* to = image.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width);
+      for (int x = 0; x < image.width; ++x) to[x] = static_cast<std::uint8_t>(255 - from[x]);
+    }
+  }
+  cairo_surface_destroy(surface);
+  return image;
+}
+
+}  // namespace
+
+int PaperInches(const Paper& paper) {
+  return std::max(1, (PaperLength(paper) + kStepsPerInch - 1) / kStepsPerInch);
+}
+
+GreyImage RenderBand(const Paper& paper, int dpi, int top, int height) {
+  return RenderSorted(SortedPaper(paper), dpi, top, height);
+}
+
+bool WritePng(const Paper& paper, const std::string& path, int dpi, const RenderProgress& progress,
+              std::string& error) {
+  const SortedPaper sorted(paper);
+  const int inches = PaperInches(paper);
+  GreyPngWriter writer;
+  if (!writer.Open(path, kPaperWidthInches * dpi, inches * dpi, dpi)) {
+    error = writer.error();
+    return false;
+  }
+  for (int inch = 0; inch < inches; ++inch) {
+    if (!writer.WriteRows(RenderSorted(sorted, dpi, inch * kStepsPerInch, kStepsPerInch))) {
+      error = writer.error();
+      return false;
+    }
+    if (progress) progress(inch + 1, inches);
+  }
+  if (!writer.Close()) {
+    error = writer.error();
+    return false;
+  }
+  return true;
+}
+
+bool WritePdf(const Paper& paper, const std::string& path, const RenderProgress& progress, std::string& error) {
+  const SortedPaper sorted(paper);
+  const int inches = PaperInches(paper);
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create(path.c_str(), kPaperWidthInches * kPdfPointsPerInch, kPdfPointsPerInch);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, kPdfPointsPerInch, kPdfPointsPerInch);
+  for (int inch = 0; inch < inches && cairo_status(cr) == CAIRO_STATUS_SUCCESS; ++inch) {
+    cairo_save(cr);
+    DrawBand(cr, sorted, inch * kStepsPerInch, kStepsPerInch, kPdfFaintLineInches);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+    if (progress) progress(inch + 1, inches);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = cairo_status_to_string(status);
+    return false;
+  }
+  return true;
+}
+
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+}  // namespace sw::preview

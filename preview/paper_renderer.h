@@ -1,0 +1,52 @@
+#pragma once
+// Draws the paper as the ribbon marks it: every fired pin a round dot about
+// 0.3 mm across centred on its grid point, text in the system's monospace
+// font at 10 characters per inch with its top on its line, and a faint line
+// at every inch from the first line on, where one label of the stock ends
+// and the next begins. The paper is 8 inches wide and as long as the whole
+// inches of stock the stream covers.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "preview/paper.h"
+
+namespace sw::preview {
+
+// 8-bit grey, row by row without padding: 0 is ink, 255 bare paper.
+struct GreyImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  std::uint8_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
+};
+
+// Called after each inch of paper is drawn: inches done, inches in all.
+using RenderProgress = std::function<void(int done, int total)>;
+
+// The whole inches of stock the paper covers; at least one.
+int PaperInches(const Paper& paper);
+
+// A band of the paper, from top for height (both in 1/216 inch), at dpi
+// pixels per inch across the full 8-inch width.
+GreyImage RenderBand(const Paper& paper, int dpi, int top, int height);
+
+// The whole paper top to bottom as one grey PNG image. On failure, error
+// says why and false is returned; the caller removes what was written.
+bool WritePng(const Paper& paper, const std::string& path, int dpi, const RenderProgress& progress,
+              std::string& error);
+
+// The paper as a PDF with vector dots, one 8 x 1 inch page per inch.
+bool WritePdf(const Paper& paper, const std::string& path, const RenderProgress& progress, std::string& error);
+
+// cairo and fontconfig keep the fonts they have loaded until the process
+// ends. This gives them back, so that a leak checker sees a clean exit; call
+// it once, at the end, when nothing is being drawn.
+void ReleaseFontCaches();
+
+}  // namespace sw::preview

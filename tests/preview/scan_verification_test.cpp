@@ -1,0 +1,172 @@
+// Proof that every label the program prints scans as its text: the typed
+// and series jobs run on the scripted console and port, their printer
+// streams are read by the preview's interpreter, each inch is drawn as the
+// ribbon marks it and decoded with zxing-cpp.
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "jobs/series_labels.h"
+#include "jobs/typed_labels.h"
+#include "label/printer_channel.h"
+#include "platform/console.h"
+#include "platform/scripted_console.h"
+#include "platform/scripted_port.h"
+#include "preview/label_sheet.h"
+#include "preview/paper_renderer.h"
+#include "preview/stream_interpreter.h"
+
+namespace sw::preview {
+namespace {
+
+constexpr int kEnter = 13;
+// The tool's default resolution: what a user previews is what is proved.
+// The dots' scalloped edges put the narrow bars of $ / + % (the characters
+// without a wide bar) near the decoder's limit for bars against spaces at
+// much lower resolutions (240 dpi, where a column is exactly 2 pixels, fails
+// them); 300 dpi and above read every character.
+constexpr int kDpi = 300;
+
+// Where a label's parts stand below its top edge, in 1/216 inch: the header
+// on the first line, the first graphics pass after 16 line ends, the last
+// pass ending 77 + 21 pins' worth below it, the text line after the passes.
+constexpr int kFirstPass = 32;
+constexpr int kLastPinOfLastPass = kFirstPass + 77 + 21;
+constexpr int kReadableLine = 136;
+
+struct Job {
+  explicit Job(const std::string& name) {
+    OpenPrinterChannel(program);
+    program.LabelName = name;
+  }
+  ScriptedConsole backend;
+  Console console{backend};
+  ScriptedPort port;
+  Program program{console, port};
+};
+
+std::vector<std::uint8_t> TypedLabelsStream(const std::string& name, const std::vector<std::string>& texts) {
+  Job job(name);
+  for (const std::string& text : texts) {
+    job.backend.Type(text);
+    job.backend.Type({kEnter});
+  }
+  job.backend.Type("QUIT");
+  job.backend.Type({kEnter});
+  RunTypedLabels(job.program);
+  return job.port.bytes;
+}
+
+std::vector<std::uint8_t> SeriesStream(const std::string& name, const std::string& start, const std::string& end) {
+  Job job(name);
+  job.backend.Type(start);
+  job.backend.Type({kEnter});
+  job.backend.Type(end);
+  job.backend.Type({kEnter});
+  RunSeriesLabels(job.program);
+  return job.port.bytes;
+}
+
+// The text of the Code 39 symbol in the image, or nothing when none reads.
+// One symbol is asked for: the many-symbol search of zxing-cpp 1.4 can stop
+// on an internal assertion when it compares two reads of one linear symbol.
+std::vector<std::string> Decode(const GreyImage& image) {
+  const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
+  const ZXing::Result result =
+      ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::Code39));
+  if (!result.isValid()) return {};
+  return {result.text()};
+}
+
+// Each label is whole, sits on its own inch, shows its name and text, and
+// its symbol decodes to exactly its text.
+void ExpectEveryLabelScans(const std::vector<std::uint8_t>& stream, const std::string& name,
+                           const std::vector<std::string>& texts) {
+  const ParseResult parsed = ParsePrinterStream(stream);
+  ASSERT_FALSE(parsed.error) << "byte " << parsed.error->offset << ": " << parsed.error->message;
+  // One inch per label, the job's advance included.
+  EXPECT_EQ(parsed.paper.feed, 216 * static_cast<int>(texts.size()));
+  const std::vector<LabelSheet> labels = SplitIntoLabels(parsed.paper);
+  ASSERT_EQ(labels.size(), texts.size());
+
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const std::string& text = texts[k];
+    const LabelSheet& label = labels[k];
+    SCOPED_TRACE("label " + std::to_string(k + 1) + " \"" + text + "\"");
+
+    std::vector<std::string> lines;
+    if (!name.empty()) lines.push_back(name);
+    lines.push_back("*" + text + "*");
+    EXPECT_EQ(LineTexts(label), lines);
+    ASSERT_FALSE(label.lines.empty());
+    EXPECT_EQ(label.lines.front().y, name.empty() ? kReadableLine : 0);
+    EXPECT_EQ(label.lines.back().y, kReadableLine);
+
+    ASSERT_FALSE(label.dots.empty());
+    const auto [top, bottom] = std::minmax_element(label.dots.begin(), label.dots.end(),
+                                                   [](const Dot& a, const Dot& b) { return a.y < b.y; });
+    EXPECT_EQ(top->y, kFirstPass);
+    EXPECT_EQ(bottom->y, kLastPinOfLastPass);
+
+    EXPECT_EQ(Decode(RenderBand(parsed.paper, kDpi, label.top, kLabelPitch)), std::vector<std::string>{text});
+  }
+}
+
+TEST(ScanVerification, TheDecoderReadsTheBarsNotTheTextUnderThem) {
+  // The label for A1 with the bars of B put in place of A's in every pass:
+  // the text line still says *A1*, the symbol must read B1.
+  std::vector<std::uint8_t> stream = TypedLabelsStream("", {"A1"});
+  const std::vector<std::uint8_t> a = {0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF};
+  const std::vector<std::uint8_t> b = {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF};
+  int replaced = 0;
+  for (auto at = std::search(stream.begin(), stream.end(), a.begin(), a.end()); at != stream.end();
+       at = std::search(at, stream.end(), a.begin(), a.end())) {
+    at = std::copy(b.begin(), b.end(), at);
+    ++replaced;
+  }
+  ASSERT_EQ(replaced, 8);
+  const ParseResult parsed = ParsePrinterStream(stream);
+  ASSERT_FALSE(parsed.error);
+  EXPECT_EQ(LineTexts(SplitIntoLabels(parsed.paper).at(0)), std::vector<std::string>{"*A1*"});
+  EXPECT_EQ(Decode(RenderBand(parsed.paper, kDpi, 0, kLabelPitch)), std::vector<std::string>{"B1"});
+}
+
+TEST(ScanVerification, TypedLabelsCarryingAllFortyThreeDataCharacters) {
+  // The last: the four characters without a wide bar, side by side.
+  const std::vector<std::string> texts = {"0123456789AB", "CDEFGHIJKLMN", "OPQRSTUVWXYZ", " -.$/+%", "- . $",
+                                          "$/+%$/+%$/+%"};
+  ExpectEveryLabelScans(TypedLabelsStream("STOCKROOM", texts), "STOCKROOM", texts);
+}
+
+TEST(ScanVerification, TypedLabelsOfOneSixAndTwelveCharacters) {
+  const std::vector<std::string> texts = {"7", "Q", "%", "A1-B2C", "ZZ 9.0", "PART/1234+56"};
+  ExpectEveryLabelScans(TypedLabelsStream("BIN 4", texts), "BIN 4", texts);
+}
+
+TEST(ScanVerification, AnEmptyNameAndOneOfTwentyFourCharacters) {
+  const std::vector<std::string> texts = {"A1", "HELLO WORLD"};
+  ExpectEveryLabelScans(TypedLabelsStream("", texts), "", texts);
+  // Every printable character may be in a name.
+  const std::string name = "Bay 7 #12 {rear} ~ok? @!";
+  ASSERT_EQ(name.size(), 24u);
+  ExpectEveryLabelScans(TypedLabelsStream(name, texts), name, texts);
+}
+
+TEST(ScanVerification, SeriesNumbersWithAMinusSignAndAcrossZero) {
+  ExpectEveryLabelScans(SeriesStream("SERIES", "-42", "-40"), "SERIES", {"-42", "-41", "-40"});
+  ExpectEveryLabelScans(SeriesStream("SERIES", "-2", "1"), "SERIES", {"-2", "-1", "0", "1"});
+}
+
+TEST(ScanVerification, SeriesNumbersOfElevenDigits) {
+  ExpectEveryLabelScans(SeriesStream("", "99999999998", "99999999999"), "", {"99999999998", "99999999999"});
+}
+
+}  // namespace
+}  // namespace sw::preview

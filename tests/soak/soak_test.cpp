@@ -1,0 +1,220 @@
+// The whole program under seeded random key streams on the scripted console,
+// with a printer that now and then refuses bytes or is not ready. After every
+// stream: the main menu always waits with no pop-up open on an intact menu
+// screen, and the printer stream is made only of whole test patterns and
+// whole labels, each label scanning as its readable text.
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/main_menu.h"
+#include "label_streams.h"
+#include "preview/paper_renderer.h"
+#include "preview/stream_interpreter.h"
+#include "program_fixture.h"
+#include "screen_diff.h"
+#include "stream_check.h"
+
+namespace sw {
+namespace {
+
+// Time the soak may take, and the most streams it runs.
+constexpr auto kSoakBudget = std::chrono::seconds(25);
+constexpr int kMaxStreams = 4000;
+// Bytes one stream may print before it is stopped (a series that no longer
+// counts up runs until Esc and Y, which random keys may never type).
+constexpr std::size_t kPrintBudget = 60000;
+
+struct PrintBudgetUsed {};
+
+// A printer that refuses about one byte in forty and is not ready for about
+// one readiness check in eight. It also notes where the user gave it up: a
+// refused byte that is never offered again before the next readiness check.
+class FlakyPort : public PrinterPort {
+ public:
+  explicit FlakyPort(std::uint32_t seed) : random_(seed) {}
+  std::uint8_t PortPrintByte(std::uint8_t byte) override {
+    if (++offered_ > kPrintBudget) throw PrintBudgetUsed{};
+    refused_ = random_() % 40 == 0;
+    if (refused_) {
+      static constexpr std::uint8_t kFaults[] = {0x11, 0x08, 0x30, 0x19};
+      return kFaults[random_() % 4];
+    }
+    bytes.push_back(byte);
+    return 0x90;
+  }
+  std::uint8_t PortStatus() override {
+    if (refused_) gave_up_at.push_back(bytes.size());
+    refused_ = false;
+    return random_() % 8 == 0 ? 0x10 : 0x90;
+  }
+
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::size_t> gave_up_at;
+
+ private:
+  std::mt19937 random_;
+  std::size_t offered_ = 0;
+  bool refused_ = false;
+};
+
+// Keys weighted toward the ones that move through the program, with every
+// byte, every extended scan code and bursts of Esc mixed in.
+std::vector<int> RandomKeys(std::mt19937& random, int count) {
+  std::vector<int> keys;
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::string typable = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcxyz -.$/+%*!#~";
+  while (static_cast<int>(keys.size()) < count) {
+    const int roll = pick(100);
+    if (roll < 12) keys.push_back('1' + pick(3));
+    else if (roll < 26) keys.push_back(13);
+    else if (roll < 34) keys.push_back(' ');
+    else if (roll < 41) keys.push_back(27);
+    else if (roll < 47) keys.push_back("YNyn"[pick(4)]);
+    else if (roll < 68) keys.push_back(static_cast<unsigned char>(typable[pick(static_cast<int>(typable.size()))]));
+    else if (roll < 72) for (char c : std::string("QUIT\r")) keys.push_back(c);
+    else if (roll < 82) keys.push_back(ExtendedKey(pick(256)));
+    else if (roll < 92) keys.push_back(pick(256));
+    else if (roll < 94) keys.insert(keys.end(), 2 + pick(5), 27);
+    else if (roll < 95) keys.push_back('4');
+    else keys.push_back("\x08\x19\x0A\x0B\x03\x12"[pick(6)]);
+  }
+  return keys;
+}
+
+// The menu waiting in its option field: the box on black, with whatever the
+// field and an earlier conversion error left on row 18 from column 49.
+::testing::AssertionResult IsMenuScreen(const ScreenModel& s) {
+  static const ScreenModel menu = [] {
+    test::ScriptedProgram sp;
+    try {
+      RunMainMenu(sp.program);
+    } catch (const ScriptExhausted&) {
+    }
+    return sp.Screen();
+  }();
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      if (row == 18 && column >= 49 && column <= 69) continue;
+      const bool in_box = row >= 2 && row <= 20 && column >= 15 && column <= 66;
+      const std::uint8_t attr = test::AttrAt(s, column, row);
+      if (test::TextAt(s, column, row, 1) != test::TextAt(menu, column, row, 1) ||
+          (in_box ? attr != 0x1F : (attr & 0x70) != 0)) {
+        return ::testing::AssertionFailure() << "menu cell " << column << "," << row << " differs:\n"
+                                             << test::ScreenDiff(menu, s);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// What the symbol of a label reads as, rendered as the preview draws it;
+// each name and text is scanned once per soak.
+class LabelScanner {
+ public:
+  std::string Scan(const std::string& name, const std::string& text) {
+    const auto key = std::make_pair(name, text);
+    if (auto it = scanned_.find(key); it != scanned_.end()) return it->second;
+    const std::string bytes = test::LabelBytes(name, text);
+    const preview::ParseResult parsed =
+        preview::ParsePrinterStream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    std::string result = "<unreadable stream>";
+    if (!parsed.error) {
+      const preview::GreyImage image = preview::RenderBand(parsed.paper, 200, 0, preview::kLabelPitch);
+      const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
+      const ZXing::Result found =
+          ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::Code39));
+      result = found.isValid() ? found.text() : "<no symbol>";
+    }
+    return scanned_[key] = result;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, std::string> scanned_;
+};
+
+// A text the barcode field takes, or a series number written out.
+bool IsLabelText(const std::string& text) {
+  if (text.size() > 28) return false;
+  for (char c : text) {
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'Z') ||
+          std::string(" -.$/+%").find(c) != std::string::npos)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SoakOne(std::uint32_t seed, LabelScanner& scanner) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  ScriptedConsole backend;
+  Console console(backend);
+  FlakyPort port(seed);
+  Program p(console, port);
+  StartUp(p);
+  for (int key : RandomKeys(random, 300 + static_cast<int>(random() % 300))) backend.Type({key});
+
+  backend.gradual_typing = true;
+  backend.on_read_key = [&] {
+    const ScreenModel& s = console.Screen();
+    // The option field of the menu: the cursor on its cell, under the title.
+    if (s.cursor_column == 48 && s.cursor_row == 17 && test::TextAt(s, 35, 4, 12) == "STRIPEWRIGHT") {
+      EXPECT_EQ(p.popups.Depth(), 0);
+      EXPECT_TRUE(s.CursorHidden());
+      EXPECT_TRUE(IsMenuScreen(s));
+    }
+  };
+  try {
+    RunMainMenu(p);
+  } catch (const ScriptExhausted&) {
+  } catch (const PrintBudgetUsed&) {
+  }
+  std::vector<std::size_t> cuts = port.gave_up_at;
+  cuts.push_back(port.bytes.size());  // wherever the stream stopped
+
+  const test::StreamCheck check = test::CheckSessionStream(port.bytes, cuts);
+  for (const std::string& problem : check.problems) {
+    std::string head(port.bytes.begin(), port.bytes.begin() + std::min<std::size_t>(port.bytes.size(), 400));
+    std::string shown;
+    for (unsigned char c : head) shown += (c >= 32 && c < 127) ? std::string(1, c) : "<" + std::to_string(c) + ">";
+    std::string cut_list;
+    for (std::size_t c : cuts) cut_list += std::to_string(c) + " ";
+    ADD_FAILURE() << problem << "\ncuts " << cut_list << "\n" << shown;
+  }
+  for (const test::StreamLabel& label : check.labels) {
+    if (!label.whole) continue;
+    EXPECT_TRUE(IsLabelText(label.text)) << "\"" << label.text << "\"";
+    // A label with an empty text carries only the start and stop characters,
+    // which no scanner reports as a symbol.
+    if (label.text.empty()) continue;
+    EXPECT_EQ(scanner.Scan(label.name, label.text), label.text) << "name \"" << label.name << "\"";
+  }
+}
+
+TEST(Soak, RandomKeysThroughTheWholeProgram) {
+  const auto start = std::chrono::steady_clock::now();
+  int streams = 0;
+  LabelScanner scanner;
+  for (std::uint32_t seed = 1; seed <= kMaxStreams; ++seed) {
+    if (std::chrono::steady_clock::now() - start > kSoakBudget) break;
+    SoakOne(seed, scanner);
+    ++streams;
+    if (HasFailure()) break;
+  }
+  std::printf("soak: %d streams\n", streams);
+  EXPECT_GT(streams, 0);
+}
+
+}  // namespace
+}  // namespace sw
