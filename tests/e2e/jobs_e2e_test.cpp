@@ -1,0 +1,353 @@
+// The three jobs from end to end: the real binary in a pseudo-terminal,
+// printing to a capture file, a FIFO or a loopback socket, with printers
+// that stop, vanish and come back, terminals that change size, and signals
+// in the middle of a job.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fifo_printer.h"
+#include "label_streams.h"
+#include "pty_session.h"
+
+namespace sw {
+namespace {
+
+using test::PtySession;
+using test::VtermScreen;
+using namespace std::chrono_literals;
+
+constexpr int kLightRed = 9;  // PC colour 12 on a 16-colour terminal
+const std::string kSpacingReset = "\x1b" "2";
+
+std::string TestPatternPass() {
+  std::string pass;
+  for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
+  return pass + "\r\n";
+}
+
+std::vector<std::string> Numbers(int from, int to) {
+  std::vector<std::string> out;
+  for (int n = from; n <= to; ++n) out.push_back(std::to_string(n));
+  return out;
+}
+
+bool MenuShown(const VtermScreen& s) { return s.Text(17, 32, 17) == "ENTER AN OPTION ."; }
+
+class JobsE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/stripewright-jobs-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  std::unique_ptr<PtySession> Start(const std::string& printer) {
+    PtySession::Options options;
+    options.environment["STRIPEWRIGHT_PRINTER"] = printer;
+    auto session = std::make_unique<PtySession>(std::vector<std::string>{STRIPEWRIGHT_BINARY}, options);
+    EXPECT_TRUE(session->WaitFor(MenuShown)) << session->Dump();
+    return session;
+  }
+  std::string Capture() const { return dir_ + "/labels.prn"; }
+  std::string Read(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Picks a label job, passes the label-stock prompt and types the name.
+  void StartLabelJob(PtySession& session, char choice, const std::string& name) {
+    session.Send(std::string(1, choice) + "\r");
+    ASSERT_TRUE(session.WaitForText(11, 14, "PLACE STANDARD ONE ACROSS")) << session.Dump();
+    session.Send(" ");
+    ASSERT_TRUE(session.WaitForText(9, 22, "ENTER NAME TO APPEAR ON TOP OF LABEL:")) << session.Dump();
+    session.Send(name + "\r");
+  }
+  static void EndProgram(PtySession& session) {
+    ASSERT_TRUE(session.WaitFor(MenuShown, 30000ms)) << session.Dump();
+    session.Send("4\r");
+    const auto status = session.WaitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(JobsE2eTest, TestPatternOnePassPerAnswerUntilNo) {
+  auto session = Start(Capture());
+  session->Send("1\r");
+  ASSERT_TRUE(session->WaitForText(11, 14, "PLACE STANDARD ONE ACROSS MAILING LABELS IN THE PRINTER"));
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForText(11, 19, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << session->Dump();
+  EXPECT_EQ(Read(Capture()), kSpacingReset + TestPatternPass());
+  session->Send("y");
+  const std::string two = kSpacingReset + TestPatternPass() + TestPatternPass();
+  for (int tries = 0; tries < 500 && Read(Capture()) != two; ++tries) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(Read(Capture()), two);
+  session->WaitQuiet(50ms);
+  EXPECT_EQ(session->Text(11, 19, 38), "DO YOU WANT ANOTHER TEST PATTERN ? Y/N");
+  session->Send("n");
+  EndProgram(*session);
+  EXPECT_EQ(Read(Capture()), two);
+}
+
+TEST_F(JobsE2eTest, PrinterThatCannotBeOpenedHoldsTheJobUntilEsc) {
+  auto session = Start(dir_ + "/no such folder/labels.prn");
+  session->Send("1\r");
+  ASSERT_TRUE(session->WaitForText(11, 14, "PLACE STANDARD"));
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForText(13, 20, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT")) << session->Dump();
+  EXPECT_EQ(session->Text(11, 29, 27), " ERROR - PRINTER OFF LINE  ");
+  session->Send(" ");  // still not there: the same pop-up again
+  ASSERT_TRUE(session->WaitForText(11, 29, " ERROR - PRINTER OFF LINE  "));
+  session->Send("\x1b");
+  ASSERT_TRUE(session->WaitForText(23, 25, "PRESS SPACE BAR TO CONTIUE")) << session->Dump();
+  EXPECT_EQ(session->Text(11, 24, 34), "PRINTING OF BARCODE LABELS ABORTED");
+  session->Send("q");
+  EndProgram(*session);
+}
+
+TEST_F(JobsE2eTest, FullDeviceRaisesTheNoticeAndEscGivesUp) {
+  auto session = Start("/dev/full");
+  session->Send("1\r");
+  ASSERT_TRUE(session->WaitForText(11, 14, "PLACE STANDARD"));
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForText(19, 34, "PRINTER OFF LINE!", 10000ms)) << session->Dump();
+  EXPECT_TRUE(session->Cell(19, 34).blink);
+  EXPECT_EQ(session->Cell(19, 34).foreground, kLightRed);
+  session->Send("\x1b");
+  EndProgram(*session);
+}
+
+TEST_F(JobsE2eTest, TypedLabelsPrintByteForByte) {
+  auto session = Start(Capture());
+  StartLabelJob(*session, '2', "STOCKROOM");
+  ASSERT_TRUE(session->WaitForText(12, 21, "ENTER BAR CODE TO PRINT:")) << session->Dump();
+  session->WaitQuiet(50ms);
+  session->Inspect([](const VtermScreen& s) {
+    EXPECT_EQ(s.Text(3, 29, 23), "PRINTING BARCODE LABELS");
+    EXPECT_EQ(s.Cell(3, 29).foreground, kLightRed);
+    EXPECT_EQ(s.Text(6, 18, 43), "ENTER QUIT TO START PRINTING LABELS ENTERED");
+    EXPECT_EQ(s.Cell(6, 24).foreground, kLightRed);
+    EXPECT_EQ(s.Cell(6, 27).foreground, kLightRed);
+    EXPECT_NE(s.Cell(6, 18).foreground, kLightRed);
+    EXPECT_EQ(s.Text(7, 20, 39), "(A MAXIMUM OF 50 LABELS CAN BE ENTERED)");
+  });
+  for (const char* text : {"A1\r", "part-0042\r", "BIN 7/C\r", "QUIT\r"}) session->Send(text);
+  EndProgram(*session);
+  EXPECT_EQ(Read(Capture()), test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}) + kSpacingReset);
+}
+
+TEST_F(JobsE2eTest, NameScreenShowsTheKeyLegend) {
+  auto session = Start(Capture());
+  session->Send("3\r");
+  ASSERT_TRUE(session->WaitForText(11, 14, "PLACE STANDARD"));
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForText(9, 22, "ENTER NAME TO APPEAR ON TOP OF LABEL:")) << session->Dump();
+  session->WaitQuiet(50ms);
+  session->Inspect([](const VtermScreen& s) {
+    EXPECT_EQ(s.Text(6, 34, 8), "ESC Menu");
+    EXPECT_EQ(s.Cell(6, 34).background, 2);  // green
+    EXPECT_EQ(s.Cell(6, 34).foreground, 0);
+    EXPECT_EQ(s.Cell(6, 38).background, 7);  // light grey
+    EXPECT_EQ(s.Text(11, 29, 24), std::string(24, '.'));
+  });
+  session->Send("\x1b");
+  EndProgram(*session);
+  EXPECT_EQ(Read(Capture()), "");
+}
+
+TEST_F(JobsE2eTest, SeriesFromLeadingZerosPrintsByteForByte) {
+  auto session = Start(Capture());
+  StartLabelJob(*session, '3', "BIN");
+  ASSERT_TRUE(session->WaitForText(11, 16, "ENTER STARTING BARCODE NUMBER")) << session->Dump();
+  session->Send("007\r");
+  ASSERT_TRUE(session->WaitForText(13, 17, "ENTER ENDING BARCODE NUMBER")) << session->Dump();
+  EXPECT_EQ(session->Text(11, 47, 3), "7  ");
+  session->Send("10\r");
+  EndProgram(*session);
+  EXPECT_EQ(Read(Capture()), test::SeriesJobBytes("BIN", Numbers(7, 10)) + kSpacingReset);
+}
+
+TEST_F(JobsE2eTest, PrintingScreenWhileTheJobWaitsForThePrinter) {
+  test::FifoPrinter printer(dir_ + "/printer");
+  printer.PauseAfter(0);
+  auto session = Start(printer.Path());
+  StartLabelJob(*session, '2', "DOCK");
+  // More than the printer's buffer holds, so the job waits on the printer.
+  const std::vector<std::string> texts(6, "ABC");
+  for (const std::string& text : texts) session->Send(text + "\r");
+  session->Send("QUIT\r");
+  ASSERT_TRUE(session->WaitForText(11, 23, "PRINTING ...................")) << session->Dump();
+  session->WaitQuiet(50ms);
+  session->Inspect([](const VtermScreen& s) {
+    EXPECT_EQ(s.Text(11, 53, 3), "ABC");
+    EXPECT_EQ(s.Text(13, 27, 23), "PRESS Esc STOP PRINTING");
+    EXPECT_EQ(s.Cell(13, 33).foreground, kLightRed);
+    EXPECT_EQ(s.Cell(13, 35).foreground, kLightRed);
+    EXPECT_NE(s.Cell(13, 27).foreground, kLightRed);
+  });
+  printer.GoOn();
+  EndProgram(*session);
+  EXPECT_EQ(printer.Received(), test::TypedJobBytes("DOCK", texts) + kSpacingReset);
+}
+
+// A job of 20 labels to a printer whose reader stops for 10 seconds in the
+// middle: the notice shows, the job finishes when the reader goes on, and
+// the printer receives exactly the stream, nothing lost, nothing doubled.
+TEST_F(JobsE2eTest, PrinterThatStopsForTenSecondsLosesNothing) {
+  test::FifoPrinter printer(dir_ + "/printer");
+  const std::string expected = test::SeriesJobBytes("SHELF", Numbers(1, 20)) + kSpacingReset;
+  printer.PauseAfter(expected.size() / 3);
+  auto session = Start(printer.Path());
+  StartLabelJob(*session, '3', "SHELF");
+  session->Send("1\r20\r");
+  ASSERT_TRUE(session->WaitForText(19, 34, "PRINTER OFF LINE!", 15000ms)) << session->Dump();
+  std::this_thread::sleep_for(10s);
+  printer.GoOn();
+  EndProgram(*session);
+  EXPECT_EQ(printer.Received(), expected);
+  EXPECT_FALSE(session->Inspect([](const VtermScreen& s) { return s.Contains("PRINTER OFF LINE"); }));
+}
+
+// A network printer that drops the connection once in the middle of a job
+// and takes a new one: the job finishes, the program is not killed by
+// SIGPIPE, and what arrives on the new connection is the exact tail.
+TEST_F(JobsE2eTest, NetworkPrinterThatDropsTheConnectionOnce) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const int port = ntohs(address.sin_port);
+
+  const std::string expected = test::TypedJobBytes("NET", {"N1", "N2", "N3", "N4", "N5", "N6"}) + kSpacingReset;
+  std::string first, second;
+  std::thread server([&] {
+    char buffer[256];
+    // First connection: read a third of the job, then drop it.
+    int c = accept(listener, nullptr, nullptr);
+    while (first.size() < expected.size() / 3) {
+      const ssize_t n = read(c, buffer, sizeof buffer);
+      if (n <= 0) break;
+      first.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(c);
+    // The next one gets the rest; the job ends with the menu's ESC "2".
+    c = accept(listener, nullptr, nullptr);
+    timeval wait{20, 0};
+    setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    while (second.size() < 2 || second.substr(second.size() - 2) != kSpacingReset) {
+      const ssize_t n = read(c, buffer, sizeof buffer);
+      if (n <= 0) break;
+      second.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(c);
+  });
+
+  auto session = Start("socket://127.0.0.1:" + std::to_string(port));
+  StartLabelJob(*session, '2', "NET");
+  session->Send("N1\rN2\rN3\rN4\rN5\rN6\rQUIT\r");
+  EndProgram(*session);
+  server.join();
+  close(listener);
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(first, expected.substr(0, first.size()));
+  ASSERT_LE(second.size(), expected.size());
+  EXPECT_EQ(second, expected.substr(expected.size() - second.size())) << "the tail after reconnecting";
+}
+
+// Resizing many times while a job prints, down to 40x10 and back: the
+// stream is unchanged and the screen whole afterwards.
+TEST_F(JobsE2eTest, ResizesWhilePrintingChangeNothing) {
+  test::FifoPrinter printer(dir_ + "/printer");
+  const std::string expected = test::SeriesJobBytes("", Numbers(1, 20)) + kSpacingReset;
+  printer.PauseAfter(0);
+  auto session = Start(printer.Path());
+  StartLabelJob(*session, '3', "");
+  session->Send("1\r20\r");
+  ASSERT_TRUE(session->WaitForText(11, 23, "PRINTING")) << session->Dump();
+  const std::pair<int, int> sizes[] = {{24, 80}, {10, 40}, {30, 100}, {25, 79}, {50, 200}, {10, 40}, {25, 80}};
+  for (int round = 0; round < 6; ++round) {
+    for (const auto& [rows, columns] : sizes) {
+      session->Resize(rows, columns);
+      std::this_thread::sleep_for(15ms);
+    }
+    printer.PauseAfter(expected.size() * static_cast<std::size_t>(round + 1) / 8);
+  }
+  printer.GoOn();
+  EndProgram(*session);
+  EXPECT_EQ(printer.Received(), expected);
+}
+
+TEST_F(JobsE2eTest, ScreenIsWholeAfterResizingDownAndBack) {
+  auto session = Start(Capture());
+  session->Resize(10, 40);
+  ASSERT_TRUE(session->WaitFor([](const VtermScreen& s) { return s.Contains("needs a terminal"); }));
+  session->Resize(25, 80);
+  ASSERT_TRUE(session->WaitFor(MenuShown)) << session->Dump();
+  session->WaitQuiet(50ms);
+  session->Inspect([](const VtermScreen& s) {
+    EXPECT_EQ(s.Text(3, 34, 12), "STRIPEWRIGHT");
+    EXPECT_EQ(s.Text(12, 25, 29), "3... PRINT A SERIES OF LABELS");
+    EXPECT_FALSE(s.Contains("needs a terminal"));
+  });
+  EndProgram(*session);
+}
+
+class SignalDuringJobTest : public JobsE2eTest, public ::testing::WithParamInterface<int> {};
+
+// A signal in the middle of a long series: the terminal is given back and
+// the capture holds whole write operations only, every one a full line.
+TEST_P(SignalDuringJobTest, LeavesOnlyWholeWritesAndTheTerminalAsFound) {
+  auto session = Start(Capture());
+  StartLabelJob(*session, '3', "LOT");
+  session->Send("1\r99999999\r");
+  ASSERT_TRUE(session->WaitForText(11, 23, "PRINTING")) << session->Dump();
+  std::this_thread::sleep_for(300ms);
+  session->Signal(GetParam());
+  const auto status = session->WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << *status;
+  EXPECT_EQ(test::DescribeModeDifference(session->ModesAtStart(), session->Modes()), "");
+  EXPECT_FALSE(session->Inspect([](const VtermScreen& s) { return s.AltScreen(); }));
+
+  const std::string printed = Read(Capture());
+  ASSERT_GT(printed.size(), 0u);
+  ASSERT_GE(printed.size(), 2u);
+  EXPECT_EQ(printed.substr(printed.size() - 2), "\r\n") << "ends inside a write";
+  const std::string one = test::SeriesJobBytes("LOT", {"1"});
+  const int labels = static_cast<int>(printed.size() / (one.size() - 10)) + 2;
+  const std::string expected = test::SeriesJobBytes("LOT", Numbers(1, labels));
+  EXPECT_EQ(printed, expected.substr(0, printed.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringJobTest, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return std::string(p.param == SIGTERM ? "Term" : "Hup");
+                         });
+
+}  // namespace
+}  // namespace sw
