@@ -72,11 +72,16 @@ class JobsE2eTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  // Picks a label job, passes the label-stock prompt and types the name.
-  void StartLabelJob(PtySession& session, char choice, const std::string& name) {
+  // Picks a choice and presses Space at the label-stock prompt.
+  static void PassLabelStockPrompt(PtySession& session, char choice) {
     session.Send(std::string(1, choice) + "\r");
-    ASSERT_TRUE(session.WaitForText(11, 14, "PLACE STANDARD ONE ACROSS")) << session.Dump();
+    ASSERT_TRUE(session.WaitForText(11, 14, "PLACE STANDARD ONE ACROSS MAILING LABELS IN THE PRINTER"))
+        << session.Dump();
     session.Send(" ");
+  }
+  // Picks a label job, passes the label-stock prompt and types the name.
+  static void StartLabelJob(PtySession& session, char choice, const std::string& name) {
+    PassLabelStockPrompt(session, choice);
     ASSERT_TRUE(session.WaitForText(9, 22, "ENTER NAME TO APPEAR ON TOP OF LABEL:")) << session.Dump();
     session.Send(name + "\r");
   }
@@ -93,9 +98,7 @@ class JobsE2eTest : public ::testing::Test {
 
 TEST_F(JobsE2eTest, TestPatternOnePassPerAnswerUntilNo) {
   auto session = Start(Capture());
-  session->Send("1\r");
-  ASSERT_TRUE(session->WaitForText(11, 14, "PLACE STANDARD ONE ACROSS MAILING LABELS IN THE PRINTER"));
-  session->Send(" ");
+  PassLabelStockPrompt(*session, '1');
   ASSERT_TRUE(session->WaitForText(11, 19, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << session->Dump();
   EXPECT_EQ(Read(Capture()), kSpacingReset + TestPatternPass());
   session->Send("y");
@@ -111,9 +114,7 @@ TEST_F(JobsE2eTest, TestPatternOnePassPerAnswerUntilNo) {
 
 TEST_F(JobsE2eTest, PrinterThatCannotBeOpenedHoldsTheJobUntilEsc) {
   auto session = Start(dir_ + "/no such folder/labels.prn");
-  session->Send("1\r");
-  ASSERT_TRUE(session->WaitForText(11, 14, "PLACE STANDARD"));
-  session->Send(" ");
+  PassLabelStockPrompt(*session, '1');
   ASSERT_TRUE(session->WaitForText(13, 20, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT")) << session->Dump();
   EXPECT_EQ(session->Text(11, 29, 27), " ERROR - PRINTER OFF LINE  ");
   session->Send(" ");  // still not there: the same pop-up again
@@ -127,9 +128,7 @@ TEST_F(JobsE2eTest, PrinterThatCannotBeOpenedHoldsTheJobUntilEsc) {
 
 TEST_F(JobsE2eTest, FullDeviceRaisesTheNoticeAndEscGivesUp) {
   auto session = Start("/dev/full");
-  session->Send("1\r");
-  ASSERT_TRUE(session->WaitForText(11, 14, "PLACE STANDARD"));
-  session->Send(" ");
+  PassLabelStockPrompt(*session, '1');
   ASSERT_TRUE(session->WaitForText(19, 34, "PRINTER OFF LINE!", 10000ms)) << session->Dump();
   EXPECT_TRUE(session->Cell(19, 34).blink);
   EXPECT_EQ(session->Cell(19, 34).foreground, kLightRed);
@@ -158,9 +157,7 @@ TEST_F(JobsE2eTest, TypedLabelsPrintByteForByte) {
 
 TEST_F(JobsE2eTest, NameScreenShowsTheKeyLegend) {
   auto session = Start(Capture());
-  session->Send("3\r");
-  ASSERT_TRUE(session->WaitForText(11, 14, "PLACE STANDARD"));
-  session->Send(" ");
+  PassLabelStockPrompt(*session, '3');
   ASSERT_TRUE(session->WaitForText(9, 22, "ENTER NAME TO APPEAR ON TOP OF LABEL:")) << session->Dump();
   session->WaitQuiet(50ms);
   session->Inspect([](const VtermScreen& s) {
