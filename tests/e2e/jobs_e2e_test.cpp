@@ -295,6 +295,15 @@ TEST_F(JobsE2eTest, ResizesWhilePrintingChangeNothing) {
     printer.PauseAfter(expected.size() * static_cast<std::size_t>(round + 1) / 8);
   }
   printer.GoOn();
+  ASSERT_TRUE(session->WaitFor(MenuShown, 30000ms)) << session->Dump();
+  session->WaitQuiet(50ms);
+  session->Inspect([](const VtermScreen& s) {
+    EXPECT_EQ(s.Text(1, 14, 1), "╔");
+    EXPECT_EQ(s.Text(3, 34, 12), "STRIPEWRIGHT");
+    EXPECT_EQ(s.Text(14, 25, 27), "4... EXIT TO DOS LEVEL MENU");
+    EXPECT_EQ(s.Text(19, 65, 1), "╝");
+    EXPECT_EQ(s.RowText(21), std::string(80, ' '));
+  });
   EndProgram(*session);
   EXPECT_EQ(printer.Received(), expected);
 }
