@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/edit_number.h"
+#include "label_streams.h"
 #include "program_fixture.h"
 #include "screen_diff.h"
 #include "ui/screen_primitives.h"
@@ -124,6 +127,18 @@ TEST(MainMenu, DigitEntersTheJobAndEscEndsTheFieldLikeEnter) {
   EXPECT_EQ(TextAt(sp.Screen(), 15, 12, 55), "PLACE STANDARD ONE ACROSS MAILING LABELS IN THE PRINTER");
 }
 
+TEST(MainMenu, OneThenEnterShowsTheDigitUntilThePromptClearsTheScreen) {
+  test::ScriptedProgram sp;
+  sp.backend.record_frames_at_key_reads = true;
+  sp.backend.Type("1\r");
+  EXPECT_FALSE(RunMenu(sp));
+  const auto& frames = sp.backend.frames_at_key_reads;
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(TextAt(frames[1], 49, 18, 1), "1");
+  EXPECT_EQ(TextAt(frames[2], 49, 18, 1), " ");
+  EXPECT_EQ(TextAt(frames[2], 15, 12, 14), "PLACE STANDARD");
+}
+
 TEST(MainMenu, ChoiceFourLeavesABlackScreenAndTheNormalCursorHome) {
   test::ScriptedProgram sp;
   sp.backend.Type("4\r");
@@ -161,6 +176,31 @@ TEST(MainMenu, AfterAJobTheMenuSendsLineSpacingOneSixthInch) {
   EXPECT_FALSE(RunMenu(sp));
   EXPECT_EQ(sp.Printed(), "\x1b" "2");
   EXPECT_EQ(TextAt(sp.Screen(), 35, 4, 12), "STRIPEWRIGHT");
+}
+
+TEST(MainMenu, SeriesJobOutputIsFollowedByLineSpacingOneSixthInch) {
+  for (const char* end : {"2\r", "9\r"}) {
+    test::ScriptedProgram sp;
+    sp.backend.Type("3\r N\r1\r");
+    sp.backend.Type(end);
+    if (std::string(end) == "9\r") sp.backend.Type({27, 'Y'});  // stopped with STOP NOW
+    EXPECT_FALSE(RunMenu(sp));
+    const std::vector<std::string> printed =
+        std::string(end) == "2\r" ? std::vector<std::string>{"1", "2"} : std::vector<std::string>{};
+    EXPECT_EQ(sp.Printed(), test::SeriesJobBytes("N", printed) + "\x1b" "2") << end;
+  }
+}
+
+TEST(EditNumber, PlusAndMinusWrapIn16Bits) {
+  for (const auto& [start, key, status] : {std::tuple<std::int16_t, int, std::int16_t>{32767, 13, -32768},
+                                           {-32768, 11, 32767}}) {
+    test::ScriptedProgram sp;
+    sp.program.EntryStatus = start;
+    sp.backend.Type({key});
+    std::int16_t value = 0;
+    EditNumber(sp.program, value, 1, 49, 18);
+    EXPECT_EQ(sp.program.EntryStatus, status);
+  }
 }
 
 TEST(EditNumber, ExitKeysSetEntryStatus) {

@@ -168,9 +168,26 @@ TEST(TextField, NumericModeBlanksThirteenCellsBeforeRedrawing) {
 }
 
 TEST(TextField, MaxLenZeroDrawsNothingAndEveryPrintableKeyBeeps) {
-  const FieldResult r = RunField("", {'A', ' ', '~'}, 0);
-  EXPECT_EQ(r.text, "");
-  EXPECT_EQ(r.beeps, 3);
+  test::ScriptedProgram sp;
+  WriteAt(sp.program, "####", kX, kY);
+  sp.backend.Type("A ~\r");
+  std::string text;
+  EditText(sp.program, text, 0, kX, kY);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(sp.backend.Beeps(), 3);
+  EXPECT_EQ(TextAt(sp.Screen(), kX, kY, 4), "####");
+}
+
+TEST(TextField, F4ShowsAllDotsWithTheCursorOnTheFirstCell) {
+  test::ScriptedProgram sp;
+  sp.backend.record_frames_at_key_reads = true;
+  sp.backend.Type({'A', 'B', 'C', ExtendedKey(62), 13});
+  std::string text;
+  EditText(sp.program, text, 12, kX, kY);
+  const ScreenModel& after_f4 = sp.backend.frames_at_key_reads.back();
+  EXPECT_EQ(TextAt(after_f4, kX, kY, 12), std::string(12, '.'));
+  EXPECT_EQ(after_f4.cursor_column, kX - 1);
+  EXPECT_EQ(text, "");
 }
 
 TEST(TextField, BarcodeFieldTakesOnlyCode39DataCharacters) {
