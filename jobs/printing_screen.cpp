@@ -20,14 +20,15 @@ void ShowPrintingLabel(Program& p, std::string_view text) {
 }
 
 bool GoOnPrinting(Program& p) {
-  bool go_on = true;
-  if (p.console.KeyWaiting() && ReadCommandKey(p) == 27) {
+  // A printer given up at its off-line notice stops the job without asking.
+  bool go_on = !p.PrinterAborted;
+  if (go_on && p.console.KeyWaiting() && ReadCommandKey(p) == 27) {
     WriteAt(p, "STOP NOW ? (Y/N)", 33, 20);
     p.console.WriteText("\x07");
     go_on = !AskYesNo(p, 50, 20);
     if (go_on) ClearLineFrom(p, 29, 20);
   }
-  if (go_on && !p.PrinterAborted) return true;
+  if (go_on) return true;
   p.console.ClearScreen();
   p.console.MoveCursor(25, 12);
   p.console.WriteText("PRINTING OF BARCODE LABELS ABORTED");

@@ -37,14 +37,16 @@ void EndWrite(Program& p) {
 }
 
 // Waits about a second for the printer, with the notice on screen. Esc typed
-// meanwhile gives the printer up; other keys stay queued for the job.
+// meanwhile gives the printer up; keys typed before the wait (an Esc among
+// them is the job's STOP NOW) and other keys stay queued for the job.
 bool UserGaveUp(Program& p) {
   p.console.Refresh();
+  const std::size_t typed_before = p.console.QueueTypedKeys();
   for (int step = 0; step < kRetryWaitSteps; ++step) {
-    if (p.console.TakeTypedEscape()) return true;
     p.console.Pause(kRetryWaitStepMs);
+    if (p.console.TakeTypedEscape(typed_before)) return true;
   }
-  return p.console.TakeTypedEscape();
+  return false;
 }
 
 }  // namespace

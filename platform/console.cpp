@@ -165,10 +165,15 @@ bool Console::KeyWaiting() {
   return backend_.KeyWaiting();
 }
 
-bool Console::TakeTypedEscape() {
+std::size_t Console::QueueTypedKeys() {
   backend_.HonourStopRequest();
   while (backend_.KeyWaiting()) read_ahead_.push_back(backend_.ReadKey());
-  for (auto it = read_ahead_.begin(); it != read_ahead_.end(); ++it) {
+  return read_ahead_.size();
+}
+
+bool Console::TakeTypedEscape(std::size_t from) {
+  if (QueueTypedKeys() <= from) return false;
+  for (auto it = read_ahead_.begin() + static_cast<std::ptrdiff_t>(from); it != read_ahead_.end(); ++it) {
     if (*it == 27) {
       read_ahead_.erase(it);
       return true;

@@ -68,10 +68,13 @@ class Console {
   // which KeyWaiting reports as waiting.
   int ReadKeyCode();
   bool KeyWaiting();
-  // Looks through the keys typed so far without waiting; if one is a plain
-  // Esc, takes that one away and returns true. The other keys stay queued,
-  // in order, for the next reads.
-  bool TakeTypedEscape();
+  // Queues every key typed so far, without waiting, and returns how many
+  // keys are queued.
+  std::size_t QueueTypedKeys();
+  // Looks through the keys typed so far, without waiting, past the first
+  // `from` of them; if one is a plain Esc, takes that one away and returns
+  // true. The other keys stay queued, in order, for the next reads.
+  bool TakeTypedEscape(std::size_t from = 0);
 
   void StartTone(int hertz) { backend_.StartTone(hertz); }
   void StopTone() { backend_.StopTone(); }

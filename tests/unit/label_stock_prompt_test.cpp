@@ -137,6 +137,7 @@ TEST(TestPattern, PrinterGivenUpAtTheNoticeReturnsWithoutTheQuestion) {
   test::ScriptedProgram sp;
   sp.port.print_answers = {0x90, 0x90, 0x90};
   sp.port.print_status = 0x11;
+  sp.backend.gradual_typing = true;  // Esc is typed while the notice shows
   sp.backend.Type({27});
   PrintTestPattern(sp.program);
   EXPECT_TRUE(sp.program.PrinterAborted);

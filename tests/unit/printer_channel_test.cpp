@@ -31,11 +31,25 @@ TEST_F(ChannelTest, BytesPassUnchangedAndLineEndsAreCarriageReturnLineFeed) {
 }
 
 TEST_F(ChannelTest, BufferHoldsAtMost128BytesAndIsEmptyBetweenWrites) {
-  // Every 128th byte flushes; the rest go at the end of the write.
-  for (const std::size_t length : {std::size_t{127}, std::size_t{128}, std::size_t{129}, std::size_t{300}}) {
+  // Every 128th byte flushes; the rest go at the end of the write. The fill
+  // count seen by each byte as it reaches the port shows where the flushes were.
+  struct Case {
+    std::size_t length;
+    std::vector<std::size_t> flushes;
+  };
+  const Case cases[] = {{127, {127}}, {128, {128}}, {129, {128, 1}}, {300, {128, 128, 44}}};
+  for (const Case& c : cases) {
     test::ScriptedProgram fresh;
-    PrinterWrite(fresh.program, std::string(length, 'x'));
-    EXPECT_EQ(fresh.port.bytes.size(), length);
+    std::vector<std::size_t> flushes;
+    fresh.port.on_print = [&] {
+      const std::size_t sent = fresh.port.offered.size();
+      std::size_t done = 0;
+      for (std::size_t f : flushes) done += f;
+      if (sent > done) flushes.push_back(fresh.program.printer.fill);
+    };
+    PrinterWrite(fresh.program, std::string(c.length, 'x'));
+    EXPECT_EQ(fresh.port.bytes.size(), c.length);
+    EXPECT_EQ(flushes, c.flushes) << c.length;
     EXPECT_EQ(fresh.program.printer.fill, 0u);
   }
 }
@@ -92,6 +106,7 @@ TEST_F(ChannelTest, OffLineNotice) {
 
 TEST_F(ChannelTest, EscWhileRefusedGivesUpAndDiscardsUntilAReadyCheck) {
   port.print_status = kOffLine;
+  backend.gradual_typing = true;  // the keys are typed while the channel waits
   backend.Type({'k', 27, 'j'});
   PrinterWrite(p, "label");
   EXPECT_TRUE(p.PrinterAborted);
@@ -104,12 +119,28 @@ TEST_F(ChannelTest, EscWhileRefusedGivesUpAndDiscardsUntilAReadyCheck) {
   EXPECT_EQ(console.ReadKeyCode(), 'j');
 
   port.print_status = 0x90;
-  bool aborted = true;
   CheckPrinterReady(p, p.PrinterAborted);
-  aborted = p.PrinterAborted;
-  EXPECT_FALSE(aborted);
+  EXPECT_FALSE(p.PrinterAborted);
   PrinterWrite(p, "ok");
   EXPECT_EQ(sp.Printed(), "ok");
+}
+
+TEST_F(ChannelTest, EscTypedBeforeTheRefusalIsLeftForTheJob) {
+  port.print_answers = {0x90, kOffLine};
+  backend.Type({27});
+  PrinterWrite(p, "ABC");
+  EXPECT_FALSE(p.PrinterAborted);
+  EXPECT_EQ(sp.Printed(), "ABC");
+  EXPECT_EQ(console.ReadKeyCode(), 27);
+}
+
+TEST_F(ChannelTest, EscAtTheReadinessCheckKeepsTheChannelDiscarding) {
+  port.status = 0x00;
+  backend.Type({27});
+  CheckPrinterReady(p, p.PrinterAborted);
+  ASSERT_TRUE(p.PrinterAborted);
+  PrinterWrite(p, "\x1b" "2");
+  EXPECT_TRUE(port.offered.empty());
 }
 
 TEST_F(ChannelTest, ReadyStatusesReturnAtOnceWithoutPopupOrBeep) {

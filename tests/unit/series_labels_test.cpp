@@ -143,6 +143,7 @@ TEST(SeriesLabels, LongestNumberThatFitsIsPrinted) {
 
 TEST(SeriesLabels, PrinterGivenUpAtTheNoticeStopsBeforeTheNextLabel) {
   SeriesJob job("1\r", "3\r");
+  job.sp.backend.gradual_typing = true;  // Esc is typed while the notice shows
   job.sp.port.on_print = [&] {
     if (job.sp.port.offered.size() == 30) {
       job.sp.port.print_status = 0x08;

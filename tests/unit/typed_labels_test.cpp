@@ -159,16 +159,34 @@ TEST(TypedLabels, StopNowNoRemovesTheQuestion) {
   EXPECT_EQ(job.sp.Printed(), test::TypedJobBytes(kName, {"A1"}));
 }
 
-TEST(TypedLabels, FunctionKeyWhilePrintingBeepsAndIsDropped) {
-  TypedJob job({"A1\r", "QUIT\r"});
-  job.sp.backend.Type({ExtendedKey(59)});
+TEST(TypedLabels, F1AndCtrlAWhilePrintingBeepAndAreDropped) {
+  for (const int key : {ExtendedKey(59), 1}) {
+    TypedJob job({"A1\r", "QUIT\r"});
+    job.sp.backend.Type({key});
+    job.Run();
+    EXPECT_EQ(job.sp.backend.Beeps(), 1) << key;
+    EXPECT_EQ(job.sp.Printed(), test::TypedJobBytes(kName, {"A1"})) << key;
+  }
+}
+
+TEST(TypedLabels, PrinterGivenUpDoesNotAskStopNowForAnotherQueuedEsc) {
+  TypedJob job({"A1\r", "B2\r", "QUIT\r"});
+  job.sp.backend.gradual_typing = true;
+  job.sp.port.on_print = [&] {
+    if (job.sp.port.offered.size() == 10) {
+      job.sp.port.print_status = 0x11;
+      job.sp.backend.Type({27, 27, 'N'});
+    }
+  };
   job.Run();
-  EXPECT_EQ(job.sp.backend.Beeps(), 1);
-  EXPECT_EQ(job.sp.Printed(), test::TypedJobBytes(kName, {"A1"}));
+  EXPECT_TRUE(job.sp.program.PrinterAborted);
+  EXPECT_EQ(job.sp.backend.bells, 1);  // the notice's, no question
+  EXPECT_EQ(TextAt(job.sp.Screen(), 25, 12, 34), "PRINTING OF BARCODE LABELS ABORTED");
 }
 
 TEST(TypedLabels, PrinterGivenUpAtTheNoticeStopsBeforeTheNextLabel) {
   TypedJob job({"A1\r", "B2\r", "QUIT\r"});
+  job.sp.backend.gradual_typing = true;  // Esc is typed while the notice shows
   job.sp.port.on_print = [&] {
     if (job.sp.port.offered.size() == 50) {
       job.sp.port.print_status = 0x11;
