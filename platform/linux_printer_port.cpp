@@ -32,10 +32,6 @@ constexpr std::uint8_t kTimedOut = kStatusSelected | kStatusTimeOut;  // 0x11
 constexpr unsigned kUsbMajor = 180;
 // The parallel driver cannot be polled: a busy printer is tried this often.
 constexpr auto kDeviceRetryPause = 10ms;
-// Before the first byte after a pause, the connection is looked at for a
-// close by the printer (print servers drop idle connections), so that the
-// byte is not handed to a connection that can no longer deliver it.
-constexpr auto kIdleBeforePeerCheck = 50ms;
 
 int MillisecondsLeft(Clock::time_point deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -68,6 +64,12 @@ bool PeerClosed(int fd) {
 }
 
 // A capture file someone deleted takes bytes that nobody will see.
+// True when nobody reads the FIFO any more: its reader went away.
+bool ReaderGone(int fd) {
+  pollfd entry{fd, POLLOUT, 0};
+  return poll(&entry, 1, 0) == 1 && (entry.revents & POLLERR) != 0;
+}
+
 bool FileDeleted(int fd) {
   struct stat info {};
   return fstat(fd, &info) == 0 && info.st_nlink == 0;
@@ -132,19 +134,31 @@ LinuxPrinterPort::~LinuxPrinterPort() {
   Close();
   if (!lookup_) return;
   // The resolver writes into the request until it has finished with it.
+  // It is waited for no longer than one time-out; a lookup still running
+  // then is left to the resolver (the program is ending).
   if (gai_cancel(&lookup_->request) == EAI_NOTCANCELED) {
     const gaicb* const waiting[] = {&lookup_->request};
-    while (gai_error(&lookup_->request) == EAI_INPROGRESS) gai_suspend(waiting, 1, nullptr);
+    const Clock::time_point deadline = Clock::now() + time_out_;
+    while (gai_error(&lookup_->request) == EAI_INPROGRESS && Clock::now() < deadline) {
+      const int left = MillisecondsLeft(deadline);
+      const timespec wait{left / 1000, (left % 1000) * 1000000L};
+      gai_suspend(waiting, 1, &wait);
+    }
+    if (gai_error(&lookup_->request) == EAI_INPROGRESS) {
+      static_cast<void>(lookup_.release());
+      return;
+    }
   }
   if (lookup_->request.ar_result != nullptr) freeaddrinfo(lookup_->request.ar_result);
 }
 
 std::uint8_t LinuxPrinterPort::PortPrintByte(std::uint8_t byte) {
   const Clock::time_point deadline = Clock::now() + time_out_;
-  if (stream_ == Stream::kSocket && Clock::now() - last_sent_ >= kIdleBeforePeerCheck &&
-      PeerClosed(fd_)) {
-    Close();
-  }
+  // Before every byte the connection is looked at for a close by the printer
+  // (print servers drop idle connections, and a printer may end a job in the
+  // middle), so that no byte is handed to a connection that can no longer
+  // deliver it.
+  if (stream_ == Stream::kSocket && PeerClosed(fd_)) Close();
   if (const std::uint8_t not_ready = EnsureOpen(deadline)) return not_ready;
   return WriteByte(byte, deadline);
 }
@@ -152,7 +166,7 @@ std::uint8_t LinuxPrinterPort::PortPrintByte(std::uint8_t byte) {
 std::uint8_t LinuxPrinterPort::PortStatus() {
   const Clock::time_point deadline = Clock::now() + time_out_;
   if ((stream_ == Stream::kSocket && PeerClosed(fd_)) ||
-      (stream_ == Stream::kFile && FileDeleted(fd_))) {
+      (stream_ == Stream::kFile && FileDeleted(fd_)) || (stream_ == Stream::kFifo && ReaderGone(fd_))) {
     Close();
   }
   if (const std::uint8_t not_ready = EnsureOpen(deadline)) return not_ready;
@@ -279,7 +293,6 @@ std::uint8_t LinuxPrinterPort::Connect(Clock::time_point deadline) {
     if (connected == 0) {
       fd_ = fd;
       stream_ = Stream::kSocket;
-      last_sent_ = Clock::now();
       break;
     }
     close(fd);
@@ -294,10 +307,7 @@ std::uint8_t LinuxPrinterPort::WriteByte(std::uint8_t byte, Clock::time_point de
   for (;;) {
     const ssize_t written = stream_ == Stream::kSocket ? send(fd_, &byte, 1, MSG_NOSIGNAL)
                                                         : write(fd_, &byte, 1);
-    if (written == 1) {
-      if (stream_ == Stream::kSocket) last_sent_ = Clock::now();
-      return kReady;
-    }
+    if (written == 1) return kReady;
     const int error = written < 0 ? errno : EAGAIN;
     if (error == EINTR) continue;
     if (error != EAGAIN && error != EWOULDBLOCK) {

@@ -75,7 +75,6 @@ class LinuxPrinterPort : public PrinterPort {
   std::chrono::milliseconds time_out_;
   int fd_ = -1;
   Stream stream_ = Stream::kClosed;
-  Clock::time_point last_sent_{};
   std::unique_ptr<HostLookup> lookup_;
 };
 

@@ -12,7 +12,7 @@ inline constexpr const char* kDefaultPrinterPath = "/dev/lp0";
 inline constexpr std::uint16_t kDefaultPrinterTcpPort = 9100;
 
 enum class PrinterTargetKind {
-  kDevice,       // a path under /dev/: opened as it is, never created
+  kDevice,       // a path in /dev or /dev/usb: opened as it is, never created
   kCaptureFile,  // any other path: appended to, created (0644) if missing
   kNetwork,      // socket://HOST[:PORT]: raw TCP to a network printer
   kInvalid,      // a socket:// value without a usable host or port: never ready

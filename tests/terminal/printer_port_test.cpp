@@ -217,6 +217,17 @@ INSTANTIATE_TEST_SUITE_P(Devices, CharacterDeviceTest,
                                            DeviceCase{"/dev/full", 0x90, kStatusIoError}));
 
 // A network printer on the loopback interface.
+TEST_F(PrinterPortTest, FifoWhoseReaderLeftIsNotReady) {
+  const fs::path fifo = dir_ / "printer.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  LinuxPrinterPort port(PrinterTargetFromEnvironment(fifo.c_str()), kShortTimeOut);
+  ASSERT_EQ(port.PortPrintByte('a'), 0x90);
+  close(reader);
+  EXPECT_FALSE(Ready(port.PortStatus()));
+}
+
 class Listener {
  public:
   explicit Listener(std::uint16_t port = 0) {
@@ -250,6 +261,11 @@ class Listener {
       client_ = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     }
     return ReceiveBytes(client_, count);
+  }
+  // The printer ends the connection normally, having read all it was sent.
+  void Close() {
+    close(client_);
+    client_ = -1;
   }
   // The printer closes its side, then resets the connection: the next byte
   // written to it fails with a broken pipe.
@@ -332,6 +348,30 @@ TEST(NetworkPrinterPortTest, HostNameIsLookedUp) {
   EXPECT_EQ(port.PortStatus(), 0x90);
   EXPECT_EQ(port.PortPrintByte('L'), 0x90);
   EXPECT_EQ(listener.Receive(1), "L");
+}
+
+// A printer that ends the connection in the middle of a job (a normal
+// close) and takes a new one: no byte is handed to the closed connection.
+TEST(NetworkPrinterPortTest, PrinterClosingMidStreamLosesNoByte) {
+  Listener listener;
+  ASSERT_TRUE(listener.bound());
+  LinuxPrinterPort port(
+      PrinterTargetFromEnvironment(NetworkValue("127.0.0.1", listener.port()).c_str()),
+      kShortTimeOut);
+  const auto send = [&](char c) {
+    for (int tries = 0; tries < 5; ++tries) {
+      if (Taken(port.PortPrintByte(static_cast<std::uint8_t>(c)))) return true;
+    }
+    return false;
+  };
+  const std::string first(100, 'a');
+  const std::string second(200, 'b');
+  for (const char c : first) ASSERT_TRUE(send(c));
+  ASSERT_EQ(listener.Receive(first.size()), first);
+  listener.Close();
+  std::this_thread::sleep_for(20ms);  // the close has arrived, the port was busy moments ago
+  for (const char c : second) ASSERT_TRUE(send(c));
+  EXPECT_EQ(listener.Receive(second.size()), second);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"/tmp/labels.prn", {Kind::kCaptureFile, "/tmp/labels.prn", "", 0}},
         TargetCase{"labels.prn", {Kind::kCaptureFile, "labels.prn", "", 0}},
         TargetCase{"/devices/lp0", {Kind::kCaptureFile, "/devices/lp0", "", 0}},
+        TargetCase{"/dev/shm/labels.prn", {Kind::kCaptureFile, "/dev/shm/labels.prn", "", 0}},
+        TargetCase{"/dev/full", {Kind::kDevice, "/dev/full", "", 0}},
         TargetCase{"socket://printer.local", {Kind::kNetwork, "", "printer.local", 9100}},
         TargetCase{"socket://10.0.0.5:9101", {Kind::kNetwork, "", "10.0.0.5", 9101}},
         TargetCase{"SOCKET://host:65535", {Kind::kNetwork, "", "host", 65535}},
