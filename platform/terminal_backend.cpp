@@ -172,7 +172,8 @@ TerminalBackend::TerminalBackend(const Options& options) : curses_(std::make_uni
   const bool colours_off = no_colour != nullptr && no_colour[0] != '\0';
   if (!colours_off && has_colors() && start_color() == OK && COLORS >= 8) {
     use_default_colors();
-    c.colours = COLORS >= 16 ? 16 : 8;
+    // Bright colours of their own need a pair for each of 16 x 8 combinations.
+    c.colours = COLORS >= 16 && COLOR_PAIRS > 16 * 8 ? 16 : 8;
   }
 
   for (int code = 0; code < 256; ++code) {
@@ -258,7 +259,9 @@ int TerminalBackend::ReadKey() {
   for (;;) {
     HonourStopRequest();
     if (closed_) return 27;
-    if (!keys_.empty()) {
+    // Keys typed before the terminal became too small wait until the screen
+    // can be seen again.
+    if (!keys_.empty() && !too_small_) {
       const int key = keys_.front();
       keys_.pop_front();
       return key;
@@ -273,7 +276,7 @@ bool TerminalBackend::KeyWaiting() {
   // Take everything already sent; finish a sequence it leaves open.
   while (Pump(decoder_.Pending() ? kEscapeDelayMs : 0)) {
   }
-  return !keys_.empty();
+  return !keys_.empty() && !too_small_;
 }
 
 void TerminalBackend::OnResize() {
@@ -282,7 +285,6 @@ void TerminalBackend::OnResize() {
   werase(stdscr);
   clearok(curscr, TRUE);
   if (too_small_) {
-    keys_.clear();
     DrawSizeNotice();
   } else if (have_frame_) {
     DrawCells(true);

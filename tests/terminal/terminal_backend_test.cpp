@@ -92,6 +92,15 @@ class TerminalBackendTest : public ::testing::Test {
     return -1;
   }
 
+  // Whether a key comes within a second, leaving it unread.
+  bool NextKeyWaiting() {
+    for (int i = 0; i < 100; ++i) {
+      if (backend_->KeyWaiting()) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+
   // The terminal changed size: the kernel signals only a terminal's own
   // session, so the signal is raised here.
   void ResizeTo(int rows, int columns) {
@@ -302,6 +311,19 @@ TEST_F(TerminalBackendTest, SmallTerminalShowsTheNoticeDropsKeysAndRedrawsWhenLa
   ResizeTo(24, 100);
   backend_->KeyWaiting();
   EXPECT_TRUE(pty_->WaitFor(ShowsSizeNotice)) << pty_->Dump();
+}
+
+TEST_F(TerminalBackendTest, KeysTypedBeforeTheTerminalShrankWaitUntilItIsLargeEnough) {
+  Start(25, 80);
+  ShowAndSettle(BlankScreen());
+  pty_->Send("x");
+  ASSERT_EQ(NextKeyWaiting(), true);  // typed, and not yet read
+  ResizeTo(10, 40);
+  EXPECT_FALSE(backend_->KeyWaiting()) << "nothing is acted on while the screen cannot be seen";
+  ASSERT_TRUE(pty_->WaitFor([](const test::VtermScreen& s) { return s.Contains("needs a terminal"); }))
+      << pty_->Dump();
+  ResizeTo(25, 80);
+  EXPECT_EQ(NextKey(), 'x');
 }
 
 TEST_F(TerminalBackendTest, BellAndToneRingTheTerminal) {
