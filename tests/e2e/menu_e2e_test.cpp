@@ -107,6 +107,7 @@ TEST_F(MenuE2eTest, InvalidChoiceShowsTheErrorBoxAndAKeyClosesIt) {
   ASSERT_TRUE(session->WaitFor(MenuShown)) << session->Dump();
   session->Send("5\r");
   ASSERT_TRUE(session->WaitForText(9, 31, "INVALID CHOICE")) << session->Dump();
+  session->WaitQuiet(50ms);  // the rows below may still be on their way
   session->Inspect([](const VtermScreen& s) {
     EXPECT_EQ(s.Text(11, 27, 25), "PRESS ANY KEY TO CONTINUE");
     EXPECT_EQ(s.Cell(9, 31).foreground, kWhite);
