@@ -1,6 +1,5 @@
 #include "label/printer_channel.h"
 
-#include <string>
 
 #include "app/program.h"
 #include "ui/popup.h"
@@ -11,7 +10,9 @@ namespace {
 
 constexpr int kNoticeColumn = 35;
 constexpr int kNoticeRow = 20;
-constexpr int kNoticeWidth = 26;
+// What erases the notice: written after every accepted byte.
+constexpr std::string_view kNoticeBlank = "                          ";
+static_assert(kNoticeBlank.size() == 26);
 // While the printer refuses a byte, the channel offers it again about once a
 // second, watching the keyboard for Esc in between.
 constexpr int kRetryWaitSteps = 10;
@@ -82,7 +83,7 @@ void PrinterSendByte(Program& p, std::uint8_t byte) {
     }
   }
   p.console.MoveCursor(kNoticeColumn, kNoticeRow);
-  p.console.WriteText(std::string(kNoticeWidth, ' '));
+  p.console.WriteText(kNoticeBlank);
   p.console.SetForeground(15);
 }
 
