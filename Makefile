@@ -34,7 +34,7 @@ fuzz: deps-fuzz
 	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=Debug -DSTRIPEWRIGHT_TESTS=OFF -DSTRIPEWRIGHT_FUZZ=ON >/dev/null
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 
-install: build
+install: deps-run build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
