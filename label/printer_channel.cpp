@@ -54,7 +54,6 @@ bool UserGaveUp(Program& p) {
 
 void OpenPrinterChannel(Program& p) {
   p.printer.fill = 0;
-  p.printer.open = true;
 }
 
 void PrinterWrite(Program& p, std::string_view bytes) {

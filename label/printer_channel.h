@@ -18,7 +18,6 @@ inline constexpr std::uint8_t kFaultMask = 0x29;  // time-out, I/O error, out of
 struct PrinterChannel {
   std::array<std::uint8_t, kChannelBufferSize> buffer{};
   std::size_t fill = 0;  // 0 between write operations
-  bool open = false;
 };
 
 // Start-up: sets the channel up for output; sends nothing.
