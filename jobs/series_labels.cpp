@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "jobs/printing_screen.h"
 #include "jobs/series_number.h"
+#include "label/code39.h"
 #include "label/label_layout.h"
 #include "ui/error_box.h"
 #include "ui/screen_primitives.h"
@@ -49,7 +50,7 @@ void RunSeriesLabels(Program& p) {
   // A number written longer than a symbol holds (only from an exponent) is
   // refused. Counting up never makes a text longer: adding 1 stops changing
   // the value long before that.
-  if (current.ToText().size() > kSeriesTextMax) {
+  if (current.ToText().size() > kMaxLabelText) {
     ShowErrorBox(p, "NUMBER TOO LARGE");
     return;
   }

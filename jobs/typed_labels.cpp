@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "jobs/printing_screen.h"
+#include "label/code39.h"
 #include "label/label_layout.h"
 #include "label/printer_channel.h"
 #include "ui/screen_primitives.h"
@@ -27,7 +28,7 @@ int EnterTexts(Program& p, LabelList& slots) {
   for (int index = 0; index < kLabelSlots; ++index) {
     WriteAt(p, "ENTER BAR CODE TO PRINT: ", 22, 13);
     // Enter and Esc both end the field; the job goes on the same way.
-    EditText(p, slots[index], kBarcodeTextMax, 47, 13, FieldChars::Code39Data);
+    EditText(p, slots[index], kBarcodeTextMax, 47, 13, IsCode39DataChar);
     if (slots[index] == "QUIT") {
       if (index == 0) return 0;
       slots[index].clear();
@@ -52,6 +53,8 @@ void RunTypedLabels(Program& p) {
     ShowPrintingLabel(p, slots[index]);
     if (!GoOnPrinting(p)) return;
     PrintLabel(p, slots[index]);
+    // The label left the spacing at 2/216 inch already; this job sets it
+    // again before its advance, and the printer stream keeps those bytes.
     PrinterWrite(p, "\x1b" "3" "\x02");
     AdvanceToNextLabel(p);
     if (index + 1 < kLabelSlots && slots[index + 1].empty()) return;

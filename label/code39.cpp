@@ -78,6 +78,10 @@ bool TakesIndentSpace(std::size_t k) { return k % 2 == 1 && k > 2 && k != 15 && 
 
 }  // namespace
 
+bool IsCode39DataChar(std::uint8_t character) {
+  return character != '*' && FindPattern(static_cast<char>(character)) != nullptr;
+}
+
 Code39Symbol EncodeCode39(std::string_view text) {
   Code39Symbol symbol;
   // The slots hold 30 symbol characters: of a longer text only the first 28

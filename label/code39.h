@@ -39,6 +39,10 @@ struct Code39Symbol {
   std::string ReadableIndent;
 };
 
+// True for the 43 data characters a symbol can carry: every character of
+// the table but the start/stop "*".
+bool IsCode39DataChar(std::uint8_t character);
+
 // Encodes a label text of 0 to 28 characters. A character that has no Code
 // 39 pattern gets the pattern of the nearest character before it that has
 // one (at least the leading "*"), while SymbolText keeps it as typed. A

@@ -18,8 +18,6 @@ static_assert(kNoticeBlank.size() == 26);
 constexpr int kRetryWaitSteps = 10;
 constexpr int kRetryWaitStepMs = 100;
 
-bool Ready(std::uint8_t status) { return status == 0x90 || status == 0x80; }
-
 void Flush(Program& p) {
   p.console.RefreshIfDue();
   for (std::size_t i = 0; i < p.printer.fill; ++i) PrinterSendByte(p, p.printer.buffer[i]);
@@ -74,7 +72,7 @@ void PrinterSendByte(Program& p, std::uint8_t byte) {
   if (p.PrinterAborted) return;
   // A refused byte is offered again until the printer takes it, so a label
   // never comes out with bytes missing.
-  while ((p.port.PortPrintByte(byte) & kFaultMask) != 0) {
+  while ((p.port.PortPrintByte(byte) & kStatusFaultMask) != 0) {
     ShowPrinterOffLine(p);
     if (UserGaveUp(p)) {
       p.PrinterAborted = true;
@@ -93,7 +91,7 @@ void ShowPrinterOffLine(Program& p) {
   p.console.WriteText("\x07PRINTER OFF LINE! ");
 }
 
-bool QueryPrinterStatus(Program& p) { return !Ready(p.port.PortStatus()); }
+bool QueryPrinterStatus(Program& p) { return !IsReadyStatus(p.port.PortStatus()); }
 
 void CheckPrinterReady(Program& p, bool& aborted) {
   aborted = false;

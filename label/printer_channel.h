@@ -13,7 +13,6 @@ namespace sw {
 struct Program;
 
 inline constexpr std::size_t kChannelBufferSize = 128;
-inline constexpr std::uint8_t kFaultMask = 0x29;  // time-out, I/O error, out of paper
 
 struct PrinterChannel {
   std::array<std::uint8_t, kChannelBufferSize> buffer{};

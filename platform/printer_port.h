@@ -13,6 +13,11 @@ inline constexpr std::uint8_t kStatusSelected = 0x10;
 inline constexpr std::uint8_t kStatusOutOfPaper = 0x20;
 inline constexpr std::uint8_t kStatusAcknowledge = 0x40;
 inline constexpr std::uint8_t kStatusNotBusy = 0x80;
+// A byte answered with any of these was refused: time-out, I/O error, out of paper.
+inline constexpr std::uint8_t kStatusFaultMask = kStatusTimeOut | kStatusIoError | kStatusOutOfPaper;
+
+// Only these two exact values count as a ready printer.
+constexpr bool IsReadyStatus(std::uint8_t status) { return status == 0x90 || status == 0x80; }
 
 class PrinterPort {
  public:

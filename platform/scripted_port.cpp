@@ -10,7 +10,7 @@ std::uint8_t ScriptedPort::PortPrintByte(std::uint8_t byte) {
     answer = print_answers.front();
     print_answers.pop_front();
   }
-  if ((answer & 0x29) == 0) bytes.push_back(byte);
+  if ((answer & kStatusFaultMask) == 0) bytes.push_back(byte);
   return answer;
 }
 

@@ -6,16 +6,10 @@
 namespace sw {
 namespace {
 
-bool IsCode39Data(std::uint8_t ch) {
-  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == ' ' || ch == '-' ||
-         ch == '.' || ch == '$' || ch == '/' || ch == '+' || ch == '%';
-}
-
-// AllowedChars: codes 32 to 127 for any field; the barcode field narrows it
-// to what a Code 39 symbol can carry.
-bool Allowed(FieldChars allowed, std::uint8_t ch) {
+// AllowedChars: codes 32 to 127, narrowed by the caller's filter.
+bool Allowed(CharFilter allowed, std::uint8_t ch) {
   if (ch < 32 || ch > 127) return false;
-  return allowed == FieldChars::Any || IsCode39Data(ch);
+  return allowed == nullptr || allowed(ch);
 }
 
 std::string Dots(int n) { return std::string(n > 0 ? n : 0, '.'); }
@@ -28,7 +22,7 @@ std::string StripLeadingZeros(std::string_view Source) {
   return first == std::string_view::npos ? std::string() : std::string(Source.substr(first));
 }
 
-void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, FieldChars allowed) {
+void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, CharFilter allowed) {
   Console& console = p.console;
   const auto max = static_cast<std::size_t>(MaxLen);
   WriteAt(p, Text, X, Y);

@@ -11,14 +11,10 @@ namespace sw {
 
 struct Program;
 
-// Which printable characters a field takes.
-enum class FieldChars {
-  Any,            // every printable character, 32 to 126
-  Code39Data,     // the 43 Code 39 data characters: 0-9, A-Z, space, - . $ / + %
-};
+// Narrows the printable characters (32 to 126) a field takes; none: all of them.
+using CharFilter = bool (*)(std::uint8_t character);
 
-void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y,
-              FieldChars allowed = FieldChars::Any);
+void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, CharFilter allowed = nullptr);
 
 // The text without its run of leading "0" characters (at most 80 kept).
 std::string StripLeadingZeros(std::string_view Source);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "label/code39.h"
 #include "program_fixture.h"
 #include "screen_diff.h"
 #include "ui/screen_primitives.h"
@@ -25,7 +26,7 @@ struct FieldResult {
 
 // Runs a 12-cell field at (47, 13) with the keys, ending with Enter.
 FieldResult RunField(std::string start, std::vector<int> keys, int max_len = 12,
-                     FieldChars allowed = FieldChars::Any, bool numeric = false) {
+                     CharFilter allowed = nullptr, bool numeric = false) {
   test::ScriptedProgram sp;
   sp.program.EntryStatus = 1;
   sp.program.NumericMode = numeric;
@@ -151,7 +152,7 @@ TEST(TextField, NumericModeStripsLeadingZerosAndRedraws) {
   const Case cases[] = {{"000120", "120"}, {"0000", ""}, {"1002", "1002"}, {"12A", "12A"}, {"007", "7"}};
   for (const Case& c : cases) {
     std::vector<int> keys(c.typed.begin(), c.typed.end());
-    const FieldResult r = RunField("", keys, 11, FieldChars::Any, true);
+    const FieldResult r = RunField("", keys, 11, nullptr, true);
     EXPECT_EQ(r.text, c.text) << c.typed;
     EXPECT_EQ(r.cells, c.text + std::string(14 - c.text.size(), ' ')) << c.typed;
   }
@@ -192,10 +193,10 @@ TEST(TextField, F4ShowsAllDotsWithTheCursorOnTheFirstCell) {
 
 TEST(TextField, BarcodeFieldTakesOnlyCode39DataCharacters) {
   const FieldResult ok = RunField("", {'a', 'Z', '0', ' ', '-', '.', '$', '/', '+', '%'}, 12,
-                                  FieldChars::Code39Data);
+                                  IsCode39DataChar);
   EXPECT_EQ(ok.text, "AZ0 -.$/+%");
   EXPECT_EQ(ok.beeps, 0);
-  const FieldResult refused = RunField("", {'*', '!', '#', '?', '~', 'A'}, 12, FieldChars::Code39Data);
+  const FieldResult refused = RunField("", {'*', '!', '#', '?', '~', 'A'}, 12, IsCode39DataChar);
   EXPECT_EQ(refused.text, "A");
   EXPECT_EQ(refused.beeps, 5);
 }
