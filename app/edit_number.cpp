@@ -1,10 +1,10 @@
 #include "app/edit_number.h"
 
-#include <algorithm>
 #include <string>
 
 #include "app/program.h"
 #include "ui/screen_primitives.h"
+#include "ui/text_field.h"
 
 namespace sw {
 namespace {
@@ -40,9 +40,8 @@ bool ExitStatus(std::uint8_t key, std::int16_t& status) {
 
 void EditNumber(Program& p, std::int16_t& value, int width, int column, int row) {
   Console& console = p.console;
-  std::string text = RightAligned(value, width);
-  std::erase(text, ' ');
-  text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
+  // The value without leading zeros: 0 gives an empty field.
+  std::string text = StripLeadingZeros(std::to_string(value));
   WriteAt(p, text, column, row);
   if (width > static_cast<int>(text.size())) console.WriteText(std::string(width - text.size(), '.'));
   console.MoveCursor(column + static_cast<int>(text.size()), row);

@@ -22,7 +22,7 @@ int main() {
   sw::TerminalBackend terminal;
   try {
     sw::Console console(terminal);
-    // Too little working memory: end at once, silently, as the program always has.
+    // Too little working memory: end at once, silently, with status 0.
     const std::unique_ptr<unsigned char[]> working_memory(
         new (std::nothrow) unsigned char[sw::kWorkingMemoryBytes]);
     if (!working_memory) return 0;

@@ -6,6 +6,7 @@
 
 #include "app/edit_number.h"
 #include "app/program.h"
+#include "jobs/job_screen.h"
 #include "jobs/label_stock_prompt.h"
 #include "jobs/series_labels.h"
 #include "jobs/test_pattern.h"
@@ -50,15 +51,11 @@ std::string BoxRow(int row) {
 // Choices 2 and 3: the name printed on top of every label of the job.
 // Returns false when the user left the field with Esc.
 bool AskLabelName(Program& p) {
-  p.FrameAttr = 3;
-  DrawJobFrame(p);
-  WriteDirect(p, 29, 3, static_cast<std::uint8_t>(p.FrameAttr + 9), "PRINTING BARCODE LABELS ");
+  DrawJobTitleScreen(p, 29);
   p.LabelName.clear();
   p.console.MoveCursor(35, 7);
   ShowKeyLegend(p, 3);
-  p.console.SetBackground(0);
-  p.console.SetForeground(15);
-  p.console.SetLowIntensity();
+  NormalColours(p);
   WriteAt(p, "ENTER NAME TO APPEAR ON TOP OF LABEL: ", 23, 10);
   p.EntryStatus = 1;
   EditText(p, p.LabelName, 24, 30, 12);

@@ -1,22 +1,23 @@
 #include "jobs/label_stock_prompt.h"
 
 #include "app/program.h"
+#include "jobs/job_screen.h"
 #include "label/printer_channel.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {
 namespace {
 
-void WaitOnAbortScreen(Program& p) {
+// The job is not going to run: say so on the status bar and wait for any key.
+void ShowAbortScreen(Program& p) {
+  p.console.ClearScreen();
+  SetCursorShape(p, HiddenCursor);
+  ShowStatusBar(p);
+  WriteAbortedMessage(p);
   WriteAt(p, "PRESS SPACE BAR TO CONTIUE", 26, 24);
   NormalColours(p);
   WaitAnyKey(p);
   SetCursorShape(p, NormalCursor);
-}
-
-void WriteAborted(Program& p) {
-  p.console.MoveCursor(25, 12);
-  p.console.WriteText("PRINTING OF BARCODE LABELS ABORTED");
 }
 
 }  // namespace
@@ -38,11 +39,7 @@ void PromptLabelStock(Program& p) {
   SetCursorShape(p, NormalCursor);
 
   if (key == 27) {
-    console.ClearScreen();
-    SetCursorShape(p, HiddenCursor);
-    ShowStatusBar(p);
-    WriteAborted(p);
-    WaitOnAbortScreen(p);
+    ShowAbortScreen(p);
     p.EntryStatus = EntryCancelled;
     return;
   }
@@ -50,13 +47,7 @@ void PromptLabelStock(Program& p) {
   ClearLineFrom(p, 15, 12);
   ClearLineFrom(p, 10, 24);
   CheckPrinterReady(p, p.PrinterAborted);
-  if (p.PrinterAborted) {
-    console.ClearScreen();
-    ShowStatusBar(p);
-    WriteAborted(p);
-    SetCursorShape(p, HiddenCursor);
-    WaitOnAbortScreen(p);
-  }
+  if (p.PrinterAborted) ShowAbortScreen(p);
 }
 
 }  // namespace sw

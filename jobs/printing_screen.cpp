@@ -1,6 +1,7 @@
 #include "jobs/printing_screen.h"
 
 #include "app/program.h"
+#include "jobs/job_screen.h"
 #include "label/printer_channel.h"
 #include "ui/screen_primitives.h"
 
@@ -30,8 +31,7 @@ bool GoOnPrinting(Program& p) {
   }
   if (go_on) return true;
   p.console.ClearScreen();
-  p.console.MoveCursor(25, 12);
-  p.console.WriteText("PRINTING OF BARCODE LABELS ABORTED");
+  WriteAbortedMessage(p);
   p.console.SetBackground(0);
   SetCursorShape(p, NormalCursor);
   return false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "jobs/job_screen.h"
 #include "jobs/printing_screen.h"
 #include "jobs/series_number.h"
 #include "label/code39.h"
@@ -32,16 +33,12 @@ void RunSeriesLabels(Program& p) {
   std::string start_text;
   std::string end_text;
   p.console.ClearScreen();
-  p.FrameAttr = 3;
   p.EntryStatus = 1;
-  DrawJobFrame(p);
-  WriteDirect(p, 30, 3, static_cast<std::uint8_t>(p.FrameAttr + 9), "PRINTING BARCODE LABELS ");
+  DrawJobTitleScreen(p, 30);
   NormalColours(p);
   p.console.MoveCursor(35, 9);
   ShowKeyLegend(p, 3);
-  p.console.SetBackground(0);
-  p.console.SetForeground(15);
-  p.console.SetLowIntensity();
+  NormalColours(p);
   if (!EnterNumber(p, start_text, "ENTER STARTING BARCODE NUMBER", 17, 12)) return;
   if (!EnterNumber(p, end_text, "ENTER ENDING BARCODE NUMBER", 18, 14)) return;
   SeriesNumber current = SeriesNumber::Read(start_text);

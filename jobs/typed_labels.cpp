@@ -1,6 +1,7 @@
 #include "jobs/typed_labels.h"
 
 #include "app/program.h"
+#include "jobs/job_screen.h"
 #include "jobs/printing_screen.h"
 #include "label/code39.h"
 #include "label/label_layout.h"
@@ -12,10 +13,9 @@ namespace sw {
 namespace {
 
 void DrawEntryScreen(Program& p) {
-  const auto highlight = static_cast<std::uint8_t>(p.FrameAttr + 9);
   p.console.ClearScreen();
-  DrawJobFrame(p);
-  WriteDirect(p, 29, 3, highlight, "PRINTING BARCODE LABELS ");
+  DrawJobTitleScreen(p, 29);
+  const auto highlight = static_cast<std::uint8_t>(p.FrameAttr + 9);
   WriteAt(p, "ENTER      TO START PRINTING LABELS ENTERED", 19, 7);
   WriteDirect(p, 24, 6, highlight, "QUIT");
   WriteAt(p, "(A MAXIMUM OF 50 LABELS CAN BE ENTERED)", 21, 8);
@@ -41,7 +41,6 @@ int EnterTexts(Program& p, LabelList& slots) {
 }  // namespace
 
 void RunTypedLabels(Program& p) {
-  p.FrameAttr = 3;
   DrawEntryScreen(p);
   LabelList slots;
   const int entered = EnterTexts(p, slots);

@@ -92,8 +92,6 @@ class Console {
   // See ConsoleBackend::HonourStopRequest.
   void HonourStopRequest() { backend_.HonourStopRequest(); }
 
-  ConsoleBackend& Backend() { return backend_; }
-
  private:
   void PutChar(std::uint8_t ch);
   void NewLine();

@@ -63,16 +63,25 @@ bool PeerClosed(int fd) {
   return false;
 }
 
-// A capture file someone deleted takes bytes that nobody will see.
 // True when nobody reads the FIFO any more: its reader went away.
 bool ReaderGone(int fd) {
   pollfd entry{fd, POLLOUT, 0};
   return poll(&entry, 1, 0) == 1 && (entry.revents & POLLERR) != 0;
 }
 
+// A capture file someone deleted takes bytes that nobody will see.
 bool FileDeleted(int fd) {
   struct stat info {};
   return fstat(fd, &info) == 0 && info.st_nlink == 0;
+}
+
+// The printer driver's status register; -1 with errno set when it has none.
+int LpGetStatus(int fd, int& raw) {
+  int answered = -1;
+  do {
+    answered = ioctl(fd, LPGETSTATUS, &raw);
+  } while (answered < 0 && errno == EINTR);
+  return answered;
 }
 
 // Writing to a FIFO whose reader has gone raises SIGPIPE, which would end
@@ -216,11 +225,7 @@ std::uint8_t LinuxPrinterPort::OpenPath() {
   } else if (S_ISCHR(info.st_mode)) {
     stream_ = major(info.st_rdev) == kUsbMajor ? Stream::kUsb : Stream::kParallel;
     int raw = 0;
-    int answered = -1;
-    do {
-      answered = ioctl(fd, LPGETSTATUS, &raw);
-    } while (answered < 0 && errno == EINTR);
-    if (answered < 0) {
+    if (LpGetStatus(fd, raw) < 0) {
       if (errno != ENOTTY && errno != EINVAL) {
         Close();
         return kStatusIoError;
@@ -334,11 +339,7 @@ void LinuxPrinterPort::WaitUntilWritable(Clock::time_point deadline) const {
 int LinuxPrinterPort::DeviceStatus() const {
   if (stream_ != Stream::kParallel && stream_ != Stream::kUsb) return -1;
   int raw = 0;
-  int answered = -1;
-  do {
-    answered = ioctl(fd_, LPGETSTATUS, &raw);
-  } while (answered < 0 && errno == EINTR);
-  if (answered < 0) return -1;
+  if (LpGetStatus(fd_, raw) < 0) return -1;
   return stream_ == Stream::kUsb ? StatusFromUsbPortStatus(raw) : StatusFromParallelRegister(raw);
 }
 

@@ -54,8 +54,8 @@ class ScriptedConsole : public ConsoleBackend {
   std::int64_t clock_ms = 0;
   int frames_shown = 0;
   ScreenModel last_frame;
-  // Called whenever the program reads a key, before the key is taken; tests
-  // use it to look at the screen at that moment.
+  // With recording on, the screen as shown at every key read, before the
+  // key is taken; tests use it to look at the screen at that moment.
   std::vector<ScreenModel> frames_at_key_reads;
   bool record_frames_at_key_reads = false;
   // Called at every ReadKey before the key is taken.

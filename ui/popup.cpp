@@ -34,10 +34,7 @@ void SaveScreen(Program& p) {
   Console& console = p.console;
   auto saved = std::make_unique<SavedScreen>();
   saved->Previous = std::move(p.popups.TopScreen);
-  // A terminal never shows retrace interference: copies run at once.
-  p.popups.RetraceWait = false;
   saved->VideoMode = static_cast<std::int16_t>(console.CurrentVideoMode());
-  saved->ImageLength = kScreenBytes;
   saved->Attr = console.TextAttr();
   const ConsoleWindow window = console.CurrentWindow();
   saved->WindowLeft = static_cast<std::uint8_t>(window.left);
@@ -99,7 +96,6 @@ int PopupStack::Depth() const {
 
 void StartPopups(Program& p) {
   p.popups.TopScreen.reset();
-  p.popups.RetraceWait = false;
 }
 
 void OpenPopup(Program& p, int X1, int Y1, int X2, int Y2, int Foreground, int Background,
@@ -123,7 +119,7 @@ void ClosePopup(Program& p) {
   if (top->VideoMode != console.CurrentVideoMode()) console.SetTextMode(top->VideoMode);
   // Foreground with the blink bit, then background: rebuilds Attr bit for bit.
   SetColours(p, (top->Attr & 0x0F) | (top->Attr & 0x80), (top->Attr >> 4) & 0x07);
-  std::copy_n(top->Image.data(), std::min<int>(top->ImageLength, kScreenBytes), console.Cells());
+  std::copy_n(top->Image.data(), kScreenBytes, console.Cells());
   console.Touch();
   console.SetWindow(top->WindowLeft + 1, top->WindowTop + 1, top->WindowRight + 1,
                     top->WindowBottom + 1);

@@ -18,7 +18,6 @@ struct Program;
 struct SavedScreen {
   std::array<std::uint8_t, kScreenBytes> Image{};
   std::int16_t VideoMode = 0;
-  std::uint16_t ImageLength = kScreenBytes;
   std::uint8_t Attr = 0;
   std::uint8_t WindowLeft = 0;  // the window then in force, 0-based
   std::uint8_t WindowTop = 0;
@@ -29,10 +28,11 @@ struct SavedScreen {
   std::unique_ptr<SavedScreen> Previous;
 };
 
+// The open pop-ups, most recent on top. A terminal shows no interference, so
+// the screen goes in and out in one block copy each way, never waiting for a
+// retrace.
 struct PopupStack {
   std::unique_ptr<SavedScreen> TopScreen;
-  // A terminal shows no interference, so screen copies never wait for a retrace.
-  bool RetraceWait = false;
 
   int Depth() const;
 };

@@ -40,7 +40,7 @@ void DetectVideo(Program& p) {
 void WriteDirect(Program& p, int column, int row, std::uint8_t attr, std::string_view text) {
   text = text.substr(0, kMaxWrite);
   if (text.empty()) return;
-  // The mode is read afresh, but a terminal has one screen memory and no
+  // A terminal has one screen memory whatever the mode, and shows no
   // interference, so every cell is stored at once.
   std::uint8_t* cells = p.console.Cells();
   int cell = row * kScreenColumns + column;

@@ -40,7 +40,6 @@ void FifoPrinter::GoOn() {
   {
     std::lock_guard lock(mutex_);
     pause_after_ = static_cast<std::size_t>(-1);
-    paused_ = false;
   }
   changed_.notify_all();
 }

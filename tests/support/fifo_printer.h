@@ -15,7 +15,7 @@ namespace sw::test {
 class FifoPrinter {
  public:
   // Makes the FIFO at `path`; the reader opens it at once and reads until
-  // the FIFO is closed by the program or Stop is called.
+  // the printer is destroyed.
   explicit FifoPrinter(std::string path);
   ~FifoPrinter();
 
@@ -37,7 +37,6 @@ class FifoPrinter {
   std::condition_variable changed_;
   std::string received_;
   std::size_t pause_after_ = static_cast<std::size_t>(-1);
-  bool paused_ = false;
   std::atomic<bool> stop_{false};
   std::thread reader_;
 };

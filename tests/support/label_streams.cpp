@@ -4,15 +4,11 @@
 #include "program_fixture.h"
 
 namespace sw::test {
-namespace {
-
-std::string Advance() {
+std::string AdvanceBytes() {
   std::string out;
   for (int i = 0; i < 39; ++i) out += "\r\n";
   return out;
 }
-
-}  // namespace
 
 std::string LabelBytes(const std::string& name, const std::string& text) {
   ScriptedProgram sp;
@@ -23,13 +19,13 @@ std::string LabelBytes(const std::string& name, const std::string& text) {
 
 std::string TypedJobBytes(const std::string& name, const std::vector<std::string>& texts) {
   std::string out;
-  for (const std::string& text : texts) out += LabelBytes(name, text) + "\x1b" "3" "\x02" + Advance();
+  for (const std::string& text : texts) out += LabelBytes(name, text) + "\x1b" "3" "\x02" + AdvanceBytes();
   return out;
 }
 
 std::string SeriesJobBytes(const std::string& name, const std::vector<std::string>& texts) {
   std::string out;
-  for (const std::string& text : texts) out += LabelBytes(name, text) + Advance();
+  for (const std::string& text : texts) out += LabelBytes(name, text) + AdvanceBytes();
   return out;
 }
 

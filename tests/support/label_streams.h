@@ -7,6 +7,8 @@
 
 namespace sw::test {
 
+// The advance to the next label: 39 line ends.
+std::string AdvanceBytes();
 // One label as PrintLabel prints it for the name and text.
 std::string LabelBytes(const std::string& name, const std::string& text);
 // What a typed-label job sends for the texts: each label, ESC "3" 2, 39 line ends.

@@ -15,11 +15,7 @@ const std::string kPatternPass = [] {
   for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
   return pass + "\r\n";
 }();
-const std::string kAdvance = [] {
-  std::string advance;
-  for (int i = 0; i < 39; ++i) advance += "\r\n";
-  return advance;
-}();
+const std::string kAdvance = AdvanceBytes();
 
 // Reads the stream piece by piece. A give-up (a cut) may end a piece early:
 // what stands before the cut must then be the piece's beginning.
