@@ -27,7 +27,8 @@ void EraseLast(Program& p, std::string& text) {
 // The EntryStatus an exit key leaves, or false for a key that does not end the field.
 bool ExitStatus(std::uint8_t key, std::int16_t& status) {
   switch (key) {
-    case 13: case 10: status = static_cast<std::int16_t>(status + 1); return true;
+    case 13:
+    case 10: status = static_cast<std::int16_t>(status + 1); return true;
     case 11: status = static_cast<std::int16_t>(status - 1); return true;
     case 3: status = 999; return true;
     case 18: status = 1; return true;

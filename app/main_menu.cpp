@@ -107,16 +107,14 @@ void RunMainMenu(Program& p) {
             RunSeriesLabels(p);
           }
           // Back to 1/6-inch line spacing, however the job ended.
-          PrinterWrite(p, "\x1b" "2");
+          PrinterWrite(p, "\x1b\x32");
           break;
         case 4:
           p.console.SetBackground(0);
           p.console.ClearScreen();
           SetCursorShape(p, NormalCursor);
           return;
-        default:
-          ShowErrorBox(p, "INVALID CHOICE");
-          asking = true;
+        default: ShowErrorBox(p, "INVALID CHOICE"); asking = true;
       }
     }
   }

@@ -18,8 +18,7 @@ namespace {
 constexpr int kNumberFieldLength = 11;
 
 // One number field with leading zeros stripped as it ends; false after Esc.
-bool EnterNumber(Program& p, std::string& text, std::string_view prompt, int prompt_column,
-                 int row) {
+bool EnterNumber(Program& p, std::string& text, std::string_view prompt, int prompt_column, int row) {
   WriteAt(p, prompt, prompt_column, row);
   p.NumericMode = true;
   EditText(p, text, kNumberFieldLength, 48, row);

@@ -366,9 +366,10 @@ std::string SeriesNumber::ToText() const {
 
 std::strong_ordering operator<=>(const SeriesNumber& a, const SeriesNumber& b) {
   // Zero is never negative.
-  if (a.negative_ != b.negative_) return a.negative_ ? std::strong_ordering::less : std::strong_ordering::greater;
-  const std::strong_ordering magnitude = a.exponent_ != b.exponent_ ? a.exponent_ <=> b.exponent_
-                                                                     : a.fraction_ <=> b.fraction_;
+  if (a.negative_ != b.negative_)
+    return a.negative_ ? std::strong_ordering::less : std::strong_ordering::greater;
+  const std::strong_ordering magnitude =
+      a.exponent_ != b.exponent_ ? a.exponent_ <=> b.exponent_ : a.fraction_ <=> b.fraction_;
   return a.negative_ ? 0 <=> magnitude : magnitude;
 }
 

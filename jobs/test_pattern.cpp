@@ -14,7 +14,7 @@ constexpr std::string_view kPatternRow = " ********************************";
 
 void PrintTestPattern(Program& p) {
   Console& console = p.console;
-  PrinterWrite(p, "\x1b" "2");
+  PrinterWrite(p, "\x1b\x32");
   for (;;) {
     console.MoveCursor(35, 12);
     console.WriteText("PRINTING TEST PATTERN");

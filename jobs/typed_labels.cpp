@@ -54,7 +54,7 @@ void RunTypedLabels(Program& p) {
     PrintLabel(p, slots[index]);
     // The label left the spacing at 2/216 inch already; this job sets it
     // again before its advance, and the printer stream keeps those bytes.
-    PrinterWrite(p, "\x1b" "3" "\x02");
+    PrinterWrite(p, "\x1b\x33\x02");
     AdvanceToNextLabel(p);
     if (index + 1 < kLabelSlots && slots[index + 1].empty()) return;
   }

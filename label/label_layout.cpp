@@ -9,9 +9,9 @@
 namespace sw {
 namespace {
 
-constexpr std::string_view kLineSpacing2{"\x1B\x33\x02", 3};     // ESC "3" 2
+constexpr std::string_view kLineSpacing2{"\x1B\x33\x02", 3};      // ESC "3" 2
 constexpr std::string_view kCellGraphics{"\x1B\x4C\x15\x00", 4};  // ESC "L" 21 0
-constexpr std::string_view kFeed19{"\x1B\x4A\x13", 3};           // ESC "J" 19
+constexpr std::string_view kFeed19{"\x1B\x4A\x13", 3};            // ESC "J" 19
 
 // A cell is the 19-column pattern and a narrow space as the gap: 21 columns,
 // the count that ESC "L" announces.

@@ -1,6 +1,5 @@
 #include "label/printer_channel.h"
 
-
 #include "app/program.h"
 #include "ui/popup.h"
 #include "ui/screen_primitives.h"
@@ -50,9 +49,7 @@ bool UserGaveUp(Program& p) {
 
 }  // namespace
 
-void OpenPrinterChannel(Program& p) {
-  p.printer.fill = 0;
-}
+void OpenPrinterChannel(Program& p) { p.printer.fill = 0; }
 
 void PrinterWrite(Program& p, std::string_view bytes) {
   for (const char c : bytes) Append(p, static_cast<std::uint8_t>(c));

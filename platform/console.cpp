@@ -53,20 +53,13 @@ void Console::WriteText(std::string_view text) {
   for (const char c : text) {
     const auto ch = static_cast<std::uint8_t>(c);
     switch (ch) {
-      case 7:
-        backend_.Bell();
-        break;
+      case 7: backend_.Bell(); break;
       case 8:
         if (screen_.cursor_column > window_.left) --screen_.cursor_column;
         break;
-      case 10:
-        NewLine();
-        break;
-      case 13:
-        screen_.cursor_column = window_.left;
-        break;
-      default:
-        PutChar(ch);
+      case 10: NewLine(); break;
+      case 13: screen_.cursor_column = window_.left; break;
+      default: PutChar(ch);
     }
   }
   Touch();

@@ -134,15 +134,26 @@ std::optional<EditKey> CursorKeyOfLetter(char c) {
 // CSI n ~ (and rxvt's n ^, n @, n $): the editing block and F-keys.
 int TildeKey(int number, int modifiers) {
   switch (number) {
-    case 1: case 7: return EditingKey(EditKey::kHome, modifiers);
+    case 1:
+    case 7: return EditingKey(EditKey::kHome, modifiers);
     case 2: return EditingKey(EditKey::kIns, modifiers);
     case 3: return EditingKey(EditKey::kDel, modifiers);
-    case 4: case 8: return EditingKey(EditKey::kEnd, modifiers);
+    case 4:
+    case 8: return EditingKey(EditKey::kEnd, modifiers);
     case 5: return EditingKey(EditKey::kPgUp, modifiers);
     case 6: return EditingKey(EditKey::kPgDn, modifiers);
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(number - 10, modifiers);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(number - 11, modifiers);
-    case 23: case 24: return FunctionKey(number - 12, modifiers);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return FunctionKey(number - 10, modifiers);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return FunctionKey(number - 11, modifiers);
+    case 23:
+    case 24: return FunctionKey(number - 12, modifiers);
     default: break;
   }
   // The Linux console and rxvt send Shift-F3 to Shift-F10 as F13 to F20
@@ -202,9 +213,7 @@ void KeyDecoder::Ground(std::uint8_t byte, std::vector<int>& keys) {
 
 void KeyDecoder::Feed(std::uint8_t byte, std::vector<int>& keys) {
   switch (state_) {
-    case State::kGround:
-      Ground(byte, keys);
-      return;
+    case State::kGround: Ground(byte, keys); return;
 
     case State::kUtf8:
       if ((byte & 0xC0) != 0x80) {
@@ -314,9 +323,10 @@ void KeyDecoder::FinishCsi(char final_byte, std::vector<int>& keys) {
     return;
   }
   switch (final_byte) {
-    case 'P': case 'Q': case 'R': case 'S':
-      Emit(FunctionKey(final_byte - 'P' + 1, CursorFormModifiers(p) | alt), keys);
-      return;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': Emit(FunctionKey(final_byte - 'P' + 1, CursorFormModifiers(p) | alt), keys); return;
     case '~':
       if (p.count == 3 && p[0] == 27) {
         Emit(CharacterWithModifiers(p[2], ModifierBits(p[1])), keys);
@@ -332,18 +342,19 @@ void KeyDecoder::FinishCsi(char final_byte, std::vector<int>& keys) {
         Emit(TildeKey(p[0], modifiers | alt), keys);
       }
       return;
-    case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift with the arrows
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt: Shift with the arrows
       if (p.count == 0) {
-        static constexpr EditKey kArrows[] = {EditKey::kUp, EditKey::kDown, EditKey::kRight,
-                                              EditKey::kLeft};
+        static constexpr EditKey kArrows[] = {EditKey::kUp, EditKey::kDown, EditKey::kRight, EditKey::kLeft};
         Emit(EditingKey(kArrows[final_byte - 'a'], kShift | alt), keys);
       }
       return;
     case 'u':
       if (p.count == 1 || p.count == 2) Emit(CharacterWithModifiers(p[0], ModifierBits(p[1])), keys);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -42,8 +42,8 @@ class KeyDecoder {
 
   bool utf8_;
   State state_ = State::kGround;
-  bool alt_ = false;     // the sequence came after an extra Esc (rxvt's Alt)
-  std::string params_;   // the parameter bytes of the sequence being read
+  bool alt_ = false;    // the sequence came after an extra Esc (rxvt's Alt)
+  std::string params_;  // the parameter bytes of the sequence being read
   char32_t code_point_ = 0;
   char32_t utf8_minimum_ = 0;
   int utf8_left_ = 0;

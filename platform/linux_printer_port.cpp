@@ -174,8 +174,8 @@ std::uint8_t LinuxPrinterPort::PortPrintByte(std::uint8_t byte) {
 
 std::uint8_t LinuxPrinterPort::PortStatus() {
   const Clock::time_point deadline = Clock::now() + time_out_;
-  if ((stream_ == Stream::kSocket && PeerClosed(fd_)) ||
-      (stream_ == Stream::kFile && FileDeleted(fd_)) || (stream_ == Stream::kFifo && ReaderGone(fd_))) {
+  if ((stream_ == Stream::kSocket && PeerClosed(fd_)) || (stream_ == Stream::kFile && FileDeleted(fd_)) ||
+      (stream_ == Stream::kFifo && ReaderGone(fd_))) {
     Close();
   }
   if (const std::uint8_t not_ready = EnsureOpen(deadline)) return not_ready;
@@ -190,12 +190,9 @@ std::uint8_t LinuxPrinterPort::EnsureOpen(Clock::time_point deadline) {
   if (fd_ >= 0) return 0;
   switch (target_.kind) {
     case PrinterTargetKind::kDevice:
-    case PrinterTargetKind::kCaptureFile:
-      return OpenPath();
-    case PrinterTargetKind::kNetwork:
-      return Connect(deadline);
-    case PrinterTargetKind::kInvalid:
-      break;
+    case PrinterTargetKind::kCaptureFile: return OpenPath();
+    case PrinterTargetKind::kNetwork: return Connect(deadline);
+    case PrinterTargetKind::kInvalid: break;
   }
   return kStatusIoError;
 }
@@ -281,8 +278,8 @@ std::uint8_t LinuxPrinterPort::Connect(Clock::time_point deadline) {
   if (const std::uint8_t failed = Lookup(deadline, addresses)) return failed;
   std::uint8_t failure = kStatusIoError;
   for (const addrinfo* address = addresses; address != nullptr; address = address->ai_next) {
-    const int fd = socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                          address->ai_protocol);
+    const int fd =
+        socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol);
     if (fd < 0) continue;
     int connected = connect(fd, address->ai_addr, address->ai_addrlen);
     if (connected < 0 && (errno == EINPROGRESS || errno == EINTR)) {
@@ -310,8 +307,8 @@ std::uint8_t LinuxPrinterPort::WriteByte(std::uint8_t byte, Clock::time_point de
   std::optional<BrokenPipeHeld> held;
   if (stream_ == Stream::kFifo) held.emplace();
   for (;;) {
-    const ssize_t written = stream_ == Stream::kSocket ? send(fd_, &byte, 1, MSG_NOSIGNAL)
-                                                        : write(fd_, &byte, 1);
+    const ssize_t written =
+        stream_ == Stream::kSocket ? send(fd_, &byte, 1, MSG_NOSIGNAL) : write(fd_, &byte, 1);
     if (written == 1) return kReady;
     const int error = written < 0 ? errno : EAGAIN;
     if (error == EINTR) continue;
@@ -332,8 +329,7 @@ void LinuxPrinterPort::WaitUntilWritable(Clock::time_point deadline) const {
     PollUntil(fd_, POLLOUT, deadline);
     return;
   }
-  std::this_thread::sleep_for(
-      std::min<Clock::duration>(kDeviceRetryPause, deadline - Clock::now()));
+  std::this_thread::sleep_for(std::min<Clock::duration>(kDeviceRetryPause, deadline - Clock::now()));
 }
 
 int LinuxPrinterPort::DeviceStatus() const {

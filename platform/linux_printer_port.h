@@ -41,8 +41,7 @@ inline constexpr std::chrono::milliseconds kDefaultPortTimeOut{3000};
 
 class LinuxPrinterPort : public PrinterPort {
  public:
-  explicit LinuxPrinterPort(PrinterTarget target,
-                            std::chrono::milliseconds time_out = kDefaultPortTimeOut);
+  explicit LinuxPrinterPort(PrinterTarget target, std::chrono::milliseconds time_out = kDefaultPortTimeOut);
   ~LinuxPrinterPort() override;
   LinuxPrinterPort(const LinuxPrinterPort&) = delete;
   LinuxPrinterPort& operator=(const LinuxPrinterPort&) = delete;

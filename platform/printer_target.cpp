@@ -73,9 +73,10 @@ PrinterTarget PrinterTargetFromEnvironment(const char* value) {
   // Printer devices live in /dev and /dev/usb; any other path, /dev/shm
   // among them, is a capture file.
   const std::size_t slash = text.rfind('/');
-  const std::string_view folder = slash == std::string_view::npos ? std::string_view() : text.substr(0, slash);
+  const std::string_view folder =
+      slash == std::string_view::npos ? std::string_view() : text.substr(0, slash);
   const PrinterTargetKind kind = (folder == "/dev" || folder == "/dev/usb") ? PrinterTargetKind::kDevice
-                                                                           : PrinterTargetKind::kCaptureFile;
+                                                                            : PrinterTargetKind::kCaptureFile;
   return PrinterTarget{kind, std::string(text), {}, 0};
 }
 

@@ -107,8 +107,8 @@ struct TerminalBackend::Curses {
 
   short PairFor(int foreground, int background) {
     short& pair = pairs[static_cast<std::size_t>(foreground * 8 + background)];
-    if (pair == 0 && next_pair < COLOR_PAIRS && init_pair(next_pair, static_cast<short>(foreground),
-                                                          static_cast<short>(background)) == OK) {
+    if (pair == 0 && next_pair < COLOR_PAIRS &&
+        init_pair(next_pair, static_cast<short>(foreground), static_cast<short>(background)) == OK) {
       pair = next_pair++;
     }
     return pair;
@@ -155,13 +155,14 @@ TerminalBackend::TerminalBackend(const Options& options) : curses_(std::make_uni
   c.screen = newterm(options.terminal_type, options.out, options.in);
   if (c.screen == nullptr) {
     const char* type = options.terminal_type != nullptr ? options.terminal_type : std::getenv("TERM");
-    std::fprintf(stderr, "stripewright: cannot work with the terminal type \"%s\"\n", type != nullptr ? type : "");
+    std::fprintf(stderr, "stripewright: cannot work with the terminal type \"%s\"\n",
+                 type != nullptr ? type : "");
     std::exit(1);
   }
   set_term(c.screen);
   raw();  // no key raises a signal or stops the output: Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z are keys
   noecho();
-  nonl();  // Enter reads as 13
+  nonl();                 // Enter reads as 13
   keypad(stdscr, FALSE);  // the key decoder reads the terminal's sequences itself
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);

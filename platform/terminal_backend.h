@@ -78,11 +78,11 @@ class TerminalBackend : public ConsoleBackend {
   KeyDecoder decoder_;
   std::deque<int> keys_;
   std::vector<int> decoded_;
-  ScreenModel wanted_;       // the last frame asked for
-  ScreenModel shown_;        // what the terminal shows of it
+  ScreenModel wanted_;             // the last frame asked for
+  ScreenModel shown_;              // what the terminal shows of it
   std::int64_t last_byte_ms_ = 0;  // when the terminal last sent a byte
-  bool have_frame_ = false;  // Show has been called
-  bool repaint_ = true;      // the terminal's picture is not `shown_`
+  bool have_frame_ = false;        // Show has been called
+  bool repaint_ = true;            // the terminal's picture is not `shown_`
   bool too_small_ = false;
   bool closed_ = false;
   bool hung_up_ = false;

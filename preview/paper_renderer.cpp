@@ -40,7 +40,8 @@ struct SortedPaper {
 
 template <typename Item>
 auto FirstFrom(const std::vector<Item>& items, int y) {
-  return std::lower_bound(items.begin(), items.end(), y, [](const Item& item, int value) { return item.y < value; });
+  return std::lower_bound(items.begin(), items.end(), y,
+                          [](const Item& item, int value) { return item.y < value; });
 }
 
 // Font size and baseline that put a character in every 1/10 inch cell with
@@ -84,8 +85,8 @@ void DrawBand(cairo_t* cr, const SortedPaper& paper, int top, int height, double
 
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   const double radius = kDotDiameterInches / 2;
-  for (auto dot = FirstFrom(paper.dots, top - kDotReach); dot != paper.dots.end() && dot->y < bottom + kDotReach;
-       ++dot) {
+  for (auto dot = FirstFrom(paper.dots, top - kDotReach);
+       dot != paper.dots.end() && dot->y < bottom + kDotReach; ++dot) {
     const double x = InchesAcross(dot->x);
     const double y = InchesDown(dot->y - top);
     cairo_new_sub_path(cr);
@@ -94,7 +95,8 @@ void DrawBand(cairo_t* cr, const SortedPaper& paper, int top, int height, double
   cairo_fill(cr);
 
   const TextMetrics metrics = SetUpFont(cr);
-  for (auto run = FirstFrom(paper.text, top - kTextReach); run != paper.text.end() && run->y < bottom; ++run) {
+  for (auto run = FirstFrom(paper.text, top - kTextReach); run != paper.text.end() && run->y < bottom;
+       ++run) {
     const double x = InchesAcross(run->x);
     const double baseline = InchesDown(run->y - top) + metrics.baseline;
     for (std::size_t i = 0; i < run->text.size(); ++i) {
@@ -106,7 +108,9 @@ void DrawBand(cairo_t* cr, const SortedPaper& paper, int top, int height, double
   }
 }
 
-int PixelsFor(int steps, int dpi) { return static_cast<int>((static_cast<long long>(steps) * dpi) / kStepsPerInch); }
+int PixelsFor(int steps, int dpi) {
+  return static_cast<int>((static_cast<long long>(steps) * dpi) / kStepsPerInch);
+}
 
 GreyImage RenderSorted(const SortedPaper& paper, int dpi, int top, int height) {
   GreyImage image;
@@ -128,7 +132,8 @@ GreyImage RenderSorted(const SortedPaper& paper, int dpi, int top, int height) {
   if (mask != nullptr) {
     for (int row = 0; row < image.height; ++row) {
       const unsigned char* from = mask + static_cast<std::size_t>(row) * stride;
-      std::uint8_t* to = image.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width);
+      std::uint8_t* to =
+          image.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width);
       for (int x = 0; x < image.width; ++x) to[x] = static_cast<std::uint8_t>(255 - from[x]);
     }
   }
@@ -169,7 +174,8 @@ bool WritePng(const Paper& paper, const std::string& path, int dpi, const Render
   return true;
 }
 
-bool WritePdf(const Paper& paper, const std::string& path, const RenderProgress& progress, std::string& error) {
+bool WritePdf(const Paper& paper, const std::string& path, const RenderProgress& progress,
+              std::string& error) {
   const SortedPaper sorted(paper);
   const int inches = PaperInches(paper);
   cairo_surface_t* surface =

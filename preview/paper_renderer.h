@@ -22,7 +22,8 @@ struct GreyImage {
   int height = 0;
   std::vector<std::uint8_t> pixels;
   std::uint8_t At(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
   }
 };
 
@@ -42,7 +43,8 @@ bool WritePng(const Paper& paper, const std::string& path, int dpi, const Render
               std::string& error);
 
 // The paper as a PDF with vector dots, one 8 x 1 inch page per inch.
-bool WritePdf(const Paper& paper, const std::string& path, const RenderProgress& progress, std::string& error);
+bool WritePdf(const Paper& paper, const std::string& path, const RenderProgress& progress,
+              std::string& error);
 
 // cairo and fontconfig keep the fonts they have loaded until the process
 // ends. This gives them back, so that a leak checker sees a clean exit; call

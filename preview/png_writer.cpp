@@ -23,8 +23,8 @@ bool GuardedHeader(png_structp png, png_infop info, std::FILE* file, png_uint_32
                    png_uint_32 pixels_per_metre) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_pHYs(png, info, pixels_per_metre, pixels_per_metre, PNG_RESOLUTION_METER);
   png_write_info(png, info);
   return true;
@@ -79,7 +79,8 @@ bool GreyPngWriter::Open(const std::string& path, int width, int height, int dpi
 
 bool GreyPngWriter::WriteRows(const GreyImage& band) {
   if (png_ == nullptr) return false;
-  if (!GuardedRows(png_, band.pixels.data(), band.height, static_cast<std::size_t>(band.width))) return Fail();
+  if (!GuardedRows(png_, band.pixels.data(), band.height, static_cast<std::size_t>(band.width)))
+    return Fail();
   return true;
 }
 

@@ -91,7 +91,8 @@ std::optional<std::string> ParseArguments(std::span<const std::string> args, Opt
       int dpi = 0;
       const auto [end, code] = std::from_chars(text->data(), text->data() + text->size(), dpi);
       if (code != std::errc{} || end != text->data() + text->size() || dpi < kMinDpi || dpi > kMaxDpi) {
-        return "--dpi takes a whole number from " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi);
+        return "--dpi takes a whole number from " + std::to_string(kMinDpi) + " to " +
+               std::to_string(kMaxDpi);
       }
       options.dpi = dpi;
     } else if (!only_files && word == "--") {
@@ -164,7 +165,8 @@ int RunPreview(std::span<const std::string> args, std::istream& standard_input, 
   if (!written) {
     // A picture cut short must not pass for the whole stream.
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(options.output, ignored)) std::filesystem::remove(options.output, ignored);
+    if (std::filesystem::is_regular_file(options.output, ignored))
+      std::filesystem::remove(options.output, ignored);
     err << kProgram << ": cannot write " << options.output << ": " << problem << "\n";
     return kExitRefused;
   }

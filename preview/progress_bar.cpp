@@ -17,7 +17,8 @@ void ProgressBar::Update(int done, int total) {
   percent_ = percent;
   const int filled = kBarWidth * percent / 100;
   out_ << '\r' << kLabel << '[' << std::string(static_cast<std::size_t>(filled), '#')
-       << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << percent << '%' << std::flush;
+       << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << percent << '%'
+       << std::flush;
   shown_ = true;
 }
 

@@ -43,13 +43,9 @@ class Interpreter {
     if (byte >= 32 && byte <= 126) return PrintCharacter(start, byte);
     in_text_ = false;
     switch (byte) {
-      case kCr:
-        x_ = 0;
-        return;
-      case kLf:
-        return Feed(start, spacing_);
-      case kEsc:
-        return Escape(start);
+      case kCr: x_ = 0; return;
+      case kLf: return Feed(start, spacing_);
+      case kEsc: return Escape(start);
       default:
         if (byte < 32) return Fail(start, "control byte " + ByteName(byte) + "; only CR and LF are sent");
         return Fail(start, "byte " + ByteName(byte) + " outside text and graphics; only 32 to 126 print");
@@ -60,9 +56,7 @@ class Interpreter {
     if (at_ == stream_.size()) return Fail(start, "ESC at the end of the stream");
     const std::uint8_t command = stream_[at_++];
     switch (command) {
-      case '2':
-        spacing_ = kDefaultLineSpacing;
-        return;
+      case '2': spacing_ = kDefaultLineSpacing; return;
       case '3': {
         std::uint8_t n = 0;
         if (!Parameter(start, "ESC \"3\"", n)) return;
@@ -74,10 +68,8 @@ class Interpreter {
         if (!Parameter(start, "ESC \"J\"", n)) return;
         return Feed(start, n);
       }
-      case 'L':
-        return Graphics(start);
-      default:
-        return Fail(start, "unknown printer command ESC " + ByteName(command));
+      case 'L': return Graphics(start);
+      default: return Fail(start, "unknown printer command ESC " + ByteName(command));
     }
   }
 
@@ -115,7 +107,7 @@ class Interpreter {
           paper_.dots.push_back({x_ + static_cast<int>(i), y_ + pin * kPinPitch});
         }
       }
-      }
+    }
     x_ += static_cast<int>(columns);
     at_ += columns;
   }

@@ -47,8 +47,7 @@ void SaveScreen(Program& p) {
   p.popups.TopScreen = std::move(saved);
 }
 
-void DrawPopupFrame(Program& p, int X1, int Y1, int X2, int Y2, int FrameStyle,
-                    std::string_view Title) {
+void DrawPopupFrame(Program& p, int X1, int Y1, int X2, int Y2, int FrameStyle, std::string_view Title) {
   Console& console = p.console;
   console.SetWindow(1, 1, 80, 25);
   const FrameChars f = FrameFor(FrameStyle);
@@ -94,12 +93,10 @@ int PopupStack::Depth() const {
   return depth;
 }
 
-void StartPopups(Program& p) {
-  p.popups.TopScreen.reset();
-}
+void StartPopups(Program& p) { p.popups.TopScreen.reset(); }
 
-void OpenPopup(Program& p, int X1, int Y1, int X2, int Y2, int Foreground, int Background,
-               int FrameStyle, std::string_view Title) {
+void OpenPopup(Program& p, int X1, int Y1, int X2, int Y2, int Foreground, int Background, int FrameStyle,
+               std::string_view Title) {
   if (p.console.CurrentVideoMode() == kMonochromeMode) {
     Foreground = 15;
     Background = 0;
@@ -121,8 +118,7 @@ void ClosePopup(Program& p) {
   SetColours(p, (top->Attr & 0x0F) | (top->Attr & 0x80), (top->Attr >> 4) & 0x07);
   std::copy_n(top->Image.data(), kScreenBytes, console.Cells());
   console.Touch();
-  console.SetWindow(top->WindowLeft + 1, top->WindowTop + 1, top->WindowRight + 1,
-                    top->WindowBottom + 1);
+  console.SetWindow(top->WindowLeft + 1, top->WindowTop + 1, top->WindowRight + 1, top->WindowBottom + 1);
   console.MoveCursor(top->CursorX, top->CursorY);
   p.popups.TopScreen = std::move(top->Previous);
 }

@@ -42,8 +42,8 @@ void StartPopups(Program& p);
 
 // Corners in 1-based screen coordinates; the frame is drawn on them. The
 // caller keeps 1 <= X1 < X2 <= 80 and 1 <= Y1 < Y2 <= 25.
-void OpenPopup(Program& p, int X1, int Y1, int X2, int Y2, int Foreground, int Background,
-               int FrameStyle, std::string_view Title);
+void OpenPopup(Program& p, int X1, int Y1, int X2, int Y2, int Foreground, int Background, int FrameStyle,
+               std::string_view Title);
 // Closes the most recent pop-up; with none open only resets the window.
 void ClosePopup(Program& p);
 

@@ -13,8 +13,17 @@ constexpr std::size_t kMaxWrite = 80;  // screen writes take at most one row's w
 // Key legend entries 1 to 31. Byte 2 starts the highlight, byte 5 returns to
 // the base colours. The program shows only entry 3; the others stay empty.
 const std::array<std::string_view, 31> kKeyLegends = {
-    "", "", "\x02" "ESC" "\x05" " Menu", "", "", "", "", "", "", "", "", "", "", "", "", "",
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+    "", "", "\002ESC\005 Menu",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "",
 };
 
 std::uint8_t Capital(int code) {
@@ -75,10 +84,12 @@ std::uint8_t ReadCommandKey(Program& p) {
   int code = p.console.ReadKeyCode();
   if (code == 0 && p.console.KeyWaiting()) {
     switch (p.console.ReadKeyCode()) {
-      case 59: code = 1; break;             // F1
-      case 63: case 72: code = 11; break;   // F5, Up arrow
-      case 64: case 80: code = 10; break;   // F6, Down arrow
-      case 66: code = 66; break;            // F8
+      case 59: code = 1; break;  // F1
+      case 63:
+      case 72: code = 11; break;  // F5, Up arrow
+      case 64:
+      case 80: code = 10; break;  // F6, Down arrow
+      case 66: code = 66; break;  // F8
       default: code = 0;
     }
   }

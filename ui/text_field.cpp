@@ -54,19 +54,20 @@ void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, CharFilte
       }
     } else {
       switch (key) {
-        case kEditHome: case 1:
-          Pos = 0;
-          break;
-        case kEditEnd: case 6:
-          Pos = Text.size();
-          break;
-        case kEditLeft: case 19:
+        case kEditHome:
+        case 1: Pos = 0; break;
+        case kEditEnd:
+        case 6: Pos = Text.size(); break;
+        case kEditLeft:
+        case 19:
           if (Pos > 0) --Pos;
           break;
-        case kEditRight: case 4:
+        case kEditRight:
+        case 4:
           if (Pos < Text.size()) ++Pos;
           break;
-        case kEditDel: case 7:
+        case kEditDel:
+        case 7:
           if (Pos < Text.size()) {
             Text.erase(Pos, 1);
             console.WriteText(std::string_view(Text).substr(Pos, max));
@@ -96,8 +97,7 @@ void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, CharFilte
           p.EntryStatus = EntryCancelled;
           ended = true;
           break;
-        default:
-          Beep(p);
+        default: Beep(p);
       }
     }
     first_key = false;

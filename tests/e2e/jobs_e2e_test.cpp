@@ -33,7 +33,7 @@ using test::VtermScreen;
 using namespace std::chrono_literals;
 
 constexpr int kLightRed = 9;  // PC colour 12 on a 16-colour terminal
-const std::string kSpacingReset = "\x1b" "2";
+const std::string kSpacingReset = "\x1b\x32";
 
 std::string TestPatternPass() {
   std::string pass;
@@ -115,7 +115,8 @@ TEST_F(JobsE2eTest, TestPatternOnePassPerAnswerUntilNo) {
 TEST_F(JobsE2eTest, PrinterThatCannotBeOpenedHoldsTheJobUntilEsc) {
   auto session = Start(dir_ + "/no such folder/labels.prn");
   PassLabelStockPrompt(*session, '1');
-  ASSERT_TRUE(session->WaitForText(13, 20, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT")) << session->Dump();
+  ASSERT_TRUE(session->WaitForText(13, 20, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT"))
+      << session->Dump();
   EXPECT_EQ(session->Text(11, 29, 27), " ERROR - PRINTER OFF LINE  ");
   session->Send(" ");  // still not there: the same pop-up again
   ASSERT_TRUE(session->WaitForText(11, 29, " ERROR - PRINTER OFF LINE  "));
@@ -152,7 +153,8 @@ TEST_F(JobsE2eTest, TypedLabelsPrintByteForByte) {
   });
   for (const char* text : {"A1\r", "part-0042\r", "BIN 7/C\r", "QUIT\r"}) session->Send(text);
   EndProgram(*session);
-  EXPECT_EQ(Read(Capture()), test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}) + kSpacingReset);
+  EXPECT_EQ(Read(Capture()),
+            test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}) + kSpacingReset);
 }
 
 TEST_F(JobsE2eTest, NameScreenShowsTheKeyLegend) {
@@ -240,7 +242,8 @@ TEST_F(JobsE2eTest, NetworkPrinterThatDropsTheConnectionOnce) {
   getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
   const int port = ntohs(address.sin_port);
 
-  const std::string expected = test::TypedJobBytes("NET", {"N1", "N2", "N3", "N4", "N5", "N6"}) + kSpacingReset;
+  const std::string expected =
+      test::TypedJobBytes("NET", {"N1", "N2", "N3", "N4", "N5", "N6"}) + kSpacingReset;
   std::string first, second;
   std::thread server([&] {
     char buffer[256];
@@ -286,7 +289,8 @@ TEST_F(JobsE2eTest, ResizesWhilePrintingChangeNothing) {
   StartLabelJob(*session, '3', "");
   session->Send("1\r20\r");
   ASSERT_TRUE(session->WaitForText(11, 23, "PRINTING")) << session->Dump();
-  const std::pair<int, int> sizes[] = {{24, 80}, {10, 40}, {30, 100}, {25, 79}, {50, 200}, {10, 40}, {25, 80}};
+  const std::pair<int, int> sizes[] = {{24, 80},  {10, 40}, {30, 100}, {25, 79},
+                                       {50, 200}, {10, 40}, {25, 80}};
   for (int round = 0; round < 6; ++round) {
     for (const auto& [rows, columns] : sizes) {
       session->Resize(rows, columns);

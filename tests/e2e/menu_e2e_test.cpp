@@ -27,8 +27,8 @@ using test::VtermScreen;
 using namespace std::chrono_literals;
 
 constexpr int kWhite = 15;
-constexpr int kBlue = 4;   // ANSI blue, PC colour 1
-constexpr int kRed = 1;    // ANSI red, PC colour 4
+constexpr int kBlue = 4;  // ANSI blue, PC colour 1
+constexpr int kRed = 1;   // ANSI red, PC colour 4
 constexpr int kBlack = 0;
 
 std::string Repeat(std::string_view text, int times) {
@@ -141,7 +141,7 @@ TEST_F(MenuE2eTest, ChoiceFourExitsWithZeroAndGivesTheTerminalBack) {
   EXPECT_TRUE(WIFEXITED(*status)) << *status;
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   ExpectTerminalGivenBack(*session);
-  struct stat printer{};
+  struct stat printer {};
   ASSERT_EQ(stat(printer_path_.c_str(), &printer), 0);
   EXPECT_EQ(printer.st_size, 0) << "nothing is sent to the printer";
 }

@@ -9,7 +9,8 @@
 #include "preview/stream_interpreter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const sw::preview::ParseResult result = sw::preview::ParsePrinterStream(std::span<const std::uint8_t>(data, size));
+  const sw::preview::ParseResult result =
+      sw::preview::ParsePrinterStream(std::span<const std::uint8_t>(data, size));
   if (result.error) {
     if (!result.paper.dots.empty() || !result.paper.text.empty()) std::abort();
     if (result.error->offset > size || result.error->message.empty()) std::abort();

@@ -107,7 +107,8 @@ TEST(PaperRenderer, PngCoversTheWholeInchesOfTheStreamAndReportsEachInch) {
   std::vector<int> reported;
   std::string error;
   const std::string path = TempPath("strip.png");
-  ASSERT_TRUE(WritePng(paper, path, 50, [&](int done, int total) { reported.push_back(done * 10 + total); }, error))
+  ASSERT_TRUE(WritePng(
+      paper, path, 50, [&](int done, int total) { reported.push_back(done * 10 + total); }, error))
       << error;
   EXPECT_EQ(reported, (std::vector<int>{13, 23, 33}));
 
@@ -117,7 +118,8 @@ TEST(PaperRenderer, PngCoversTheWholeInchesOfTheStreamAndReportsEachInch) {
   auto be32 = [&](std::size_t at) {
     return (std::uint32_t{static_cast<std::uint8_t>(png[at])} << 24) |
            (std::uint32_t{static_cast<std::uint8_t>(png[at + 1])} << 16) |
-           (std::uint32_t{static_cast<std::uint8_t>(png[at + 2])} << 8) | static_cast<std::uint8_t>(png[at + 3]);
+           (std::uint32_t{static_cast<std::uint8_t>(png[at + 2])} << 8) |
+           static_cast<std::uint8_t>(png[at + 3]);
   };
   EXPECT_EQ(be32(16), 8u * 50);  // width
   EXPECT_EQ(be32(20), 3u * 50);  // height

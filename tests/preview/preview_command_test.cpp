@@ -21,7 +21,7 @@ struct Outcome {
 };
 
 Outcome Preview(const std::vector<std::string>& args, const std::string& standard_input = {},
-            bool err_is_terminal = false) {
+                bool err_is_terminal = false) {
   std::istringstream in(standard_input);
   std::ostringstream out;
   std::ostringstream err;
@@ -70,15 +70,16 @@ TEST_P(Usage, IsRefusedWithTheUsageOnStandardError) {
 
 INSTANTIATE_TEST_SUITE_P(
     PreviewCommand, Usage,
-    testing::Values(UsageCase{"Nothing", {}, "no stream given"},
-                    UsageCase{"NoOutput", {"in.prn"}, "no output file given"},
-                    UsageCase{"OutputWithoutName", {"in.prn", "-o"}, "-o needs a file name"},
-                    UsageCase{"OtherFormat", {"in.prn", "-o", "out.jpg"}, "must end in .png or .pdf"},
-                    UsageCase{"TwoStreams", {"a.prn", "b.prn", "-o", "out.png"}, "only one stream"},
-                    UsageCase{"DpiTooLow", {"in.prn", "-o", "out.png", "--dpi", "10"}, "--dpi takes a whole number"},
-                    UsageCase{"DpiNotANumber", {"in.prn", "-o", "out.png", "--dpi=3x"}, "--dpi takes a whole number"},
-                    UsageCase{"DpiMissing", {"in.prn", "-o", "out.png", "--dpi"}, "--dpi needs a number"},
-                    UsageCase{"UnknownOption", {"-x", "in.prn", "-o", "out.png"}, "unknown option -x"}),
+    testing::Values(
+        UsageCase{"Nothing", {}, "no stream given"},
+        UsageCase{"NoOutput", {"in.prn"}, "no output file given"},
+        UsageCase{"OutputWithoutName", {"in.prn", "-o"}, "-o needs a file name"},
+        UsageCase{"OtherFormat", {"in.prn", "-o", "out.jpg"}, "must end in .png or .pdf"},
+        UsageCase{"TwoStreams", {"a.prn", "b.prn", "-o", "out.png"}, "only one stream"},
+        UsageCase{"DpiTooLow", {"in.prn", "-o", "out.png", "--dpi", "10"}, "--dpi takes a whole number"},
+        UsageCase{"DpiNotANumber", {"in.prn", "-o", "out.png", "--dpi=3x"}, "--dpi takes a whole number"},
+        UsageCase{"DpiMissing", {"in.prn", "-o", "out.png", "--dpi"}, "--dpi needs a number"},
+        UsageCase{"UnknownOption", {"-x", "in.prn", "-o", "out.png"}, "unknown option -x"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PreviewCommand, DrawsAFileToPngAndPdfWhateverTheCaseOfTheExtension) {
@@ -102,7 +103,8 @@ TEST(PreviewCommand, ReadsStandardInputForADash) {
 }
 
 TEST(PreviewCommand, ARefusedStreamIsReportedWithItsOffsetAndNothingIsWritten) {
-  const std::string in = WriteStream("cut.prn", kSmallStream + "\x1bL\x15" + std::string(1, '\0') + "\xff\xff");
+  const std::string in =
+      WriteStream("cut.prn", kSmallStream + "\x1bL\x15" + std::string(1, '\0') + "\xff\xff");
   const std::string out = TempPath("cut.png");
   std::filesystem::remove(out);
   const Outcome run = Preview({in, "-o", out});
@@ -113,7 +115,8 @@ TEST(PreviewCommand, ARefusedStreamIsReportedWithItsOffsetAndNothingIsWritten) {
 
   const Outcome piped = Preview({"-", "-o", out}, "AB\tC");
   EXPECT_EQ(piped.status, kExitRefused);
-  EXPECT_EQ(piped.err.find("stripewright-preview: standard input: byte 2: control byte 0x09"), 0u) << piped.err;
+  EXPECT_EQ(piped.err.find("stripewright-preview: standard input: byte 2: control byte 0x09"), 0u)
+      << piped.err;
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
@@ -145,7 +148,8 @@ TEST(PreviewCommand, ALongStreamShowsAProgressBarOnATerminalOnly) {
   EXPECT_TRUE(redirected.err.empty());
 
   // A short one shows none even on a terminal.
-  const Outcome short_run = Preview({WriteStream("short.prn", kSmallStream), "-o", out, "--dpi", "20"}, {}, true);
+  const Outcome short_run =
+      Preview({WriteStream("short.prn", kSmallStream), "-o", out, "--dpi", "20"}, {}, true);
   EXPECT_TRUE(short_run.err.empty());
 }
 

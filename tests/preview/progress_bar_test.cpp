@@ -21,7 +21,8 @@ TEST(ProgressBar, RedrawsInPlaceOnlyWhenThePercentageChangesAndWipesItself) {
   EXPECT_NE(text.find("[####################....................] 50%"), std::string::npos);
   EXPECT_NE(text.find("] 100%"), std::string::npos);
   std::size_t redraws = 0;
-  for (std::size_t at = text.find("rendering"); at != std::string::npos; at = text.find("rendering", at + 1)) ++redraws;
+  for (std::size_t at = text.find("rendering"); at != std::string::npos; at = text.find("rendering", at + 1))
+    ++redraws;
   EXPECT_EQ(redraws, 3u);
   // The wipe: back to the start, blanks over the bar, back again.
   EXPECT_EQ(text.substr(text.rfind("\r", text.size() - 2)), "\r" + std::string(57, ' ') + "\r");

@@ -64,7 +64,8 @@ std::vector<std::uint8_t> TypedLabelsStream(const std::string& name, const std::
   return job.port.bytes;
 }
 
-std::vector<std::uint8_t> SeriesStream(const std::string& name, const std::string& start, const std::string& end) {
+std::vector<std::uint8_t> SeriesStream(const std::string& name, const std::string& start,
+                                       const std::string& end) {
   Job job(name);
   job.backend.Type(start);
   job.backend.Type({kEnter});
@@ -123,8 +124,10 @@ TEST(ScanVerification, TheDecoderReadsTheBarsNotTheTextUnderThem) {
   // The label for A1 with the bars of B put in place of A's in every pass:
   // the text line still says *A1*, the symbol must read B1.
   std::vector<std::uint8_t> stream = TypedLabelsStream("", {"A1"});
-  const std::vector<std::uint8_t> a = {0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF};
-  const std::vector<std::uint8_t> b = {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF};
+  const std::vector<std::uint8_t> a = {0xFF, 0xFF, 0xFF, 0,    0, 0xFF, 0,    0,    0xFF, 0,
+                                       0,    0,    0,    0xFF, 0, 0,    0xFF, 0xFF, 0xFF};
+  const std::vector<std::uint8_t> b = {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0,    0,    0xFF, 0,
+                                       0,    0, 0, 0xFF, 0,    0,    0xFF, 0xFF, 0xFF};
   int replaced = 0;
   for (auto at = std::search(stream.begin(), stream.end(), a.begin(), a.end()); at != stream.end();
        at = std::search(at, stream.end(), a.begin(), a.end())) {
@@ -140,8 +143,8 @@ TEST(ScanVerification, TheDecoderReadsTheBarsNotTheTextUnderThem) {
 
 TEST(ScanVerification, TypedLabelsCarryingAllFortyThreeDataCharacters) {
   // The last: the four characters without a wide bar, side by side.
-  const std::vector<std::string> texts = {"0123456789AB", "CDEFGHIJKLMN", "OPQRSTUVWXYZ", " -.$/+%", "- . $",
-                                          "$/+%$/+%$/+%"};
+  const std::vector<std::string> texts = {"0123456789AB", "CDEFGHIJKLMN", "OPQRSTUVWXYZ",
+                                          " -.$/+%",      "- . $",        "$/+%$/+%$/+%"};
   ExpectEveryLabelScans(TypedLabelsStream("STOCKROOM", texts), "STOCKROOM", texts);
 }
 

@@ -36,7 +36,7 @@ TEST(StreamInterpreter, PinsFireTopDownFromTheLineAtTheHeadsColumn) {
 }
 
 TEST(StreamInterpreter, GraphicsAdvanceTheHeadAndTextFollowsThem) {
-  const Paper paper = ParseWhole("\x1bL\x03\x00\x00\x00\x00" "AB\x1bL\x01\x00\x80"sv);
+  const Paper paper = ParseWhole("\x1bL\x03\x00\x00\x00\x00\x41\x42\x1bL\x01\x00\x80"sv);
   ASSERT_EQ(paper.text.size(), 1u);
   EXPECT_EQ(paper.text[0], (TextRun{3, 0, "AB"}));
   EXPECT_EQ(paper.dots, (std::vector<Dot>{{27, 0}}));
@@ -52,19 +52,19 @@ class Motion : public testing::TestWithParam<MotionCase> {};
 
 TEST_P(Motion, MovesThePaperBy) { EXPECT_EQ(ParseWhole(GetParam().bytes).feed, GetParam().feed); }
 
-INSTANTIATE_TEST_SUITE_P(
-    StreamInterpreter, Motion,
-    testing::Values(MotionCase{"LineFeedAtPowerOnSpacing", "\n\n"sv, 72},
-                    MotionCase{"SpacingCommand", "\x1b" "3\x02\r\n\r\n"sv, 4},
-                    MotionCase{"SpacingZero", "\x1b" "3\x00\n\n"sv, 0},
-                    MotionCase{"SpacingBackToOneSixth", "\x1b" "3\x02\n\x1b" "2\n"sv, 38},
-                    MotionCase{"FeedAtOnce", "\x1bJ\x13\x1bJ\xff"sv, 19 + 255},
-                    MotionCase{"CarriageReturnOnly", "ABC\r\r"sv, 0}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(StreamInterpreter, Motion,
+                         testing::Values(MotionCase{"LineFeedAtPowerOnSpacing", "\n\n"sv, 72},
+                                         MotionCase{"SpacingCommand", "\x1b\x33\x02\r\n\r\n"sv, 4},
+                                         MotionCase{"SpacingZero", "\x1b\x33\x00\n\n"sv, 0},
+                                         MotionCase{"SpacingBackToOneSixth", "\x1b\x33\x02\n\x1b\x32\n"sv,
+                                                    38},
+                                         MotionCase{"FeedAtOnce", "\x1bJ\x13\x1bJ\xff"sv, 19 + 255},
+                                         MotionCase{"CarriageReturnOnly", "ABC\r\r"sv, 0}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(StreamInterpreter, CarriageReturnGoesBackToTheLeftMarginAndFeedsKeepTheColumn) {
   // ESC "J" moves the paper only; the next character follows the last.
-  const Paper paper = ParseWhole("AB\x1bJ\x05" "C\r\nD"sv);
+  const Paper paper = ParseWhole("AB\x1bJ\x05\x43\r\nD"sv);
   const std::vector<TextRun> expected = {{0, 0, "AB"}, {24, 5, "C"}, {0, 41, "D"}};
   EXPECT_EQ(paper.text, expected);
 }
@@ -88,7 +88,7 @@ TEST(StreamInterpreter, TheTestPatternMovesOneInchPerPass) {
   std::string pass;
   for (int row = 0; row < 5; ++row) pass += " " + std::string(32, '*') + "\r\n";
   pass += "\r\n";
-  const Paper paper = ParseWhole("\x1b" "2" + pass + pass);
+  const Paper paper = ParseWhole("\x1b\x32" + pass + pass);
   EXPECT_EQ(paper.feed, 2 * 216);
   ASSERT_EQ(paper.text.size(), 10u);
   EXPECT_EQ(paper.text[5], (TextRun{12, 216, std::string(32, '*')}));
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnknownEscape", "AB\r\n\x1b@"sv, 4, "unknown printer command ESC 0x40 ('@')"},
         RefusedCase{"EscapeOfAControlByte", "\x1b\x0e"sv, 0, "unknown printer command ESC 0x0E"},
         RefusedCase{"EscapeAtTheEnd", "AB\x1b"sv, 2, "ESC at the end"},
-        RefusedCase{"SpacingWithoutParameter", "\r\n\x1b" "3"sv, 2, "ESC \"3\" cut short"},
+        RefusedCase{"SpacingWithoutParameter", "\r\n\x1b\x33"sv, 2, "ESC \"3\" cut short"},
         RefusedCase{"FeedWithoutParameter", "\x1bJ"sv, 0, "ESC \"J\" cut short"},
         RefusedCase{"GraphicsWithoutCount", "\x1bL\x15"sv, 0, "column count is missing"},
         RefusedCase{"GraphicsDataCutShort", "\x1bL\x01\x00\xff\x1bL\x15\x00\xff\xff"sv, 5,
@@ -129,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Tab", "\t"sv, 0, "control byte 0x09"},
         RefusedCase{"NulOutsideGraphics", "\x1bL\x01\x00\x00\x00"sv, 5, "control byte 0x00"},
         RefusedCase{"FormFeed", "\f"sv, 0, "control byte 0x0C"},
-        RefusedCase{"Delete", "A\x7f"sv, 1, "byte 0x7F"},
-        RefusedCase{"HighByte", "\xb0"sv, 0, "byte 0xB0"}),
+        RefusedCase{"Delete", "A\x7f"sv, 1, "byte 0x7F"}, RefusedCase{"HighByte", "\xb0"sv, 0, "byte 0xB0"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(StreamInterpreter, NothingMayPrintPastTheRightEdgeOfTheEightInchPaper) {

@@ -76,18 +76,30 @@ std::vector<int> RandomKeys(std::mt19937& random, int count) {
   const std::string typable = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcxyz -.$/+%*!#~";
   while (static_cast<int>(keys.size()) < count) {
     const int roll = pick(100);
-    if (roll < 12) keys.push_back('1' + pick(3));
-    else if (roll < 26) keys.push_back(13);
-    else if (roll < 34) keys.push_back(' ');
-    else if (roll < 41) keys.push_back(27);
-    else if (roll < 47) keys.push_back("YNyn"[pick(4)]);
-    else if (roll < 68) keys.push_back(static_cast<unsigned char>(typable[pick(static_cast<int>(typable.size()))]));
-    else if (roll < 72) for (char c : std::string("QUIT\r")) keys.push_back(c);
-    else if (roll < 82) keys.push_back(ExtendedKey(pick(256)));
-    else if (roll < 92) keys.push_back(pick(256));
-    else if (roll < 94) keys.insert(keys.end(), 2 + pick(5), 27);
-    else if (roll < 95) keys.push_back('4');
-    else keys.push_back("\x08\x19\x0A\x0B\x03\x12"[pick(6)]);
+    if (roll < 12)
+      keys.push_back('1' + pick(3));
+    else if (roll < 26)
+      keys.push_back(13);
+    else if (roll < 34)
+      keys.push_back(' ');
+    else if (roll < 41)
+      keys.push_back(27);
+    else if (roll < 47)
+      keys.push_back("YNyn"[pick(4)]);
+    else if (roll < 68)
+      keys.push_back(static_cast<unsigned char>(typable[pick(static_cast<int>(typable.size()))]));
+    else if (roll < 72)
+      for (char c : std::string("QUIT\r")) keys.push_back(c);
+    else if (roll < 82)
+      keys.push_back(ExtendedKey(pick(256)));
+    else if (roll < 92)
+      keys.push_back(pick(256));
+    else if (roll < 94)
+      keys.insert(keys.end(), 2 + pick(5), 27);
+    else if (roll < 95)
+      keys.push_back('4');
+    else
+      keys.push_back("\x08\x19\x0A\x0B\x03\x12"[pick(6)]);
   }
   return keys;
 }
@@ -187,7 +199,8 @@ void SoakOne(std::uint32_t seed, LabelScanner& scanner) {
   for (const std::string& problem : check.problems) {
     std::string head(port.bytes.begin(), port.bytes.begin() + std::min<std::size_t>(port.bytes.size(), 400));
     std::string shown;
-    for (unsigned char c : head) shown += (c >= 32 && c < 127) ? std::string(1, c) : "<" + std::to_string(c) + ">";
+    for (unsigned char c : head)
+      shown += (c >= 32 && c < 127) ? std::string(1, c) : "<" + std::to_string(c) + ">";
     std::string cut_list;
     for (std::size_t c : cuts) cut_list += std::to_string(c) + " ";
     ADD_FAILURE() << problem << "\ncuts " << cut_list << "\n" << shown;

@@ -19,7 +19,7 @@ std::string LabelBytes(const std::string& name, const std::string& text) {
 
 std::string TypedJobBytes(const std::string& name, const std::vector<std::string>& texts) {
   std::string out;
-  for (const std::string& text : texts) out += LabelBytes(name, text) + "\x1b" "3" "\x02" + AdvanceBytes();
+  for (const std::string& text : texts) out += LabelBytes(name, text) + "\x1b\x33\x02" + AdvanceBytes();
   return out;
 }
 

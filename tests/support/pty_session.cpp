@@ -69,11 +69,13 @@ std::vector<std::string> Environment(const PtySession::Options& options) {
 
 PtyTerminal::PtyTerminal(int rows, int columns) : screen_(rows, columns) {
   winsize size = SizeOf(rows, columns);
-  if (openpty(&master_fd_, &slave_fd_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+  if (openpty(&master_fd_, &slave_fd_, nullptr, nullptr, &size) != 0)
+    throw std::runtime_error("openpty failed");
   StartReader();
 }
 
-PtyTerminal::PtyTerminal(int rows, int columns, int master_fd) : master_fd_(master_fd), screen_(rows, columns) {
+PtyTerminal::PtyTerminal(int rows, int columns, int master_fd)
+    : master_fd_(master_fd), screen_(rows, columns) {
   StartReader();
 }
 
@@ -135,7 +137,8 @@ void PtyTerminal::Resize(int rows, int columns) {
   ioctl(master_fd_, TIOCSWINSZ, &size);
 }
 
-bool PtyTerminal::WaitFor(const std::function<bool(const VtermScreen&)>& done, std::chrono::milliseconds timeout) {
+bool PtyTerminal::WaitFor(const std::function<bool(const VtermScreen&)>& done,
+                          std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {

@@ -8,8 +8,8 @@
 namespace sw::test {
 namespace {
 
-const std::string kSpacingReset = "\x1b" "2";
-const std::string kLabelSpacing = "\x1b" "3" "\x02";
+const std::string kSpacingReset = "\x1b\x32";
+const std::string kLabelSpacing = "\x1b\x33\x02";
 const std::string kPatternPass = [] {
   std::string pass;
   for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
@@ -83,8 +83,7 @@ bool ReadLabelTexts(std::string_view s, std::size_t pos, std::string& name, std:
 
 }  // namespace
 
-StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& bytes,
-                               const std::vector<std::size_t>& cuts) {
+StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& bytes, const std::vector<std::size_t>& cuts) {
   const std::string stream(bytes.begin(), bytes.end());
   const Reader r(stream, cuts);
   StreamCheck out;

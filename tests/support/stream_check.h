@@ -25,7 +25,6 @@ struct StreamCheck {
 
 // `cuts` are the offsets in the stream where the user gave the printer up;
 // what was being printed then may end there unfinished.
-StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& stream,
-                               const std::vector<std::size_t>& cuts);
+StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& stream, const std::vector<std::size_t>& cuts);
 
 }  // namespace sw::test

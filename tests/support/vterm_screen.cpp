@@ -85,7 +85,9 @@ void VtermScreen::OnOutput(const char* bytes, std::size_t length, void* user) {
   if (self->reply_) self->reply_(std::string_view(bytes, length));
 }
 
-void VtermScreen::SetReplyHandler(std::function<void(std::string_view)> handler) { reply_ = std::move(handler); }
+void VtermScreen::SetReplyHandler(std::function<void(std::string_view)> handler) {
+  reply_ = std::move(handler);
+}
 
 void VtermScreen::Feed(std::string_view bytes) {
   vterm_input_write(vterm_, bytes.data(), bytes.size());

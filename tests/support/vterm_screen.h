@@ -14,8 +14,8 @@ struct VTermScreen;
 namespace sw::test {
 
 struct TerminalCell {
-  std::string text;       // the cell's character as UTF-8 ("" for an empty cell)
-  int foreground = -1;    // palette index; -1: the terminal's default colour
+  std::string text;     // the cell's character as UTF-8 ("" for an empty cell)
+  int foreground = -1;  // palette index; -1: the terminal's default colour
   int background = -1;
   bool bold = false;
   bool blink = false;

@@ -108,8 +108,7 @@ struct UnopenableCase {
   std::string value;  // relative to the temporary folder when it does not start with / or socket:
 };
 
-class UnopenablePortTest : public PrinterPortTest,
-                           public ::testing::WithParamInterface<UnopenableCase> {};
+class UnopenablePortTest : public PrinterPortTest, public ::testing::WithParamInterface<UnopenableCase> {};
 
 TEST_P(UnopenablePortTest, IsNotReadyAndRefusesBytesPromptly) {
   const UnopenableCase& c = GetParam();
@@ -238,8 +237,7 @@ class Listener {
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-             listen(fd_, 4) == 0;
+    bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 4) == 0;
     socklen_t size = sizeof address;
     getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
     port_ = ntohs(address.sin_port);
@@ -295,7 +293,7 @@ TEST(NetworkPrinterPortTest, DeliversInOrderRefusesWhileGoneAndReconnects) {
   LinuxPrinterPort port(PrinterTargetFromEnvironment(NetworkValue("127.0.0.1", tcp_port).c_str()),
                         kShortTimeOut);
   EXPECT_EQ(port.PortStatus(), 0x90);
-  const std::string bytes("\x1b" "3\x02\x00\xff" "AB", 7);
+  const std::string bytes = std::string("\x1b\x33\x02\x00\xff", 5) + "AB";
   for (const char c : bytes) ASSERT_EQ(port.PortPrintByte(static_cast<std::uint8_t>(c)), 0x90);
   EXPECT_EQ(listener->Receive(bytes.size()), bytes);
 
@@ -316,9 +314,8 @@ TEST(NetworkPrinterPortTest, DeliversInOrderRefusesWhileGoneAndReconnects) {
 TEST(NetworkPrinterPortTest, BrokenConnectionRefusesTheByteWithoutSignalAndIsMadeAgain) {
   Listener listener;
   ASSERT_TRUE(listener.bound());
-  LinuxPrinterPort port(
-      PrinterTargetFromEnvironment(NetworkValue("127.0.0.1", listener.port()).c_str()),
-      kShortTimeOut);
+  LinuxPrinterPort port(PrinterTargetFromEnvironment(NetworkValue("127.0.0.1", listener.port()).c_str()),
+                        kShortTimeOut);
   ASSERT_EQ(port.PortPrintByte('a'), 0x90);
   ASSERT_EQ(listener.Receive(1), "a");
   listener.BreakConnection();
@@ -342,9 +339,8 @@ TEST(NetworkPrinterPortTest, HostNameIsLookedUp) {
   freeaddrinfo(found);
   Listener listener;
   ASSERT_TRUE(listener.bound());
-  LinuxPrinterPort port(
-      PrinterTargetFromEnvironment(NetworkValue("localhost", listener.port()).c_str()),
-      kShortTimeOut);
+  LinuxPrinterPort port(PrinterTargetFromEnvironment(NetworkValue("localhost", listener.port()).c_str()),
+                        kShortTimeOut);
   EXPECT_EQ(port.PortStatus(), 0x90);
   EXPECT_EQ(port.PortPrintByte('L'), 0x90);
   EXPECT_EQ(listener.Receive(1), "L");
@@ -355,9 +351,8 @@ TEST(NetworkPrinterPortTest, HostNameIsLookedUp) {
 TEST(NetworkPrinterPortTest, PrinterClosingMidStreamLosesNoByte) {
   Listener listener;
   ASSERT_TRUE(listener.bound());
-  LinuxPrinterPort port(
-      PrinterTargetFromEnvironment(NetworkValue("127.0.0.1", listener.port()).c_str()),
-      kShortTimeOut);
+  LinuxPrinterPort port(PrinterTargetFromEnvironment(NetworkValue("127.0.0.1", listener.port()).c_str()),
+                        kShortTimeOut);
   const auto send = [&](char c) {
     for (int tries = 0; tries < 5; ++tries) {
       if (Taken(port.PortPrintByte(static_cast<std::uint8_t>(c)))) return true;

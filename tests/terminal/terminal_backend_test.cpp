@@ -129,14 +129,12 @@ TEST_F(TerminalBackendTest, CellsShowTheirGlyphsInTheirColours) {
   Start();
   ASSERT_TRUE(backend_->HasColours());
   const CellCase cases[] = {
-      {0, 201, 0x1F, U'╔', 15, 4, false},  // double frame, white on blue
-      {1, 205, 0x1F, U'═', 15, 4, false},
-      {2, 177, 0x07, U'▒', 7, 0, false},   // shade, light grey on black
-      {3, 127, 0x4F, U'⌂', 15, 1, false},  // white on red
-      {4, 1, 0x9E, U'☺', 11, 4, true},     // blinking yellow on blue
-      {5, 13, 0x20, U'♪', 0, 2, false},    // a control code's glyph, black on green
-      {6, 'A', 0x0C, U'A', 9, 0, false},
-      {7, 130, 0x03, U'é', 6, 0, false},
+      {0, 201, 0x1F, U'╔', 15, 4, false},                                     // double frame, white on blue
+      {1, 205, 0x1F, U'═', 15, 4, false}, {2, 177, 0x07, U'▒', 7, 0, false},  // shade, light grey on black
+      {3, 127, 0x4F, U'⌂', 15, 1, false},                                     // white on red
+      {4, 1, 0x9E, U'☺', 11, 4, true},                                        // blinking yellow on blue
+      {5, 13, 0x20, U'♪', 0, 2, false},  // a control code's glyph, black on green
+      {6, 'A', 0x0C, U'A', 9, 0, false},  {7, 130, 0x03, U'é', 6, 0, false},
   };
   ScreenModel screen = BlankScreen();
   for (const CellCase& c : cases) Put(screen, c.column, 3, c.ch, c.attr);

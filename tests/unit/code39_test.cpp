@@ -94,7 +94,7 @@ TEST(Code39Encoder, WorkedPatternOfA) {
 
 TEST(Code39Encoder, IndentLengthFollowsTheNumberOfSymbolCharacters) {
   // Index n - 2 for n = 2 .. 30 symbol characters.
-  constexpr std::array<std::size_t, 29> kIndent{0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 6, 6,
+  constexpr std::array<std::size_t, 29> kIndent{0, 1, 1, 2, 2, 3, 3,  4,  4,  5,  5,  6,  6,  6, 6,
                                                 7, 7, 8, 8, 9, 9, 10, 10, 10, 10, 11, 11, 12, 12};
   for (std::size_t n = 2; n <= 30; ++n) {
     SCOPED_TRACE("n = " + std::to_string(n));

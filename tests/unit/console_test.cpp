@@ -63,7 +63,7 @@ TEST_F(ConsoleTest, WritingTheLastCellOfTheWindowScrollsIt) {
 
 TEST_F(ConsoleTest, ControlCharacters) {
   console.MoveCursor(5, 3);
-  console.WriteText("AB\x08" "C");  // backspace steps left without erasing
+  console.WriteText("AB\bC");  // backspace steps left without erasing
   EXPECT_EQ(TextAt(console.Screen(), 5, 3, 2), "AC");
   console.WriteText("\r");
   EXPECT_EQ(console.CursorColumn(), 1);

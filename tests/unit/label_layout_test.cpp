@@ -88,13 +88,14 @@ std::vector<std::string> Lines(const std::string& stream) {
 
 TEST(LabelLayout, WorkedExampleStockroomA1) {
   const std::string star = Cell("#....#..###..###..#");
-  const std::string pass = std::string(13, ' ') + star + Cell("###..#..#....#..###") +
-                           Cell("###..#....#..#..###") + star;
+  const std::string pass =
+      std::string(13, ' ') + star + Cell("###..#..#....#..###") + Cell("###..#....#..#..###") + star;
   ASSERT_EQ(pass.size(), 113u);
 
   std::string expected = kSpacing2 + std::string(12, ' ') + "STOCKROOM" + kLineEnd;
   for (int i = 0; i < 15; ++i) expected += kLineEnd;
-  for (int p = 1; p <= 8; ++p) expected += p % 2 == 1 ? pass + kLineEnd : pass + kFeed19 + kLineEnd + kLineEnd;
+  for (int p = 1; p <= 8; ++p)
+    expected += p % 2 == 1 ? pass + kLineEnd : pass + kFeed19 + kLineEnd + kLineEnd;
   expected += kSpacing2 + kLineEnd + kLineEnd;
   expected += std::string(13, ' ') + " " + "*A1*" + kLineEnd;
 
@@ -143,7 +144,8 @@ TEST(LabelLayout, HeaderCentresTheNameInThirtyFourPositions) {
 
 TEST(LabelLayout, EveryLabelMovesThePaper138Of216Inch) {
   const std::string long_name(24, 'N');
-  for (const std::string_view text : {"", "7", "A1", "ABCDEFGH", "ABCDEFGHIJKL", "A!B", "1234567890123456789012345678"}) {
+  for (const std::string_view text :
+       {"", "7", "A1", "ABCDEFGH", "ABCDEFGHIJKL", "A!B", "1234567890123456789012345678"}) {
     for (const std::string& name : {std::string(), long_name}) {
       SCOPED_TRACE("text '" + std::string(text) + "', name of " + std::to_string(name.size()));
       LabelPrinter printer;

@@ -96,13 +96,16 @@ TEST(TestPattern, OnePassPerYesUntilNo) {
     int passes;
   };
   const Case cases[] = {
-      {{'N'}, 1}, {{'n'}, 1}, {{'Y', 'N'}, 2}, {{'y', 13, 27, 'Y', 'x', 'n'}, 3},
+      {{'N'}, 1},
+      {{'n'}, 1},
+      {{'Y', 'N'}, 2},
+      {{'y', 13, 27, 'Y', 'x', 'n'}, 3},
   };
   for (const Case& c : cases) {
     test::ScriptedProgram sp;
     for (int k : c.answers) sp.backend.Type({k});
     PrintTestPattern(sp.program);
-    std::string want = "\x1b" "2";
+    std::string want = "\x1b\x32";
     for (int i = 0; i < c.passes; ++i) want += kPass;
     EXPECT_EQ(sp.Printed(), want);
     EXPECT_EQ(kPass.size(), 177u);
@@ -141,7 +144,7 @@ TEST(TestPattern, PrinterGivenUpAtTheNoticeReturnsWithoutTheQuestion) {
   sp.backend.Type({27});
   PrintTestPattern(sp.program);
   EXPECT_TRUE(sp.program.PrinterAborted);
-  EXPECT_EQ(sp.Printed(), "\x1b" "2" " ");
+  EXPECT_EQ(sp.Printed(), "\x1b\x32 ");
   EXPECT_EQ(sp.backend.KeysLeft(), 0u);
 }
 

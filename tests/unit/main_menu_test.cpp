@@ -72,7 +72,8 @@ TEST(MainMenu, InvalidChoiceBoxThenTheFieldAloneIsAskedAgain) {
 
 TEST(MainMenu, ExitKeysOnTheEmptyFieldShowZeroThenTheBox) {
   const std::vector<std::vector<int>> keys = {
-      {13}, {27}, {ExtendedKey(72)}, {ExtendedKey(80)}, {ExtendedKey(63)}, {ExtendedKey(64)}, {3}, {18}, {10}, {11},
+      {13}, {27}, {ExtendedKey(72)}, {ExtendedKey(80)}, {ExtendedKey(63)}, {ExtendedKey(64)}, {3}, {18},
+      {10}, {11},
   };
   for (const auto& k : keys) {
     test::ScriptedProgram sp;
@@ -174,7 +175,7 @@ TEST(MainMenu, AfterAJobTheMenuSendsLineSpacingOneSixthInch) {
   test::ScriptedProgram sp;
   sp.backend.Type("2\r NAME\rQUIT\r");
   EXPECT_FALSE(RunMenu(sp));
-  EXPECT_EQ(sp.Printed(), "\x1b" "2");
+  EXPECT_EQ(sp.Printed(), "\x1b\x32");
   EXPECT_EQ(TextAt(sp.Screen(), 35, 4, 12), "STRIPEWRIGHT");
 }
 
@@ -187,13 +188,13 @@ TEST(MainMenu, SeriesJobOutputIsFollowedByLineSpacingOneSixthInch) {
     EXPECT_FALSE(RunMenu(sp));
     const std::vector<std::string> printed =
         std::string(end) == "2\r" ? std::vector<std::string>{"1", "2"} : std::vector<std::string>{};
-    EXPECT_EQ(sp.Printed(), test::SeriesJobBytes("N", printed) + "\x1b" "2") << end;
+    EXPECT_EQ(sp.Printed(), test::SeriesJobBytes("N", printed) + "\x1b\x32") << end;
   }
 }
 
 TEST(EditNumber, PlusAndMinusWrapIn16Bits) {
-  for (const auto& [start, key, status] : {std::tuple<std::int16_t, int, std::int16_t>{32767, 13, -32768},
-                                           {-32768, 11, 32767}}) {
+  for (const auto& [start, key, status] :
+       {std::tuple<std::int16_t, int, std::int16_t>{32767, 13, -32768}, {-32768, 11, 32767}}) {
     test::ScriptedProgram sp;
     sp.program.EntryStatus = start;
     sp.backend.Type({key});
@@ -205,8 +206,16 @@ TEST(EditNumber, PlusAndMinusWrapIn16Bits) {
 
 TEST(EditNumber, ExitKeysSetEntryStatus) {
   const std::pair<int, std::int16_t> cases[] = {
-      {13, 11}, {10, 11}, {ExtendedKey(80), 11}, {ExtendedKey(64), 11}, {11, 9}, {ExtendedKey(72), 9},
-      {ExtendedKey(63), 9}, {3, 999}, {18, 1}, {27, EntryCancelled},
+      {13, 11},
+      {10, 11},
+      {ExtendedKey(80), 11},
+      {ExtendedKey(64), 11},
+      {11, 9},
+      {ExtendedKey(72), 9},
+      {ExtendedKey(63), 9},
+      {3, 999},
+      {18, 1},
+      {27, EntryCancelled},
   };
   for (const auto& [key, status] : cases) {
     test::ScriptedProgram sp;
@@ -227,13 +236,9 @@ TEST(EditNumber, WideFieldLimitAndStartingValue) {
     std::string shown;
   };
   const Case cases[] = {
-      {0, "32768\r", 3276, " 3276"},   // over the limit: the last digit goes again
-      {0, "32767\r", 32767, "32767"},
-      {0, "-9999\r", -9999, "-9999"},
-      {0, "\r", 0, "    0"},
-      {42, "\r", 42, "   42"},
-      {42, "1\r", 421, "  421"},
-      {-5, "\x08" "\x08" "7\r", 7, "    7"},
+      {0, "32768\r", 3276, " 3276"},  // over the limit: the last digit goes again
+      {0, "32767\r", 32767, "32767"}, {0, "-9999\r", -9999, "-9999"}, {0, "\r", 0, "    0"},
+      {42, "\r", 42, "   42"},        {42, "1\r", 421, "  421"},      {-5, "\b\b7\r", 7, "    7"},
   };
   for (const Case& c : cases) {
     test::ScriptedProgram sp;

@@ -66,7 +66,8 @@ TEST_F(PopupTest, DoubleFrameWithTitle) {
   console.ClearScreen();
   OpenPopup(p, 25, 8, 55, 14, 15, 4, 2, " ERROR ");
   const ScreenModel& s = console.Screen();
-  EXPECT_EQ(TextAt(s, 25, 8, 31), "\xC9" + std::string(10, '\xCD') + " ERROR " + std::string(12, '\xCD') + "\xBB");
+  EXPECT_EQ(TextAt(s, 25, 8, 31),
+            "\xC9" + std::string(10, '\xCD') + " ERROR " + std::string(12, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 36, 8, 7), " ERROR ");
   for (int row = 9; row <= 13; ++row) {
     EXPECT_EQ(TextAt(s, 25, row, 31), "\xBA" + std::string(29, ' ') + "\xBA") << row;
@@ -89,8 +90,8 @@ TEST_F(PopupTest, FrameStyles) {
       {3, "\xB0\xB0\xB0\xB0\xB0", "\xB0   \xB0", {9, 4, 11, 5}},
       {4, "\xB1\xB1\xB1\xB1\xB1", "\xB1   \xB1", {9, 4, 11, 5}},
       {5, "\xB2\xB2\xB2\xB2\xB2", "\xB2   \xB2", {9, 4, 11, 5}},
-      {0, "     ", "     ", {8, 3, 12, 6}},   // blank ring, whole box is the window
-      {6, "     ", "     ", {9, 4, 11, 5}},   // blank ring, inner window
+      {0, "     ", "     ", {8, 3, 12, 6}},  // blank ring, whole box is the window
+      {6, "     ", "     ", {9, 4, 11, 5}},  // blank ring, inner window
   };
   for (const Case& c : cases) {
     test::ScriptedProgram fresh;

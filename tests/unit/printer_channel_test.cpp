@@ -61,7 +61,7 @@ TEST_F(ChannelTest, EveryAcceptedByteBlanksTheNoticeAndSetsWhite) {
   PrinterWrite(p, "A");
   EXPECT_EQ(TextAt(console.Screen(), 33, 20, 30), "##" + std::string(26, ' ') + "##");
   EXPECT_EQ(test::AttrAt(console.Screen(), 35, 20), 0x9C);  // written in TextAttr
-  EXPECT_EQ(console.TextAttr(), 0x1F);  // then white, blink off, background kept
+  EXPECT_EQ(console.TextAttr(), 0x1F);                      // then white, blink off, background kept
   EXPECT_EQ(console.CursorColumn(), 61);
   EXPECT_EQ(console.CursorRow(), 20);
 }
@@ -76,8 +76,8 @@ TEST_F(ChannelTest, BusyButNoFaultBitCountsAsTaken) {
 TEST_F(ChannelTest, RefusedByteShowsTheNoticeAndIsOfferedAgainUntilTaken) {
   backend.record_frames_at_key_reads = true;
   console.SetTextAttr(0x07);
-  for (const std::uint8_t fault : {std::uint8_t{0x01}, std::uint8_t{0x08}, std::uint8_t{0x20},
-                                   std::uint8_t{0x29 | 0x90}}) {
+  for (const std::uint8_t fault :
+       {std::uint8_t{0x01}, std::uint8_t{0x08}, std::uint8_t{0x20}, std::uint8_t{0x29 | 0x90}}) {
     test::ScriptedProgram fresh;
     fresh.port.print_answers = {0x90, fault, fault, fault};
     PrinterWrite(fresh.program, "XYZ");
@@ -139,7 +139,7 @@ TEST_F(ChannelTest, EscAtTheReadinessCheckKeepsTheChannelDiscarding) {
   backend.Type({27});
   CheckPrinterReady(p, p.PrinterAborted);
   ASSERT_TRUE(p.PrinterAborted);
-  PrinterWrite(p, "\x1b" "2");
+  PrinterWrite(p, "\x1b\x32");
   EXPECT_TRUE(port.offered.empty());
 }
 
@@ -160,8 +160,8 @@ TEST_F(ChannelTest, ReadyStatusesReturnAtOnceWithoutPopupOrBeep) {
 }
 
 TEST_F(ChannelTest, NotReadyStatusesOpenThePopup) {
-  for (const std::uint8_t status : {std::uint8_t{0xD0}, std::uint8_t{0x10}, std::uint8_t{0x00},
-                                    std::uint8_t{0x91}, std::uint8_t{0x98}}) {
+  for (const std::uint8_t status :
+       {std::uint8_t{0xD0}, std::uint8_t{0x10}, std::uint8_t{0x00}, std::uint8_t{0x91}, std::uint8_t{0x98}}) {
     test::ScriptedProgram fresh;
     fresh.backend.record_frames_at_key_reads = true;
     fresh.port.status_answers = {status};

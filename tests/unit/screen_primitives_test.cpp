@@ -98,9 +98,15 @@ TEST_F(PrimitivesTest, ReadCommandKeyCodes) {
 
 TEST_F(PrimitivesTest, ReadEditKeyCodes) {
   const std::pair<int, int> cases[] = {
-      {ExtendedKey(71), 199}, {ExtendedKey(83), 211}, {ExtendedKey(66), 194},
-      {ExtendedKey(62), 190}, {'a', 'A'},             {27, 27},
-      {ExtendedKey(133), 133}, {'z', 'Z'},            {'~', '~'},
+      {ExtendedKey(71), 199},
+      {ExtendedKey(83), 211},
+      {ExtendedKey(66), 194},
+      {ExtendedKey(62), 190},
+      {'a', 'A'},
+      {27, 27},
+      {ExtendedKey(133), 133},
+      {'z', 'Z'},
+      {'~', '~'},
   };
   for (const auto& [key, code] : cases) {
     backend.Type({key});

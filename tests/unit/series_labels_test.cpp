@@ -34,14 +34,14 @@ TEST(SeriesLabels, WhichNumbersPrint) {
   const Case cases[] = {
       {"1\r", "3\r", {"1", "2", "3"}},
       {"5\r", "5\r", {"5"}},
-      {"9\r", "2\r", {"9"}},           // start past the end: one label
+      {"9\r", "2\r", {"9"}},  // start past the end: one label
       {"007\r", "9\r", {"7", "8", "9"}},
       {"000\r", "1\r", {"0", "1"}},
       {"\r", "0\r", {"0"}},
       {"12A\r", "1\r", {"0", "1"}},
       {"5 \r", "0\r", {"0"}},
       {"-\r", "0\r", {"0"}},
-      {"2.5\r", "4\r", {"3", "4"}},     // 2.5 and 3.5 rounded; 4.5 is past the end
+      {"2.5\r", "4\r", {"3", "4"}},  // 2.5 and 3.5 rounded; 4.5 is past the end
       {"-2\r", "1\r", {"-2", "-1", "0", "1"}},
       {"1E3\r", "1000\r", {"1000"}},
       {"99999999999\r", "99999999999\r", {"99999999999"}},
@@ -138,7 +138,9 @@ TEST(SeriesLabels, NumberTooLongForALabelIsRefusedWithAnErrorBox) {
 TEST(SeriesLabels, LongestNumberThatFitsIsPrinted) {
   SeriesJob job("9E27\r", "1\r");  // 28 digits
   job.Run();
-  EXPECT_EQ(job.sp.Printed(), test::SeriesJobBytes(kName, {"9000000000" "0000000000" "00000000"}));
+  EXPECT_EQ(job.sp.Printed(), test::SeriesJobBytes(kName, {"9000000000"
+                                                           "0000000000"
+                                                           "00000000"}));
 }
 
 TEST(SeriesLabels, PrinterGivenUpAtTheNoticeStopsBeforeTheNextLabel) {

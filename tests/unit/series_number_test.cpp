@@ -75,15 +75,48 @@ TEST(SeriesNumber, ReadsNumberTexts) {
 
 TEST(SeriesNumber, EveryOtherTextReadsAsZero) {
   const std::string zeros[] = {
-      "", "   ", "+", "-", ".", "-.", "0", "000", "-0", "0.0E5",
+      "",
+      "   ",
+      "+",
+      "-",
+      ".",
+      "-.",
+      "0",
+      "000",
+      "-0",
+      "0.0E5",
       // Characters the rules do not allow, or in the wrong place.
-      "12A", "5 ", "1,5", "1.2.3", "--1", "+-1", "E5", "1EE3", "0x10", "1e 3", "1 E3",
+      "12A",
+      "5 ",
+      "1,5",
+      "1.2.3",
+      "--1",
+      "+-1",
+      "E5",
+      "1EE3",
+      "0x10",
+      "1e 3",
+      "1 E3",
       // An exponent without digits, or with the wrong digits.
-      "1E", "1E+", "1E$", "1E$G", "1E-$3", "1E$-3", "1E3.5",
+      "1E",
+      "1E+",
+      "1E$",
+      "1E$G",
+      "1E-$3",
+      "1E$-3",
+      "1E3.5",
       // Exponents out of range.
-      "1E64", "1E-64", "1E$40", "1E999999999999",
+      "1E64",
+      "1E-64",
+      "1E$40",
+      "1E999999999999",
       // Results too large or too small to hold.
-      "1E$3F", "2E38", "1.71E38", "2.9E-39", "1E-39", "1" + std::string(40, '0'),
+      "1E$3F",
+      "2E38",
+      "1.71E38",
+      "2.9E-39",
+      "1E-39",
+      "1" + std::string(40, '0'),
   };
   for (const std::string& text : zeros) {
     const SeriesNumber v = Read(text);
@@ -139,9 +172,25 @@ TEST(SeriesNumber, ComparesByValue) {
   // In increasing order.
   const std::vector<SeriesNumber> ordered = {
       SeriesNumber::FromParts(true, 255, kAllFraction),
-      Read("-2E12"), Whole(-kTwo40), Whole(-99999999999), Whole(-2), Read("-1.5"), Whole(-1), Read("-0.5"),
-      SeriesNumber::FromParts(true, 1, 0), SeriesNumber{}, kSmallest, Read("0.5"), Whole(1), Read("2.5"),
-      Whole(3), Whole(4), Read("4.5"), Whole(kTwo40), Read("2E12"), kLargest,
+      Read("-2E12"),
+      Whole(-kTwo40),
+      Whole(-99999999999),
+      Whole(-2),
+      Read("-1.5"),
+      Whole(-1),
+      Read("-0.5"),
+      SeriesNumber::FromParts(true, 1, 0),
+      SeriesNumber{},
+      kSmallest,
+      Read("0.5"),
+      Whole(1),
+      Read("2.5"),
+      Whole(3),
+      Whole(4),
+      Read("4.5"),
+      Whole(kTwo40),
+      Read("2E12"),
+      kLargest,
   };
   for (std::size_t i = 0; i < ordered.size(); ++i) {
     EXPECT_EQ(ordered[i], ordered[i]);

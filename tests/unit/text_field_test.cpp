@@ -25,8 +25,8 @@ struct FieldResult {
 };
 
 // Runs a 12-cell field at (47, 13) with the keys, ending with Enter.
-FieldResult RunField(std::string start, std::vector<int> keys, int max_len = 12,
-                     CharFilter allowed = nullptr, bool numeric = false) {
+FieldResult RunField(std::string start, std::vector<int> keys, int max_len = 12, CharFilter allowed = nullptr,
+                     bool numeric = false) {
   test::ScriptedProgram sp;
   sp.program.EntryStatus = 1;
   sp.program.NumericMode = numeric;
@@ -39,8 +39,8 @@ FieldResult RunField(std::string start, std::vector<int> keys, int max_len = 12,
 // The key table: each row types keys into an empty 12-cell field (or one
 // holding `start`) and gives the text after Enter and how many beeps.
 TEST(TextFieldKeys, Table) {
-  const int Home = ExtendedKey(71), End = ExtendedKey(79), Left = ExtendedKey(75),
-            Right = ExtendedKey(77), Del = ExtendedKey(83), F4 = ExtendedKey(62);
+  const int Home = ExtendedKey(71), End = ExtendedKey(79), Left = ExtendedKey(75), Right = ExtendedKey(77),
+            Del = ExtendedKey(83), F4 = ExtendedKey(62);
   struct Case {
     const char* name;
     std::string start;
@@ -64,12 +64,22 @@ TEST(TextFieldKeys, Table) {
       {"backspace before the cursor", "", {'A', 'X', 'B', Left, 8}, "AB", 0},
       {"f4 empties", "", {'A', 'B', F4, 'C'}, "C", 0},
       {"no-ops at the edges do not beep", "", {8, Del, Left, 'A', Right, Del}, "A", 0},
-      {"beeping keys", "", {9, ExtendedKey(59), ExtendedKey(66), ExtendedKey(72), ExtendedKey(73),
-                           ExtendedKey(80), ExtendedKey(81), 127, 2}, "", 9},
-      {"full field, cursor past the end, beeps", "", {'1','2','3','4','5','6','7','8','9','0','1','2','3'},
-       "123456789012", 1},
-      {"full field, insert loses the last", "", {'1','2','3','4','5','6','7','8','9','0','1','2', Home, 'X'},
-       "X12345678901", 0},
+      {"beeping keys",
+       "",
+       {9, ExtendedKey(59), ExtendedKey(66), ExtendedKey(72), ExtendedKey(73), ExtendedKey(80),
+        ExtendedKey(81), 127, 2},
+       "",
+       9},
+      {"full field, cursor past the end, beeps",
+       "",
+       {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '1', '2', '3'},
+       "123456789012",
+       1},
+      {"full field, insert loses the last",
+       "",
+       {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '1', '2', Home, 'X'},
+       "X12345678901",
+       0},
       {"first key replaces the old text", "OLD", {'N'}, "N", 0},
       {"first key a move keeps the old text", "OLD", {End, 'S'}, "OLDS", 0},
   };
@@ -192,8 +202,8 @@ TEST(TextField, F4ShowsAllDotsWithTheCursorOnTheFirstCell) {
 }
 
 TEST(TextField, BarcodeFieldTakesOnlyCode39DataCharacters) {
-  const FieldResult ok = RunField("", {'a', 'Z', '0', ' ', '-', '.', '$', '/', '+', '%'}, 12,
-                                  IsCode39DataChar);
+  const FieldResult ok =
+      RunField("", {'a', 'Z', '0', ' ', '-', '.', '$', '/', '+', '%'}, 12, IsCode39DataChar);
   EXPECT_EQ(ok.text, "AZ0 -.$/+%");
   EXPECT_EQ(ok.beeps, 0);
   const FieldResult refused = RunField("", {'*', '!', '#', '?', '~', 'A'}, 12, IsCode39DataChar);
