@@ -50,13 +50,13 @@ void BM_TypedJobToCaptureFile(benchmark::State& state) {
     test::PtySession::Options options;
     options.environment["STRIPEWRIGHT_PRINTER"] = capture;
     test::PtySession session({STRIPEWRIGHT_BINARY}, options);
-    session.WaitForText(17, 32, "ENTER AN OPTION .");
+    session.WaitForText(33, 18, "ENTER AN OPTION .");
     session.Send("2\r");
-    session.WaitForText(11, 14, "PLACE STANDARD");
+    session.WaitForText(15, 12, "PLACE STANDARD");
     session.Send(" ");
-    session.WaitForText(9, 22, "ENTER NAME");
+    session.WaitForText(23, 10, "ENTER NAME");
     session.Send("STOCKROOM\r");
-    session.WaitForText(12, 21, "ENTER BAR CODE TO PRINT:");
+    session.WaitForText(22, 13, "ENTER BAR CODE TO PRINT:");
     for (int i = 0; i + 1 < kLabels; ++i) session.Send(texts[i] + "\r");
     session.WaitQuiet(100ms);
     const std::size_t before = session.BytesReceived();
@@ -65,7 +65,7 @@ void BM_TypedJobToCaptureFile(benchmark::State& state) {
     session.Send(texts.back() + "\r");
     while (FileSize(capture) < job_bytes && Clock::now() - start < 60s) std::this_thread::sleep_for(100us);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    session.WaitForText(17, 32, "ENTER AN OPTION .");
+    session.WaitForText(33, 18, "ENTER AN OPTION .");
     session.WaitQuiet(50ms);
     terminal_bytes += static_cast<double>(session.BytesReceived() - before);
     session.Send("4\r");

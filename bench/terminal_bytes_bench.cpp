@@ -120,7 +120,7 @@ void BM_ProgramStartToFirstFrame(benchmark::State& state) {
     options.environment["STRIPEWRIGHT_PRINTER"] = "/dev/null";
     const auto start = Clock::now();
     test::PtySession session({STRIPEWRIGHT_BINARY}, options);
-    if (!session.WaitForText(17, 32, "ENTER AN OPTION .")) {
+    if (!session.WaitForText(33, 18, "ENTER AN OPTION .")) {
       state.SkipWithError("the menu did not appear");
       break;
     }
@@ -129,7 +129,7 @@ void BM_ProgramStartToFirstFrame(benchmark::State& state) {
     const std::size_t shown = session.BytesReceived();
     first_frame_bytes += static_cast<double>(shown);
     session.Send("5");
-    session.WaitForText(17, 48, "5");
+    session.WaitForText(49, 18, "5");
     session.WaitQuiet(20ms);
     key_bytes += static_cast<double>(session.BytesReceived() - shown);
     session.Send("\b4\r");

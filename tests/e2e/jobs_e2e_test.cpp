@@ -47,7 +47,7 @@ std::vector<std::string> Numbers(int from, int to) {
   return out;
 }
 
-bool MenuShown(const VtermScreen& s) { return s.Text(17, 32, 17) == "ENTER AN OPTION ."; }
+bool MenuShown(const VtermScreen& s) { return s.Text(33, 18, 17) == "ENTER AN OPTION ."; }
 
 class JobsE2eTest : public ::testing::Test {
  protected:
@@ -75,14 +75,14 @@ class JobsE2eTest : public ::testing::Test {
   // Picks a choice and presses Space at the label-stock prompt.
   static void PassLabelStockPrompt(PtySession& session, char choice) {
     session.Send(std::string(1, choice) + "\r");
-    ASSERT_TRUE(session.WaitForText(11, 14, "PLACE STANDARD ONE ACROSS MAILING LABELS IN THE PRINTER"))
+    ASSERT_TRUE(session.WaitForText(15, 12, "PLACE STANDARD ONE ACROSS MAILING LABELS IN THE PRINTER"))
         << session.Dump();
     session.Send(" ");
   }
   // Picks a label job, passes the label-stock prompt and types the name.
   static void StartLabelJob(PtySession& session, char choice, const std::string& name) {
     PassLabelStockPrompt(session, choice);
-    ASSERT_TRUE(session.WaitForText(9, 22, "ENTER NAME TO APPEAR ON TOP OF LABEL:")) << session.Dump();
+    ASSERT_TRUE(session.WaitForText(23, 10, "ENTER NAME TO APPEAR ON TOP OF LABEL:")) << session.Dump();
     session.Send(name + "\r");
   }
   static void EndProgram(PtySession& session) {
@@ -99,14 +99,14 @@ class JobsE2eTest : public ::testing::Test {
 TEST_F(JobsE2eTest, TestPatternOnePassPerAnswerUntilNo) {
   auto session = Start(Capture());
   PassLabelStockPrompt(*session, '1');
-  ASSERT_TRUE(session->WaitForText(11, 19, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << session->Dump();
+  ASSERT_TRUE(session->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << session->Dump();
   EXPECT_EQ(Read(Capture()), kSpacingReset + TestPatternPass());
   session->Send("y");
   const std::string two = kSpacingReset + TestPatternPass() + TestPatternPass();
   for (int tries = 0; tries < 500 && Read(Capture()) != two; ++tries) std::this_thread::sleep_for(10ms);
   ASSERT_EQ(Read(Capture()), two);
   session->WaitQuiet(50ms);
-  EXPECT_EQ(session->Text(11, 19, 38), "DO YOU WANT ANOTHER TEST PATTERN ? Y/N");
+  EXPECT_EQ(session->Text(20, 12, 38), "DO YOU WANT ANOTHER TEST PATTERN ? Y/N");
   session->Send("n");
   EndProgram(*session);
   EXPECT_EQ(Read(Capture()), two);
@@ -115,14 +115,14 @@ TEST_F(JobsE2eTest, TestPatternOnePassPerAnswerUntilNo) {
 TEST_F(JobsE2eTest, PrinterThatCannotBeOpenedHoldsTheJobUntilEsc) {
   auto session = Start(dir_ + "/no such folder/labels.prn");
   PassLabelStockPrompt(*session, '1');
-  ASSERT_TRUE(session->WaitForText(13, 20, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT"))
+  ASSERT_TRUE(session->WaitForText(21, 14, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT"))
       << session->Dump();
-  EXPECT_EQ(session->Text(11, 29, 27), " ERROR - PRINTER OFF LINE  ");
+  EXPECT_EQ(session->Text(30, 12, 27), " ERROR - PRINTER OFF LINE  ");
   session->Send(" ");  // still not there: the same pop-up again
-  ASSERT_TRUE(session->WaitForText(11, 29, " ERROR - PRINTER OFF LINE  "));
+  ASSERT_TRUE(session->WaitForText(30, 12, " ERROR - PRINTER OFF LINE  "));
   session->Send("\x1b");
-  ASSERT_TRUE(session->WaitForText(23, 25, "PRESS SPACE BAR TO CONTIUE")) << session->Dump();
-  EXPECT_EQ(session->Text(11, 24, 34), "PRINTING OF BARCODE LABELS ABORTED");
+  ASSERT_TRUE(session->WaitForText(26, 24, "PRESS SPACE BAR TO CONTIUE")) << session->Dump();
+  EXPECT_EQ(session->Text(25, 12, 34), "PRINTING OF BARCODE LABELS ABORTED");
   session->Send("q");
   EndProgram(*session);
 }
@@ -130,9 +130,9 @@ TEST_F(JobsE2eTest, PrinterThatCannotBeOpenedHoldsTheJobUntilEsc) {
 TEST_F(JobsE2eTest, FullDeviceRaisesTheNoticeAndEscGivesUp) {
   auto session = Start("/dev/full");
   PassLabelStockPrompt(*session, '1');
-  ASSERT_TRUE(session->WaitForText(19, 34, "PRINTER OFF LINE!", 10000ms)) << session->Dump();
-  EXPECT_TRUE(session->Cell(19, 34).blink);
-  EXPECT_EQ(session->Cell(19, 34).foreground, kLightRed);
+  ASSERT_TRUE(session->WaitForText(35, 20, "PRINTER OFF LINE!", 10000ms)) << session->Dump();
+  EXPECT_TRUE(session->Cell(35, 20).blink);
+  EXPECT_EQ(session->Cell(35, 20).foreground, kLightRed);
   session->Send("\x1b");
   EndProgram(*session);
 }
@@ -140,16 +140,16 @@ TEST_F(JobsE2eTest, FullDeviceRaisesTheNoticeAndEscGivesUp) {
 TEST_F(JobsE2eTest, TypedLabelsPrintByteForByte) {
   auto session = Start(Capture());
   StartLabelJob(*session, '2', "STOCKROOM");
-  ASSERT_TRUE(session->WaitForText(12, 21, "ENTER BAR CODE TO PRINT:")) << session->Dump();
+  ASSERT_TRUE(session->WaitForText(22, 13, "ENTER BAR CODE TO PRINT:")) << session->Dump();
   session->WaitQuiet(50ms);
   session->Inspect([](const VtermScreen& s) {
-    EXPECT_EQ(s.Text(3, 29, 23), "PRINTING BARCODE LABELS");
-    EXPECT_EQ(s.Cell(3, 29).foreground, kLightRed);
-    EXPECT_EQ(s.Text(6, 18, 43), "ENTER QUIT TO START PRINTING LABELS ENTERED");
-    EXPECT_EQ(s.Cell(6, 24).foreground, kLightRed);
-    EXPECT_EQ(s.Cell(6, 27).foreground, kLightRed);
-    EXPECT_NE(s.Cell(6, 18).foreground, kLightRed);
-    EXPECT_EQ(s.Text(7, 20, 39), "(A MAXIMUM OF 50 LABELS CAN BE ENTERED)");
+    EXPECT_EQ(s.Text(30, 4, 23), "PRINTING BARCODE LABELS");
+    EXPECT_EQ(s.Cell(30, 4).foreground, kLightRed);
+    EXPECT_EQ(s.Text(19, 7, 43), "ENTER QUIT TO START PRINTING LABELS ENTERED");
+    EXPECT_EQ(s.Cell(25, 7).foreground, kLightRed);
+    EXPECT_EQ(s.Cell(28, 7).foreground, kLightRed);
+    EXPECT_NE(s.Cell(19, 7).foreground, kLightRed);
+    EXPECT_EQ(s.Text(21, 8, 39), "(A MAXIMUM OF 50 LABELS CAN BE ENTERED)");
   });
   for (const char* text : {"A1\r", "part-0042\r", "BIN 7/C\r", "QUIT\r"}) session->Send(text);
   EndProgram(*session);
@@ -160,14 +160,14 @@ TEST_F(JobsE2eTest, TypedLabelsPrintByteForByte) {
 TEST_F(JobsE2eTest, NameScreenShowsTheKeyLegend) {
   auto session = Start(Capture());
   PassLabelStockPrompt(*session, '3');
-  ASSERT_TRUE(session->WaitForText(9, 22, "ENTER NAME TO APPEAR ON TOP OF LABEL:")) << session->Dump();
+  ASSERT_TRUE(session->WaitForText(23, 10, "ENTER NAME TO APPEAR ON TOP OF LABEL:")) << session->Dump();
   session->WaitQuiet(50ms);
   session->Inspect([](const VtermScreen& s) {
-    EXPECT_EQ(s.Text(6, 34, 8), "ESC Menu");
-    EXPECT_EQ(s.Cell(6, 34).background, 2);  // green
-    EXPECT_EQ(s.Cell(6, 34).foreground, 0);
-    EXPECT_EQ(s.Cell(6, 38).background, 7);  // light grey
-    EXPECT_EQ(s.Text(11, 29, 24), std::string(24, '.'));
+    EXPECT_EQ(s.Text(35, 7, 8), "ESC Menu");
+    EXPECT_EQ(s.Cell(35, 7).background, 2);  // green
+    EXPECT_EQ(s.Cell(35, 7).foreground, 0);
+    EXPECT_EQ(s.Cell(39, 7).background, 7);  // light grey
+    EXPECT_EQ(s.Text(30, 12, 24), std::string(24, '.'));
   });
   session->Send("\x1b");
   EndProgram(*session);
@@ -177,10 +177,10 @@ TEST_F(JobsE2eTest, NameScreenShowsTheKeyLegend) {
 TEST_F(JobsE2eTest, SeriesFromLeadingZerosPrintsByteForByte) {
   auto session = Start(Capture());
   StartLabelJob(*session, '3', "BIN");
-  ASSERT_TRUE(session->WaitForText(11, 16, "ENTER STARTING BARCODE NUMBER")) << session->Dump();
+  ASSERT_TRUE(session->WaitForText(17, 12, "ENTER STARTING BARCODE NUMBER")) << session->Dump();
   session->Send("007\r");
-  ASSERT_TRUE(session->WaitForText(13, 17, "ENTER ENDING BARCODE NUMBER")) << session->Dump();
-  EXPECT_EQ(session->Text(11, 47, 3), "7  ");
+  ASSERT_TRUE(session->WaitForText(18, 14, "ENTER ENDING BARCODE NUMBER")) << session->Dump();
+  EXPECT_EQ(session->Text(48, 12, 3), "7  ");
   session->Send("10\r");
   EndProgram(*session);
   EXPECT_EQ(Read(Capture()), test::SeriesJobBytes("BIN", Numbers(7, 10)) + kSpacingReset);
@@ -195,14 +195,14 @@ TEST_F(JobsE2eTest, PrintingScreenWhileTheJobWaitsForThePrinter) {
   const std::vector<std::string> texts(6, "ABC");
   for (const std::string& text : texts) session->Send(text + "\r");
   session->Send("QUIT\r");
-  ASSERT_TRUE(session->WaitForText(11, 23, "PRINTING ...................")) << session->Dump();
+  ASSERT_TRUE(session->WaitForText(24, 12, "PRINTING ...................")) << session->Dump();
   session->WaitQuiet(50ms);
   session->Inspect([](const VtermScreen& s) {
-    EXPECT_EQ(s.Text(11, 53, 3), "ABC");
-    EXPECT_EQ(s.Text(13, 27, 23), "PRESS Esc STOP PRINTING");
-    EXPECT_EQ(s.Cell(13, 33).foreground, kLightRed);
-    EXPECT_EQ(s.Cell(13, 35).foreground, kLightRed);
-    EXPECT_NE(s.Cell(13, 27).foreground, kLightRed);
+    EXPECT_EQ(s.Text(54, 12, 3), "ABC");
+    EXPECT_EQ(s.Text(28, 14, 23), "PRESS Esc STOP PRINTING");
+    EXPECT_EQ(s.Cell(34, 14).foreground, kLightRed);
+    EXPECT_EQ(s.Cell(36, 14).foreground, kLightRed);
+    EXPECT_NE(s.Cell(28, 14).foreground, kLightRed);
   });
   printer.GoOn();
   EndProgram(*session);
@@ -219,7 +219,7 @@ TEST_F(JobsE2eTest, PrinterThatStopsForTenSecondsLosesNothing) {
   auto session = Start(printer.Path());
   StartLabelJob(*session, '3', "SHELF");
   session->Send("1\r20\r");
-  ASSERT_TRUE(session->WaitForText(19, 34, "PRINTER OFF LINE!", 15000ms)) << session->Dump();
+  ASSERT_TRUE(session->WaitForText(35, 20, "PRINTER OFF LINE!", 15000ms)) << session->Dump();
   std::this_thread::sleep_for(10s);
   printer.GoOn();
   EndProgram(*session);
@@ -288,7 +288,7 @@ TEST_F(JobsE2eTest, ResizesWhilePrintingChangeNothing) {
   auto session = Start(printer.Path());
   StartLabelJob(*session, '3', "");
   session->Send("1\r20\r");
-  ASSERT_TRUE(session->WaitForText(11, 23, "PRINTING")) << session->Dump();
+  ASSERT_TRUE(session->WaitForText(24, 12, "PRINTING")) << session->Dump();
   const std::pair<int, int> sizes[] = {{24, 80},  {10, 40}, {30, 100}, {25, 79},
                                        {50, 200}, {10, 40}, {25, 80}};
   for (int round = 0; round < 6; ++round) {
@@ -302,11 +302,11 @@ TEST_F(JobsE2eTest, ResizesWhilePrintingChangeNothing) {
   ASSERT_TRUE(session->WaitFor(MenuShown, 30000ms)) << session->Dump();
   session->WaitQuiet(50ms);
   session->Inspect([](const VtermScreen& s) {
-    EXPECT_EQ(s.Text(1, 14, 1), "╔");
-    EXPECT_EQ(s.Text(3, 34, 12), "STRIPEWRIGHT");
-    EXPECT_EQ(s.Text(14, 25, 27), "4... EXIT TO DOS LEVEL MENU");
-    EXPECT_EQ(s.Text(19, 65, 1), "╝");
-    EXPECT_EQ(s.RowText(21), std::string(80, ' '));
+    EXPECT_EQ(s.Text(15, 2, 1), "╔");
+    EXPECT_EQ(s.Text(35, 4, 12), "STRIPEWRIGHT");
+    EXPECT_EQ(s.Text(26, 15, 27), "4... EXIT TO DOS LEVEL MENU");
+    EXPECT_EQ(s.Text(66, 20, 1), "╝");
+    EXPECT_EQ(s.RowText(22), std::string(80, ' '));
   });
   EndProgram(*session);
   EXPECT_EQ(printer.Received(), expected);
@@ -320,8 +320,8 @@ TEST_F(JobsE2eTest, ScreenIsWholeAfterResizingDownAndBack) {
   ASSERT_TRUE(session->WaitFor(MenuShown)) << session->Dump();
   session->WaitQuiet(50ms);
   session->Inspect([](const VtermScreen& s) {
-    EXPECT_EQ(s.Text(3, 34, 12), "STRIPEWRIGHT");
-    EXPECT_EQ(s.Text(12, 25, 29), "3... PRINT A SERIES OF LABELS");
+    EXPECT_EQ(s.Text(35, 4, 12), "STRIPEWRIGHT");
+    EXPECT_EQ(s.Text(26, 13, 29), "3... PRINT A SERIES OF LABELS");
     EXPECT_FALSE(s.Contains("needs a terminal"));
   });
   EndProgram(*session);
@@ -335,7 +335,7 @@ TEST_P(SignalDuringJobTest, LeavesOnlyWholeWritesAndTheTerminalAsFound) {
   auto session = Start(Capture());
   StartLabelJob(*session, '3', "LOT");
   session->Send("1\r99999999\r");
-  ASSERT_TRUE(session->WaitForText(11, 23, "PRINTING")) << session->Dump();
+  ASSERT_TRUE(session->WaitForText(24, 12, "PRINTING")) << session->Dump();
   std::this_thread::sleep_for(300ms);
   session->Signal(GetParam());
   const auto status = session->WaitExit();

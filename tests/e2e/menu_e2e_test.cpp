@@ -57,7 +57,7 @@ class MenuE2eTest : public ::testing::Test {
     return std::make_unique<PtySession>(std::vector<std::string>{STRIPEWRIGHT_BINARY}, options);
   }
 
-  static bool MenuShown(const VtermScreen& s) { return s.Text(17, 32, 15) == "ENTER AN OPTION"; }
+  static bool MenuShown(const VtermScreen& s) { return s.Text(33, 18, 15) == "ENTER AN OPTION"; }
 
   static void ExpectTerminalGivenBack(const PtySession& session) {
     EXPECT_EQ(test::DescribeModeDifference(session.ModesAtStart(), session.Modes()), "");
@@ -76,25 +76,25 @@ TEST_F(MenuE2eTest, MainMenuAppearsWhiteOnBlueWithTheFieldAndNoCursor) {
   ASSERT_TRUE(session->WaitFor(MenuShown)) << session->Dump();
   session->WaitQuiet(50ms);
   session->Inspect([](const VtermScreen& s) {
-    EXPECT_EQ(s.Text(3, 34, 12), "STRIPEWRIGHT");
-    EXPECT_EQ(s.Text(8, 25, 23), "1... PRINT TEST PATTERN");
-    EXPECT_EQ(s.Text(14, 25, 27), "4... EXIT TO DOS LEVEL MENU");
-    EXPECT_EQ(s.Text(17, 48, 1), ".");
-    EXPECT_EQ(s.Text(1, 14, 1), "╔");
-    EXPECT_EQ(s.Text(1, 15, 50), Repeat("═", 50));
-    EXPECT_EQ(s.Text(1, 65, 1), "╗");
-    EXPECT_EQ(s.Text(10, 14, 1), "║");
-    EXPECT_EQ(s.Text(19, 14, 1), "╚");
-    EXPECT_EQ(s.Text(19, 65, 1), "╝");
+    EXPECT_EQ(s.Text(35, 4, 12), "STRIPEWRIGHT");
+    EXPECT_EQ(s.Text(26, 9, 23), "1... PRINT TEST PATTERN");
+    EXPECT_EQ(s.Text(26, 15, 27), "4... EXIT TO DOS LEVEL MENU");
+    EXPECT_EQ(s.Text(49, 18, 1), ".");
+    EXPECT_EQ(s.Text(15, 2, 1), "╔");
+    EXPECT_EQ(s.Text(16, 2, 50), Repeat("═", 50));
+    EXPECT_EQ(s.Text(66, 2, 1), "╗");
+    EXPECT_EQ(s.Text(15, 11, 1), "║");
+    EXPECT_EQ(s.Text(15, 20, 1), "╚");
+    EXPECT_EQ(s.Text(66, 20, 1), "╝");
     for (int row = 1; row <= 19; ++row) {
       for (const int column : {14, 15, 40, 65}) {
-        const TerminalCell cell = s.Cell(row, column);
+        const TerminalCell cell = s.Cell(column + 1, row + 1);
         EXPECT_EQ(cell.foreground, kWhite) << row << "," << column;
         EXPECT_EQ(cell.background, kBlue) << row << "," << column;
       }
     }
     for (const auto& [row, column] : {std::pair{0, 0}, {0, 40}, {1, 13}, {10, 66}, {20, 40}, {24, 79}}) {
-      EXPECT_EQ(s.Cell(row, column).background, kBlack) << row << "," << column;
+      EXPECT_EQ(s.Cell(column + 1, row + 1).background, kBlack) << row << "," << column;
     }
     EXPECT_FALSE(s.CursorVisible());
   });
@@ -106,12 +106,12 @@ TEST_F(MenuE2eTest, InvalidChoiceShowsTheErrorBoxAndAKeyClosesIt) {
   auto session = Start();
   ASSERT_TRUE(session->WaitFor(MenuShown)) << session->Dump();
   session->Send("5\r");
-  ASSERT_TRUE(session->WaitForText(9, 31, "INVALID CHOICE")) << session->Dump();
+  ASSERT_TRUE(session->WaitForText(32, 10, "INVALID CHOICE")) << session->Dump();
   session->WaitQuiet(50ms);  // the rows below may still be on their way
   session->Inspect([](const VtermScreen& s) {
-    EXPECT_EQ(s.Text(11, 27, 25), "PRESS ANY KEY TO CONTINUE");
-    EXPECT_EQ(s.Cell(9, 31).foreground, kWhite);
-    EXPECT_EQ(s.Cell(9, 31).background, kRed);
+    EXPECT_EQ(s.Text(28, 12, 25), "PRESS ANY KEY TO CONTINUE");
+    EXPECT_EQ(s.Cell(32, 10).foreground, kWhite);
+    EXPECT_EQ(s.Cell(32, 10).background, kRed);
   });
 
   session->Send("x");
@@ -119,11 +119,11 @@ TEST_F(MenuE2eTest, InvalidChoiceShowsTheErrorBoxAndAKeyClosesIt) {
       << session->Dump();
   session->WaitQuiet(50ms);
   session->Inspect([](const VtermScreen& s) {
-    EXPECT_EQ(s.Text(8, 25, 23), "1... PRINT TEST PATTERN");
-    EXPECT_EQ(s.Text(9, 15, 50), std::string(50, ' '));
-    EXPECT_EQ(s.Text(10, 25, 32), "2... PRINT 1 TO 50 RANDOM LABELS");
-    EXPECT_EQ(s.Cell(9, 31).background, kBlue);
-    EXPECT_EQ(s.Text(17, 32, 17), "ENTER AN OPTION .");
+    EXPECT_EQ(s.Text(26, 9, 23), "1... PRINT TEST PATTERN");
+    EXPECT_EQ(s.Text(16, 10, 50), std::string(50, ' '));
+    EXPECT_EQ(s.Text(26, 11, 32), "2... PRINT 1 TO 50 RANDOM LABELS");
+    EXPECT_EQ(s.Cell(32, 10).background, kBlue);
+    EXPECT_EQ(s.Text(33, 18, 17), "ENTER AN OPTION .");
   });
 
   session->Send("4\r");
@@ -193,7 +193,7 @@ TEST_F(MenuE2eTest, SmallTerminalShowsTheSizeNoticeAndTheMenuAfterResizing) {
   session->Resize(25, 80);
   ASSERT_TRUE(session->WaitFor(MenuShown)) << session->Dump();
   session->WaitQuiet(50ms);
-  EXPECT_EQ(session->Text(3, 34, 12), "STRIPEWRIGHT");
+  EXPECT_EQ(session->Text(35, 4, 12), "STRIPEWRIGHT");
   EXPECT_FALSE(session->Inspect([](const VtermScreen& s) { return s.Contains("needs a terminal"); }));
 
   session->Send("4\r");

@@ -148,11 +148,11 @@ bool PtyTerminal::WaitFor(const std::function<bool(const VtermScreen&)>& done,
   }
 }
 
-bool PtyTerminal::WaitForText(int row, int column, std::string_view text, std::chrono::milliseconds timeout) {
+bool PtyTerminal::WaitForText(int column, int row, std::string_view text, std::chrono::milliseconds timeout) {
   const std::string wanted(text);
   return WaitFor(
       [&](const VtermScreen& screen) {
-        return screen.Text(row, column, static_cast<int>(Utf8Length(wanted))) == wanted;
+        return screen.Text(column, row, static_cast<int>(Utf8Length(wanted))) == wanted;
       },
       timeout);
 }
@@ -174,14 +174,14 @@ bool PtyTerminal::WaitForEnd(std::chrono::milliseconds timeout) {
   return changed_.wait_for(lock, timeout, [this] { return ended_; });
 }
 
-TerminalCell PtyTerminal::Cell(int row, int column) const {
+TerminalCell PtyTerminal::Cell(int column, int row) const {
   std::lock_guard lock(mutex_);
-  return screen_.Cell(row, column);
+  return screen_.Cell(column, row);
 }
 
-std::string PtyTerminal::Text(int row, int column, int length) const {
+std::string PtyTerminal::Text(int column, int row, int length) const {
   std::lock_guard lock(mutex_);
-  return screen_.Text(row, column, length);
+  return screen_.Text(column, row, length);
 }
 
 std::string PtyTerminal::Dump() const {

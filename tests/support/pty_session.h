@@ -49,8 +49,9 @@ class PtyTerminal {
   // Waits until `done` holds for the screen; false on timeout.
   bool WaitFor(const std::function<bool(const VtermScreen&)>& done,
                std::chrono::milliseconds timeout = 5000ms);
-  // Waits until `text` stands at the 0-based row and column.
-  bool WaitForText(int row, int column, std::string_view text, std::chrono::milliseconds timeout = 5000ms);
+  // Waits until `text` stands at (column, row), 1-based as the screens
+  // are described.
+  bool WaitForText(int column, int row, std::string_view text, std::chrono::milliseconds timeout = 5000ms);
   // Waits until no output has come for `quiet`, counted from the call at the
   // earliest (at most `timeout`).
   void WaitQuiet(std::chrono::milliseconds quiet = 50ms, std::chrono::milliseconds timeout = 2000ms);
@@ -61,8 +62,9 @@ class PtyTerminal {
     std::lock_guard lock(mutex_);
     return look(screen_);
   }
-  TerminalCell Cell(int row, int column) const;
-  std::string Text(int row, int column, int length) const;
+  // 1-based, column first.
+  TerminalCell Cell(int column, int row) const;
+  std::string Text(int column, int row, int length) const;
   std::string Dump() const;
   // Everything the program has written to the terminal so far.
   std::size_t BytesReceived() const;

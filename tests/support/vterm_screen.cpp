@@ -100,11 +100,11 @@ void VtermScreen::Resize(int rows, int columns) {
   vterm_set_size(vterm_, rows, columns);
 }
 
-TerminalCell VtermScreen::Cell(int row, int column) const {
+TerminalCell VtermScreen::Cell(int column, int row) const {
   TerminalCell out;
-  if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return out;
+  if (row < 1 || row > rows_ || column < 1 || column > columns_) return out;
   VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) out.text += Utf8(cell.chars[i]);
   out.foreground = ColourIndex(cell.fg, true);
   out.background = ColourIndex(cell.bg, false);
@@ -115,19 +115,19 @@ TerminalCell VtermScreen::Cell(int row, int column) const {
   return out;
 }
 
-std::string VtermScreen::Text(int row, int column, int length) const {
+std::string VtermScreen::Text(int column, int row, int length) const {
   std::string text;
-  for (int c = column; c < column + length && c < columns_; ++c) {
-    const std::string cell = Cell(row, c).text;
+  for (int c = column; c < column + length && c <= columns_; ++c) {
+    const std::string cell = Cell(c, row).text;
     text += cell.empty() ? " " : cell;
   }
   return text;
 }
 
-std::string VtermScreen::RowText(int row) const { return Text(row, 0, columns_); }
+std::string VtermScreen::RowText(int row) const { return Text(1, row, columns_); }
 
 bool VtermScreen::Contains(std::string_view text) const {
-  for (int row = 0; row < rows_; ++row) {
+  for (int row = 1; row <= rows_; ++row) {
     if (RowText(row).find(text) != std::string::npos) return true;
   }
   return false;
@@ -136,18 +136,18 @@ bool VtermScreen::Contains(std::string_view text) const {
 int VtermScreen::CursorRow() const {
   VTermPos position{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-  return position.row;
+  return position.row + 1;
 }
 
 int VtermScreen::CursorColumn() const {
   VTermPos position{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-  return position.col;
+  return position.col + 1;
 }
 
 std::string VtermScreen::Dump() const {
   std::string out;
-  for (int row = 0; row < rows_; ++row) {
+  for (int row = 1; row <= rows_; ++row) {
     const std::string number = std::to_string(row);
     out += std::string(3 - number.size(), ' ') + number + "|" + RowText(row) + "|\n";
   }

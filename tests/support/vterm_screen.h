@@ -38,13 +38,15 @@ class VtermScreen {
 
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
-  // 0-based row and column.
-  TerminalCell Cell(int row, int column) const;
+  // Positions are 1-based, column first, as the program's screens are
+  // described: (1, 1) is the top left cell.
+  TerminalCell Cell(int column, int row) const;
   // The characters of a row, empty cells as blanks, trailing blanks kept.
   std::string RowText(int row) const;
-  // `length` characters from (row, column).
-  std::string Text(int row, int column, int length) const;
+  // `length` characters from (column, row).
+  std::string Text(int column, int row, int length) const;
   bool Contains(std::string_view text) const;
+  // 1-based.
   int CursorRow() const;
   int CursorColumn() const;
   bool CursorVisible() const { return cursor_visible_; }

@@ -143,15 +143,15 @@ TEST_F(TerminalBackendTest, CellsShowTheirGlyphsInTheirColours) {
 
   for (const CellCase& c : cases) {
     SCOPED_TRACE(c.column);
-    const TerminalCell cell = pty_->Cell(3, c.column);
+    const TerminalCell cell = pty_->Cell(c.column + 1, 4);
     EXPECT_EQ(cell.text, Utf8(c.glyph));
     EXPECT_EQ(cell.foreground, c.foreground);
     EXPECT_EQ(cell.background, c.background);
     EXPECT_EQ(cell.blink, c.blink);
     EXPECT_FALSE(cell.bold);
   }
-  EXPECT_EQ(pty_->Cell(24, 79).text, "╝");
-  EXPECT_EQ(pty_->Cell(3, 8).background, 0) << "a blank cell is black, not the terminal's default";
+  EXPECT_EQ(pty_->Cell(80, 25).text, "╝");
+  EXPECT_EQ(pty_->Cell(9, 4).background, 0) << "a blank cell is black, not the terminal's default";
 }
 
 TEST_F(TerminalBackendTest, WithoutUtf8CellsShowAsciiStandIns) {
@@ -161,7 +161,7 @@ TEST_F(TerminalBackendTest, WithoutUtf8CellsShowAsciiStandIns) {
   const std::uint8_t frame[] = {201, 205, 187, 186, 196, 179, 177, 219, 127, 1, 130, 0};
   for (std::size_t i = 0; i < sizeof frame; ++i) Put(screen, static_cast<int>(i), 0, frame[i], 0x1F);
   ShowAndSettle(screen);
-  EXPECT_EQ(pty_->Text(0, 0, 12), "+=+|-|##^oe ");
+  EXPECT_EQ(pty_->Text(1, 1, 12), "+=+|-|##^oe ");
   setenv("LC_ALL", "C.UTF-8", 1);
 }
 
@@ -170,7 +170,7 @@ TEST_F(TerminalBackendTest, EightColourTerminalShowsBrightAsBold) {
   ScreenModel screen = BlankScreen();
   Put(screen, 0, 0, 'Y', 0x1E);
   ShowAndSettle(screen);
-  const TerminalCell cell = pty_->Cell(0, 0);
+  const TerminalCell cell = pty_->Cell(1, 1);
   EXPECT_EQ(cell.foreground, 3);
   EXPECT_EQ(cell.background, 4);
   EXPECT_TRUE(cell.bold);
@@ -188,18 +188,18 @@ TEST_F(TerminalBackendTest, MonochromeShowsGreyBackgroundReversedAndBrightBold) 
   Put(screen, 3, 0, 'K', 0x87);
   ShowAndSettle(screen);
 
-  const TerminalCell reverse = pty_->Cell(0, 0);
+  const TerminalCell reverse = pty_->Cell(1, 1);
   EXPECT_TRUE(reverse.reverse);
   EXPECT_FALSE(reverse.bold);
-  const TerminalCell bold = pty_->Cell(0, 1);
+  const TerminalCell bold = pty_->Cell(2, 1);
   EXPECT_TRUE(bold.bold);
   EXPECT_FALSE(bold.reverse);
-  const TerminalCell plain = pty_->Cell(0, 2);
+  const TerminalCell plain = pty_->Cell(3, 1);
   EXPECT_FALSE(plain.bold || plain.reverse || plain.blink);
-  EXPECT_TRUE(pty_->Cell(0, 3).blink);
+  EXPECT_TRUE(pty_->Cell(4, 1).blink);
   for (int column = 0; column < 4; ++column) {
-    EXPECT_EQ(pty_->Cell(0, column).foreground, -1) << "no colour in monochrome";
-    EXPECT_EQ(pty_->Cell(0, column).background, -1);
+    EXPECT_EQ(pty_->Cell(column + 1, 1).foreground, -1) << "no colour in monochrome";
+    EXPECT_EQ(pty_->Cell(column + 1, 1).background, -1);
   }
 }
 
@@ -211,8 +211,8 @@ TEST_F(TerminalBackendTest, CursorFollowsTheScreenAndItsShape) {
   ShowAndSettle(screen);
   pty_->Inspect([](const test::VtermScreen& s) {
     EXPECT_TRUE(s.CursorVisible());
-    EXPECT_EQ(s.CursorRow(), 17);
-    EXPECT_EQ(s.CursorColumn(), 48);
+    EXPECT_EQ(s.CursorRow(), 18);
+    EXPECT_EQ(s.CursorColumn(), 49);
   });
 
   screen.cursor_shape = 0x2000;
@@ -231,7 +231,7 @@ TEST_F(TerminalBackendTest, LaterFramesChangeOnlyWhatChanged) {
 
   Put(screen, 48, 17, '5', 0x1F);
   ShowAndSettle(screen);
-  EXPECT_EQ(pty_->Text(17, 33, 16), "ENTER AN OPTION5");
+  EXPECT_EQ(pty_->Text(34, 18, 16), "ENTER AN OPTION5");
   EXPECT_GT(pty_->BytesReceived(), before);
 
   // A frame with nothing new writes nothing.
@@ -284,7 +284,7 @@ bool ShowsSizeNotice(const test::VtermScreen& s) {
   const std::string notice = "STRIPEWRIGHT needs a terminal of 80x25; this one is " +
                              std::to_string(s.Columns()) + "x" + std::to_string(s.Rows());
   const int length = static_cast<int>(notice.size());
-  return s.Text((s.Rows() - 1) / 2, (s.Columns() - length) / 2, length) == notice;
+  return s.Text((s.Columns() - length) / 2 + 1, (s.Rows() - 1) / 2 + 1, length) == notice;
 }
 
 TEST_F(TerminalBackendTest, SmallTerminalShowsTheNoticeDropsKeysAndRedrawsWhenLargeEnough) {
@@ -295,13 +295,13 @@ TEST_F(TerminalBackendTest, SmallTerminalShowsTheNoticeDropsKeysAndRedrawsWhenLa
   PutText(screen, 0, 0, "HELLO", 0x1F);
   ShowAndSettle(screen);
   EXPECT_TRUE(pty_->Inspect(ShowsSizeNotice)) << "the notice stays";
-  EXPECT_NE(pty_->Text(0, 0, 5), "HELLO");
+  EXPECT_NE(pty_->Text(1, 1, 5), "HELLO");
   pty_->Send("a");
   EXPECT_FALSE(backend_->KeyWaiting()) << "keys typed meanwhile are dropped";
 
   ResizeTo(25, 80);
   backend_->KeyWaiting();
-  ASSERT_TRUE(pty_->WaitForText(0, 0, "HELLO")) << pty_->Dump();
+  ASSERT_TRUE(pty_->WaitForText(1, 1, "HELLO")) << pty_->Dump();
   EXPECT_FALSE(pty_->Inspect([](const test::VtermScreen& s) { return s.Contains("needs a terminal"); }));
   pty_->Send("b");
   EXPECT_EQ(NextKey(), 'b');
