@@ -1,8 +1,11 @@
 #pragma once
-// The first parallel printer port: one byte at a time with a status byte after
-// each, and a status query.
+// The printer port: one byte at a time with a status byte after each, a
+// status query, and the points where what a job printed must have reached
+// the printer before the job may count it as printed.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace sw {
 
@@ -15,9 +18,17 @@ inline constexpr std::uint8_t kStatusAcknowledge = 0x40;
 inline constexpr std::uint8_t kStatusNotBusy = 0x80;
 // A byte answered with any of these was refused: time-out, I/O error, out of paper.
 inline constexpr std::uint8_t kStatusFaultMask = kStatusTimeOut | kStatusIoError | kStatusOutOfPaper;
+// What a port answers for a byte it took, or a drain that completed.
+inline constexpr std::uint8_t kStatusTaken = kStatusNotBusy | kStatusSelected;  // 0x90
 
 // Only these two exact values count as a ready printer.
 constexpr bool IsReadyStatus(std::uint8_t status) { return status == 0x90 || status == 0x80; }
+
+// Called again and again, about every 50 ms, while a port call waits for
+// the printer (a write that would block, a connection or name lookup, a
+// drain). Returning false ends the wait at once; the call then answers as
+// it does for a time-out.
+using PortWatch = std::function<bool()>;
 
 class PrinterPort {
  public:
@@ -26,8 +37,25 @@ class PrinterPort {
   // taken when none of 0x29 (time-out, I/O error, out of paper) is set.
   // Returns within a bounded time whatever the printer does.
   virtual std::uint8_t PortPrintByte(std::uint8_t byte) = 0;
-  // The printer's status; exactly 0x90 or 0x80 means ready. Sends nothing.
+  // The printer's status; exactly 0x90 or 0x80 means ready. Sends nothing,
+  // but opens the target when it is not open.
   virtual std::uint8_t PortStatus() = 0;
+  // Waits, at most the time-out, until every byte taken so far has left
+  // this computer for the printer. 0x90 when it has; otherwise a status
+  // with a fault bit, and the bytes not yet delivered are kept and
+  // delivered first when the printer can take them again (after a new
+  // connection too): a taken byte is never dropped.
+  virtual std::uint8_t PortDrain() { return kStatusTaken; }
+  // The job is over (its bytes drained): the target is closed so that
+  // others can use the printer. The next call opens it again.
+  virtual void PortClose() {}
+  // Why the last call that did not succeed failed, in words a user can act
+  // on, naming the target ("/dev/usb/lp0: permission denied (add yourself
+  // to group lp)"). Empty while the printer answers.
+  virtual std::string PortReason() const { return {}; }
+  // The watch every wait of this port calls from now on; empty: waits run
+  // to their time-out.
+  virtual void SetWatch(PortWatch watch) { static_cast<void>(watch); }
 };
 
 }  // namespace sw
