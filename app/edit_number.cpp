@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/program.h"
+#include "platform/pc_keys.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
 
@@ -19,60 +19,60 @@ std::string RightAligned(long value, int width) {
 }
 
 // Backspace on the screen: step back, show the free cell's dot, step back.
-void EraseLast(Program& p, std::string& text) {
-  p.console.WriteText("\x08.\x08");
+void EraseLast(Console& console, std::string& text) {
+  console.WriteText("\x08.\x08");
   text.pop_back();
 }
 
 // The EntryStatus an exit key leaves, or false for a key that does not end the field.
 bool ExitStatus(std::uint8_t key, std::int16_t& status) {
   switch (key) {
-    case 13:
-    case 10: status = static_cast<std::int16_t>(status + 1); return true;
-    case 11: status = static_cast<std::int16_t>(status - 1); return true;
-    case 3: status = 999; return true;
-    case 18: status = 1; return true;
-    case 27: status = EntryCancelled; return true;
+    case kKeyEnter:
+    case kKeyCtrlJ: status = static_cast<std::int16_t>(status + 1); return true;
+    case kKeyCtrlK: status = static_cast<std::int16_t>(status - 1); return true;
+    case kKeyCtrlC: status = 999; return true;
+    case kKeyCtrlR: status = 1; return true;
+    case kKeyEsc: status = EntryCancelled; return true;
     default: return false;
   }
 }
 
 }  // namespace
 
-void EditNumber(Program& p, std::int16_t& value, int width, int column, int row) {
-  Console& console = p.console;
+void EditNumber(Screen& screen, std::int16_t& value, int width, int column, int row) {
+  Console& console = screen.console;
   // The value without leading zeros: 0 gives an empty field.
   std::string text = StripLeadingZeros(std::to_string(value));
-  WriteAt(p, text, column, row);
+  WriteAt(console, text, column, row);
   if (width > static_cast<int>(text.size())) console.WriteText(std::string(width - text.size(), '.'));
   console.MoveCursor(column + static_cast<int>(text.size()), row);
 
   for (;;) {
-    const std::uint8_t key = ReadCommandKey(p);
-    if (ExitStatus(key, p.EntryStatus)) break;
+    const std::uint8_t key = ReadCommandKey(console);
+    if (ExitStatus(key, screen.EntryStatus)) break;
     if ((key >= '0' && key <= '9') || (key == '-' && text.empty())) {
       if (static_cast<int>(text.size()) >= width) {
-        Beep(p);
+        Beep(console);
         continue;
       }
       text += static_cast<char>(key);
       console.WriteText(std::string_view(&text.back(), 1));
-      if (text.size() == kLimitText.size() && text > kLimitText) EraseLast(p, text);
+      if (text.size() == kLimitText.size() && text > kLimitText) EraseLast(console, text);
     } else if (key == '-') {
       // A minus sign after the first character is ignored without a sound.
-    } else if (key == 8 || key == 127) {
+    } else if (key == kKeyBackspace || key == kKeyCtrlBackspace) {
       if (text.empty()) {
-        Beep(p);
+        Beep(console);
       } else {
-        EraseLast(p, text);
+        EraseLast(console, text);
       }
-    } else if (key == 25) {
+    } else if (key == kKeyCtrlY) {
       text.clear();
       console.MoveCursor(column, row);
       console.WriteText(std::string(width, '.'));
       console.MoveCursor(column, row);
     } else {
-      Beep(p);
+      Beep(console);
     }
   }
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "ui/screen.h"
+
 namespace sw {
 
-struct Program;
-
-void EditNumber(Program& p, std::int16_t& value, int width, int column, int row);
+void EditNumber(Screen& screen, std::int16_t& value, int width, int column, int row);
 
 }  // namespace sw

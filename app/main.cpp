@@ -28,7 +28,7 @@ int main() {
     if (!working_memory) return 0;
     sw::LinuxPrinterPort port(sw::PrinterTargetFromEnvironment(std::getenv("STRIPEWRIGHT_PRINTER")));
     sw::Program program(console, port);
-    sw::StartUp(program);
+    sw::StartUp(program.screen);
     sw::RunMainMenu(program);
     terminal.Close();
     return 0;

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "app/edit_number.h"
-#include "app/program.h"
+#include "jobs/job_output.h"
 #include "jobs/job_screen.h"
 #include "jobs/label_stock_prompt.h"
 #include "jobs/series_labels.h"
 #include "jobs/test_pattern.h"
 #include "jobs/typed_labels.h"
-#include "label/printer_channel.h"
 #include "ui/error_box.h"
+#include "ui/frame_chars.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
 
@@ -38,83 +38,93 @@ constexpr std::array<MenuLine, 6> kMenuLines = {{
     {18, "ENTER AN OPTION", 33},
 }};
 
+std::string Char(std::uint8_t c) { return std::string(1, static_cast<char>(c)); }
+
 std::string BoxRow(int row) {
-  if (row == kBoxTopRow) return "\xC9" + std::string(kInnerWidth, '\xCD') + "\xBB";
-  if (row == kBoxTopRow + 18) return "\xC8" + std::string(kInnerWidth, '\xCD') + "\xBC";
+  const FrameChars& f = kDoubleLineFrame;
+  const std::string horizontal(kInnerWidth, static_cast<char>(f.horizontal));
+  if (row == kBoxTopRow) return Char(f.top_left) + horizontal + Char(f.top_right);
+  if (row == kBoxTopRow + 18) return Char(f.bottom_left) + horizontal + Char(f.bottom_right);
   std::string inner(kInnerWidth, ' ');
   for (const MenuLine& line : kMenuLines) {
     if (line.row == row) inner.replace(line.column - kBoxColumn - 1, line.text.size(), line.text);
   }
-  return "\xBA" + inner + "\xBA";
+  return Char(f.vertical) + inner + Char(f.vertical);
 }
 
 // Choices 2 and 3: the name printed on top of every label of the job.
 // Returns false when the user left the field with Esc.
-bool AskLabelName(Program& p) {
-  DrawJobTitleScreen(p, 29);
-  p.LabelName.clear();
-  p.console.MoveCursor(35, 7);
-  ShowKeyLegend(p, 3);
-  NormalColours(p);
-  WriteAt(p, "ENTER NAME TO APPEAR ON TOP OF LABEL: ", 23, 10);
-  p.EntryStatus = 1;
-  EditText(p, p.LabelName, 24, 30, 12);
-  return p.EntryStatus != EntryCancelled;
+bool AskLabelName(Screen& screen, std::string& label_name) {
+  Console& console = screen.console;
+  DrawJobTitleScreen(screen, 29);
+  label_name.clear();
+  console.MoveCursor(35, 7);
+  ShowKeyLegend(screen, 3);
+  NormalColours(console);
+  WriteAt(console, "ENTER NAME TO APPEAR ON TOP OF LABEL: ", 23, 10);
+  screen.EntryStatus = 1;
+  EditText(screen, label_name, 24, 30, 12);
+  return screen.EntryStatus != EntryCancelled;
 }
 
-bool JobMayStart(const Program& p) { return !p.PrinterAborted && p.EntryStatus != EntryCancelled; }
+bool JobMayStart(const Program& p) {
+  return !p.printer.PrinterAborted() && p.screen.EntryStatus != EntryCancelled;
+}
 
 }  // namespace
 
-void DrawMainMenu(Program& p) {
-  SetCursorShape(p, HiddenCursor);
-  p.console.SetBackground(1);
-  p.console.SetForeground(15);
-  for (int row = kBoxTopRow; row <= kBoxTopRow + 18; ++row) WriteAt(p, BoxRow(row), kBoxColumn, row);
-  p.console.SetBackground(0);
+void DrawMainMenu(Console& console) {
+  SetCursorShape(console, HiddenCursor);
+  console.SetBackground(1);
+  console.SetForeground(15);
+  for (int row = kBoxTopRow; row <= kBoxTopRow + 18; ++row) WriteAt(console, BoxRow(row), kBoxColumn, row);
+  console.SetBackground(0);
 }
 
 void RunMainMenu(Program& p) {
-  p.console.SetBackground(0);
+  Screen& screen = p.screen;
+  Console& console = screen.console;
+  console.SetBackground(0);
   for (;;) {
     // Redraw.
-    p.console.ClearScreen();
-    DrawMainMenu(p);
-    p.console.SetBackground(1);
+    console.ClearScreen();
+    DrawMainMenu(console);
+    console.SetBackground(1);
 
     std::int16_t MenuOption = 0;
     bool asking = true;
     while (asking) {
       MenuOption = 0;
-      EditNumber(p, MenuOption, 1, 49, 18);
+      EditNumber(screen, MenuOption, 1, 49, 18);
       asking = false;
       switch (MenuOption) {
         case 1:
-          p.console.SetBackground(0);
-          p.console.ClearScreen();
-          PromptLabelStock(p);
-          if (JobMayStart(p)) PrintTestPattern(p);
+          console.SetBackground(0);
+          console.ClearScreen();
+          PromptLabelStock(screen, p.printer);
+          if (JobMayStart(p)) PrintTestPattern(screen, p.printer);
           break;
         case 2:
         case 3:
-          p.console.SetBackground(0);
-          p.console.ClearScreen();
-          PromptLabelStock(p);
-          if (!JobMayStart(p) || !AskLabelName(p)) break;
+          console.SetBackground(0);
+          console.ClearScreen();
+          PromptLabelStock(screen, p.printer);
+          if (!JobMayStart(p) || !AskLabelName(screen, p.LabelName)) break;
           if (MenuOption == 2) {
-            RunTypedLabels(p);
+            RunTypedLabels(screen, p.printer, p.LabelName);
           } else {
-            RunSeriesLabels(p);
+            RunSeriesLabels(screen, p.printer, p.LabelName);
           }
-          // Back to 1/6-inch line spacing, however the job ended.
-          PrinterWrite(p, "\x1b\x32");
+          EndLabelJob(p.printer);
           break;
         case 4:
-          p.console.SetBackground(0);
-          p.console.ClearScreen();
-          SetCursorShape(p, NormalCursor);
+          console.SetBackground(0);
+          console.ClearScreen();
+          SetCursorShape(console, NormalCursor);
           return;
-        default: ShowErrorBox(p, "INVALID CHOICE"); asking = true;
+        default:
+          ShowErrorBox(screen, "INVALID CHOICE");
+          asking = true;
       }
     }
   }

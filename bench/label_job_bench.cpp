@@ -85,11 +85,10 @@ BENCHMARK(BM_TypedJobToCaptureFile)->UseManualTime()->Iterations(5)->Unit(benchm
 // One label through the layout and the channel to a scripted port.
 void BM_PrintLabel(benchmark::State& state) {
   test::ScriptedProgram sp;
-  sp.program.LabelName = "STOCKROOM";
   for (auto _ : state) {
     sp.port.bytes.clear();
     sp.port.offered.clear();
-    PrintLabel(sp.program, "PART-0042");
+    PrintLabel(sp.printer, "STOCKROOM", "PART-0042");
     benchmark::DoNotOptimize(sp.port.bytes.data());
   }
   state.counters["bytes_per_label"] = static_cast<double>(sp.port.bytes.size());

@@ -14,8 +14,8 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/console.h"
-#include "platform/scripted_console.h"
-#include "platform/scripted_port.h"
+#include "scripted_console.h"
+#include "scripted_port.h"
 #include "platform/terminal_backend.h"
 #include "pty_session.h"
 
@@ -31,7 +31,7 @@ ScreenModel FirstMenuFrame() {
   Console console(backend);
   ScriptedPort port;
   Program program(console, port);
-  StartUp(program);
+  StartUp(program.screen);
   try {
     RunMainMenu(program);
   } catch (const ScriptExhausted&) {

@@ -1,12 +1,13 @@
 #pragma once
 // The prompt every job starts with: load one-across mailing labels, then
 // Space (go on, with the printer readiness check) or Esc (cancel). The
-// outcome is left in EntryStatus and PrinterAborted.
+// outcome is left in EntryStatus and the channel's PrinterAborted.
+
+#include "label/printer_channel.h"
+#include "ui/screen.h"
 
 namespace sw {
 
-struct Program;
-
-void PromptLabelStock(Program& p);
+void PromptLabelStock(Screen& screen, PrinterChannel& printer);
 
 }  // namespace sw

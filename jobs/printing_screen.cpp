@@ -1,44 +1,40 @@
 #include "jobs/printing_screen.h"
 
-#include "app/program.h"
 #include "jobs/job_screen.h"
-#include "label/printer_channel.h"
+#include "platform/pc_keys.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {
 
-void ShowPrintingLabel(Program& p, std::string_view text) {
-  Console& console = p.console;
+void ShowPrintingLabel(const Screen& screen, std::string_view text) {
+  Console& console = screen.console;
   console.SetHighIntensity();
   console.SetForeground(15);
-  WriteAt(p, "PRINTING ...................", 24, 12);
-  ClearLineFrom(p, 54, 12);
+  WriteAt(console, "PRINTING ...................", 24, 12);
+  ClearLineFrom(console, 54, 12);
   console.MoveCursor(54, 12);
   console.WriteText(text);
   console.MoveCursor(28, 14);
   console.WriteText("PRESS  TO STOP PRINTING");
-  WriteDirect(p, 33, 13, static_cast<std::uint8_t>(p.FrameAttr + 9), "Esc");
+  WriteDirect(console, 33, 13, static_cast<std::uint8_t>(screen.FrameAttr + 9), "Esc");
 }
 
-bool GoOnPrinting(Program& p) {
+bool GoOnPrinting(Screen& screen, const PrinterChannel& printer) {
+  Console& console = screen.console;
   // A printer given up at its off-line notice stops the job without asking.
-  bool go_on = !p.PrinterAborted;
-  if (go_on && p.console.KeyWaiting() && ReadCommandKey(p) == 27) {
-    WriteAt(p, "STOP NOW ? (Y/N)", 33, 20);
-    p.console.WriteText("\x07");
-    go_on = !AskYesNo(p, 50, 20);
-    if (go_on) ClearLineFrom(p, 29, 20);
+  bool go_on = !printer.PrinterAborted();
+  if (go_on && console.KeyWaiting() && ReadCommandKey(console) == kKeyEsc) {
+    WriteAt(console, "STOP NOW ? (Y/N)", 33, 20);
+    console.WriteText("\x07");
+    go_on = !AskYesNo(console, 50, 20);
+    if (go_on) ClearLineFrom(console, 29, 20);
   }
   if (go_on) return true;
-  p.console.ClearScreen();
-  WriteAbortedMessage(p);
-  p.console.SetBackground(0);
-  SetCursorShape(p, NormalCursor);
+  console.ClearScreen();
+  WriteAbortedMessage(console);
+  console.SetBackground(0);
+  SetCursorShape(console, NormalCursor);
   return false;
-}
-
-void AdvanceToNextLabel(Program& p) {
-  for (int i = 0; i < 39; ++i) PrinterWriteLine(p);
 }
 
 }  // namespace sw

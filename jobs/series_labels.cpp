@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "app/program.h"
+#include "jobs/job_output.h"
 #include "jobs/job_screen.h"
 #include "jobs/printing_screen.h"
 #include "jobs/series_number.h"
 #include "label/code39.h"
-#include "label/label_layout.h"
 #include "ui/error_box.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
@@ -18,53 +17,50 @@ namespace {
 constexpr int kNumberFieldLength = 11;
 
 // One number field with leading zeros stripped as it ends; false after Esc.
-bool EnterNumber(Program& p, std::string& text, std::string_view prompt, int prompt_column, int row) {
-  WriteAt(p, prompt, prompt_column, row);
-  p.NumericMode = true;
-  EditText(p, text, kNumberFieldLength, 48, row);
-  p.NumericMode = false;
-  return p.EntryStatus != EntryCancelled;
+bool EnterNumber(Screen& screen, std::string& text, std::string_view prompt, int prompt_column, int row) {
+  WriteAt(screen.console, prompt, prompt_column, row);
+  screen.NumericMode = true;
+  EditText(screen, text, kNumberFieldLength, 48, row);
+  screen.NumericMode = false;
+  return screen.EntryStatus != EntryCancelled;
 }
 
 }  // namespace
 
-void RunSeriesLabels(Program& p) {
+void RunSeriesLabels(Screen& screen, PrinterChannel& printer, std::string_view label_name) {
+  Console& console = screen.console;
   std::string start_text;
   std::string end_text;
-  p.console.ClearScreen();
-  p.EntryStatus = 1;
-  DrawJobTitleScreen(p, 30);
-  NormalColours(p);
-  p.console.MoveCursor(35, 9);
-  ShowKeyLegend(p, 3);
-  NormalColours(p);
-  if (!EnterNumber(p, start_text, "ENTER STARTING BARCODE NUMBER", 17, 12)) return;
-  if (!EnterNumber(p, end_text, "ENTER ENDING BARCODE NUMBER", 18, 14)) return;
+  console.ClearScreen();
+  screen.EntryStatus = 1;
+  DrawJobTitleScreen(screen, 30);
+  NormalColours(console);
+  console.MoveCursor(35, 9);
+  ShowKeyLegend(screen, 3);
+  NormalColours(console);
+  if (!EnterNumber(screen, start_text, "ENTER STARTING BARCODE NUMBER", 17, 12)) return;
+  if (!EnterNumber(screen, end_text, "ENTER ENDING BARCODE NUMBER", 18, 14)) return;
   SeriesNumber current = SeriesNumber::Read(start_text);
   const SeriesNumber end = SeriesNumber::Read(end_text);
-
   // A number written longer than a symbol holds (only from an exponent) is
   // refused. Counting up never makes a text longer: adding 1 stops changing
   // the value long before that.
   if (current.ToText().size() > kMaxLabelText) {
-    ShowErrorBox(p, "NUMBER TOO LARGE");
+    ShowErrorBox(screen, "NUMBER TOO LARGE");
     return;
   }
-
-  p.console.ClearScreen();
-  SetCursorShape(p, HiddenCursor);
+  console.ClearScreen();
+  SetCursorShape(console, HiddenCursor);
   for (;;) {
     const std::string text = current.ToText();
-    ShowPrintingLabel(p, text);
-    if (!GoOnPrinting(p)) return;
-    PrintLabel(p, text);
-    // The label left the spacing at 2/216 inch; no spacing command is needed.
-    AdvanceToNextLabel(p);
+    ShowPrintingLabel(screen, text);
+    if (!GoOnPrinting(screen, printer)) return;
+    PrintSeriesLabel(printer, label_name, text);
     current = current.PlusOne();
     if (current > end) break;
   }
-  p.console.ClearScreen();
-  p.console.SetBackground(0);
+  console.ClearScreen();
+  console.SetBackground(0);
 }
 
 }  // namespace sw

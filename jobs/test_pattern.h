@@ -1,10 +1,11 @@
 #pragma once
 // Menu choice 1: test patterns, one label at a time, to line the stock up.
 
+#include "label/printer_channel.h"
+#include "ui/screen.h"
+
 namespace sw {
 
-struct Program;
-
-void PrintTestPattern(Program& p);
+void PrintTestPattern(Screen& screen, PrinterChannel& printer);
 
 }  // namespace sw

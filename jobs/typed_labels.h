@@ -4,10 +4,12 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+
+#include "label/printer_channel.h"
+#include "ui/screen.h"
 
 namespace sw {
-
-struct Program;
 
 inline constexpr int kLabelSlots = 50;
 inline constexpr int kBarcodeTextMax = 12;
@@ -15,6 +17,6 @@ inline constexpr int kBarcodeTextMax = 12;
 // Slots 1 to 50 (index 0 to 49); an empty slot ends the list.
 using LabelList = std::array<std::string, kLabelSlots>;
 
-void RunTypedLabels(Program& p);
+void RunTypedLabels(Screen& screen, PrinterChannel& printer, std::string_view label_name);
 
 }  // namespace sw

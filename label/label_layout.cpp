@@ -2,16 +2,11 @@
 
 #include <array>
 
-#include "app/program.h"
 #include "label/code39.h"
-#include "label/printer_channel.h"
+#include "label/printer_commands.h"
 
 namespace sw {
 namespace {
-
-constexpr std::string_view kLineSpacing2{"\x1B\x33\x02", 3};      // ESC "3" 2
-constexpr std::string_view kCellGraphics{"\x1B\x4C\x15\x00", 4};  // ESC "L" 21 0
-constexpr std::string_view kFeed19{"\x1B\x4A\x13", 3};            // ESC "J" 19
 
 // A cell is the 19-column pattern and a narrow space as the gap: 21 columns,
 // the count that ESC "L" announces.
@@ -38,6 +33,12 @@ std::string SymbolCells(const Code39Symbol& symbol) {
   return cells;
 }
 
+std::string Line(std::string_view bytes) {
+  std::string line(bytes);
+  line += kLineEnd;
+  return line;
+}
+
 }  // namespace
 
 std::string LabelMargin(std::size_t text_length) {
@@ -45,36 +46,44 @@ std::string LabelMargin(std::size_t text_length) {
   return std::string(kBaseMargin + extra, ' ');
 }
 
-void PrintLabelHeader(Program& p) {
-  const std::size_t name_length = p.LabelName.size();
-  const std::size_t indent = name_length < kHeaderWidth ? (kHeaderWidth - name_length) / 2 : 0;
-  std::string line(kLineSpacing2);
+std::string LabelHeader(std::string_view label_name) {
+  const std::size_t indent = label_name.size() < kHeaderWidth ? (kHeaderWidth - label_name.size()) / 2 : 0;
+  std::string line(kLabelLineSpacing);
   line.append(indent, ' ');
-  line += p.LabelName;
-  PrinterWriteLine(p, line);
+  line += label_name;
+  return Line(line);
 }
 
-void PrintLabel(Program& p, std::string_view text) {
+std::vector<std::string> LayOutLabel(std::string_view label_name, std::string_view text) {
   const Code39Symbol symbol = EncodeCode39(text);
   const std::string margin = LabelMargin(text.size());
   const std::string pass = margin + SymbolCells(symbol);
-  std::string pass_and_feed = pass;
-  pass_and_feed += kFeed19;
 
-  PrintLabelHeader(p);
-  for (int i = 0; i < kLinesBelowHeader; ++i) PrinterWriteLine(p);
+  std::vector<std::string> writes;
+  writes.reserve(1 + kLinesBelowHeader + kGraphicsPasses * 3 / 2 + 3);
+  writes.push_back(LabelHeader(label_name));
+  for (int i = 0; i < kLinesBelowHeader; ++i) writes.push_back(Line({}));
 
   // The passes come in pairs 2/216 inch apart (one line end), the pairs
   // 25/216 inch apart (ESC "J" 19 and two line ends).
   for (int pass_number = 1; pass_number <= kGraphicsPasses; ++pass_number) {
     const bool second_of_pair = pass_number % 2 == 0;
-    PrinterWriteLine(p, second_of_pair ? pass_and_feed : pass);
-    if (second_of_pair) PrinterWriteLine(p);
+    if (second_of_pair) {
+      writes.push_back(Line(pass + std::string(kFeed19)));
+      writes.push_back(Line({}));
+    } else {
+      writes.push_back(Line(pass));
+    }
   }
 
-  PrinterWriteLine(p, kLineSpacing2);
-  PrinterWriteLine(p);
-  PrinterWriteLine(p, margin + symbol.ReadableIndent + symbol.SymbolText);
+  writes.push_back(Line(kLabelLineSpacing));
+  writes.push_back(Line({}));
+  writes.push_back(Line(margin + symbol.ReadableIndent + symbol.SymbolText));
+  return writes;
+}
+
+void PrintLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text) {
+  for (const std::string& write : LayOutLabel(label_name, text)) printer.Write(write);
 }
 
 }  // namespace sw

@@ -5,14 +5,10 @@
 
 #include <cstdint>
 
+#include "platform/pc_keys.h"
 #include "platform/screen_model.h"
 
 namespace sw {
-
-// A key as delivered by a backend: a plain key is its byte (0..255); an
-// extended key (cursor or function key) is kExtendedKey | its PC scan code.
-inline constexpr int kExtendedKey = 0x100;
-constexpr int ExtendedKey(int scan_code) { return kExtendedKey | scan_code; }
 
 class ConsoleBackend {
  public:

@@ -2,23 +2,24 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "ui/popup.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {
 
-void ShowErrorBox(Program& p, std::string_view message) {
-  Beep(p);
-  OpenPopup(p, 25, 8, 55, 14, 15, 4, 2, " ERROR ");
-  ShowCursor(p, false);
-  p.console.WriteText("\r\n");
-  p.console.WriteText("      " + std::string(message));
-  p.console.WriteText("\r\n");
-  p.console.WriteText("\r\n");
-  p.console.WriteText("  PRESS ANY KEY TO CONTINUE");
-  WaitAnyKey(p);
-  ClosePopup(p);
+void ShowErrorBox(Screen& screen, std::string_view message) {
+  Console& console = screen.console;
+  Beep(console);
+  OpenPopup(screen, {.X1 = 25, .Y1 = 8, .X2 = 55, .Y2 = 14, .Foreground = 15, .Background = 4, .FrameStyle = 2,
+                     .Title = " ERROR "});
+  ShowCursor(console, false);
+  console.WriteText("\r\n");
+  console.WriteText("      " + std::string(message));
+  console.WriteText("\r\n");
+  console.WriteText("\r\n");
+  console.WriteText("  PRESS ANY KEY TO CONTINUE");
+  WaitAnyKey(console);
+  ClosePopup(screen);
 }
 
 }  // namespace sw

@@ -4,12 +4,12 @@
 
 #include <string_view>
 
-namespace sw {
+#include "ui/screen.h"
 
-struct Program;
+namespace sw {
 
 // Shows "      <message>" on the second line of the box and
 // "  PRESS ANY KEY TO CONTINUE" on the fourth; returns after any key.
-void ShowErrorBox(Program& p, std::string_view message);
+void ShowErrorBox(Screen& screen, std::string_view message);
 
 }  // namespace sw

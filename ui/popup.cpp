@@ -3,37 +3,21 @@
 #include <algorithm>
 #include <string>
 
-#include "app/program.h"
+#include "ui/frame_chars.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {
 namespace {
-
-struct FrameChars {
-  std::uint8_t top_left, top_right, bottom_left, bottom_right, vertical, horizontal;
-};
-
-// Code page 437 frame characters by frame style; any other style is blank.
-FrameChars FrameFor(int style) {
-  switch (style) {
-    case 1: return {218, 191, 192, 217, 179, 196};
-    case 2: return {201, 187, 200, 188, 186, 205};
-    case 3: return {176, 176, 176, 176, 176, 176};
-    case 4: return {177, 177, 177, 177, 177, 177};
-    case 5: return {178, 178, 178, 178, 178, 178};
-    default: return {32, 32, 32, 32, 32, 32};
-  }
-}
 
 void Put(Console& console, std::uint8_t ch) {
   const char c = static_cast<char>(ch);
   console.WriteText(std::string_view(&c, 1));
 }
 
-void SaveScreen(Program& p) {
-  Console& console = p.console;
+void SaveScreen(Screen& screen) {
+  Console& console = screen.console;
   auto saved = std::make_unique<SavedScreen>();
-  saved->Previous = std::move(p.popups.TopScreen);
+  saved->Previous = std::move(screen.popups.TopScreen);
   saved->VideoMode = static_cast<std::int16_t>(console.CurrentVideoMode());
   saved->Attr = console.TextAttr();
   const ConsoleWindow window = console.CurrentWindow();
@@ -44,44 +28,43 @@ void SaveScreen(Program& p) {
   saved->CursorX = static_cast<std::uint8_t>(console.CursorColumn());
   saved->CursorY = static_cast<std::uint8_t>(console.CursorRow());
   std::copy_n(console.Screen().cells.data(), kScreenBytes, saved->Image.data());
-  p.popups.TopScreen = std::move(saved);
+  screen.popups.TopScreen = std::move(saved);
 }
 
-void DrawPopupFrame(Program& p, int X1, int Y1, int X2, int Y2, int FrameStyle, std::string_view Title) {
-  Console& console = p.console;
+void DrawPopupFrame(Console& console, const PopupBox& box) {
   console.SetWindow(1, 1, 80, 25);
-  const FrameChars f = FrameFor(FrameStyle);
-  const int inner = X2 - X1 - 1;
+  const FrameChars f = FrameForStyle(box.FrameStyle);
+  const int inner = box.X2 - box.X1 - 1;
   const std::string horizontal(inner > 0 ? inner : 0, static_cast<char>(f.horizontal));
 
-  console.MoveCursor(X2, Y1);
+  console.MoveCursor(box.X2, box.Y1);
   Put(console, f.top_right);
-  console.MoveCursor(X1, Y1);
+  console.MoveCursor(box.X1, box.Y1);
   Put(console, f.top_left);
   console.WriteText(horizontal);
 
-  console.MoveCursor(X2, Y2);
+  console.MoveCursor(box.X2, box.Y2);
   Put(console, f.bottom_right);
-  console.MoveCursor(X1, Y2);
+  console.MoveCursor(box.X1, box.Y2);
   Put(console, f.bottom_left);
   console.WriteText(horizontal);
 
-  for (int row = Y1 + 1; row <= Y2 - 1; ++row) {
-    console.MoveCursor(X2, row);
+  for (int row = box.Y1 + 1; row <= box.Y2 - 1; ++row) {
+    console.MoveCursor(box.X2, row);
     Put(console, f.vertical);
-    console.MoveCursor(X1, row);
+    console.MoveCursor(box.X1, row);
     Put(console, f.vertical);
   }
 
-  if (!Title.empty()) {
-    console.MoveCursor((X1 + X2 - static_cast<int>(Title.size())) / 2, Y1);
-    console.WriteText(Title);
+  if (!box.Title.empty()) {
+    console.MoveCursor((box.X1 + box.X2 - static_cast<int>(box.Title.size())) / 2, box.Y1);
+    console.WriteText(box.Title);
   }
 
-  if (FrameStyle > 0) {
-    console.SetWindow(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1);
+  if (box.FrameStyle > 0) {
+    console.SetWindow(box.X1 + 1, box.Y1 + 1, box.X2 - 1, box.Y2 - 1);
   } else {
-    console.SetWindow(X1, Y1, X2, Y2);
+    console.SetWindow(box.X1, box.Y1, box.X2, box.Y2);
   }
 }
 
@@ -93,34 +76,36 @@ int PopupStack::Depth() const {
   return depth;
 }
 
-void StartPopups(Program& p) { p.popups.TopScreen.reset(); }
+void StartPopups(Screen& screen) { screen.popups.TopScreen.reset(); }
 
-void OpenPopup(Program& p, int X1, int Y1, int X2, int Y2, int Foreground, int Background, int FrameStyle,
-               std::string_view Title) {
-  if (p.console.CurrentVideoMode() == kMonochromeMode) {
-    Foreground = 15;
-    Background = 0;
+void OpenPopup(Screen& screen, const PopupBox& box) {
+  Console& console = screen.console;
+  int foreground = box.Foreground;
+  int background = box.Background;
+  if (console.CurrentVideoMode() == kMonochromeMode) {
+    foreground = 15;
+    background = 0;
   }
-  SaveScreen(p);
-  p.console.SetWindow(X1, Y1, X2, Y2);
-  SetColours(p, Foreground, Background);
-  p.console.ClearScreen();
-  DrawPopupFrame(p, X1, Y1, X2, Y2, FrameStyle, Title);
+  SaveScreen(screen);
+  console.SetWindow(box.X1, box.Y1, box.X2, box.Y2);
+  SetColours(console, foreground, background);
+  console.ClearScreen();
+  DrawPopupFrame(console, box);
 }
 
-void ClosePopup(Program& p) {
-  Console& console = p.console;
+void ClosePopup(Screen& screen) {
+  Console& console = screen.console;
   console.SetWindow(1, 1, 80, 25);
-  if (!p.popups.TopScreen) return;
-  std::unique_ptr<SavedScreen> top = std::move(p.popups.TopScreen);
+  if (!screen.popups.TopScreen) return;
+  std::unique_ptr<SavedScreen> top = std::move(screen.popups.TopScreen);
   if (top->VideoMode != console.CurrentVideoMode()) console.SetTextMode(top->VideoMode);
   // Foreground with the blink bit, then background: rebuilds Attr bit for bit.
-  SetColours(p, (top->Attr & 0x0F) | (top->Attr & 0x80), (top->Attr >> 4) & 0x07);
+  SetColours(console, (top->Attr & 0x0F) | (top->Attr & 0x80), (top->Attr >> 4) & 0x07);
   std::copy_n(top->Image.data(), kScreenBytes, console.Cells());
   console.Touch();
   console.SetWindow(top->WindowLeft + 1, top->WindowTop + 1, top->WindowRight + 1, top->WindowBottom + 1);
   console.MoveCursor(top->CursorX, top->CursorY);
-  p.popups.TopScreen = std::move(top->Previous);
+  screen.popups.TopScreen = std::move(top->Previous);
 }
 
 }  // namespace sw

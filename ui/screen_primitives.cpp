@@ -3,7 +3,8 @@
 #include <array>
 #include <string>
 
-#include "app/program.h"
+#include "platform/pc_keys.h"
+#include "ui/frame_chars.h"
 
 namespace sw {
 namespace {
@@ -12,18 +13,11 @@ constexpr std::size_t kMaxWrite = 80;  // screen writes take at most one row's w
 
 // Key legend entries 1 to 31. Byte 2 starts the highlight, byte 5 returns to
 // the base colours. The program shows only entry 3; the others stay empty.
+constexpr char kHighlightOn = 2;
+constexpr char kHighlightOff = 5;
 const std::array<std::string_view, 31> kKeyLegends = {
-    "", "", "\002ESC\005 Menu",
-    "", "", "",
-    "", "", "",
-    "", "", "",
-    "", "", "",
-    "", "", "",
-    "", "", "",
-    "", "", "",
-    "", "", "",
-    "", "", "",
-    "",
+    "", "", "\002ESC\005 Menu", "", "", "", "", "", "", "", "", "", "", "", "", "",
+    "", "", "",                 "", "", "", "", "", "", "", "", "", "", "", "",
 };
 
 std::uint8_t Capital(int code) {
@@ -42,16 +36,14 @@ std::string FrameRow(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
 
 }  // namespace
 
-void DetectVideo(Program& p) {
-  p.VideoSegment = p.console.CurrentVideoMode() == kMonochromeMode ? MonochromeSegment : ColourSegment;
-}
+void DetectVideo(Screen& screen) { screen.ColourDisplay = screen.console.CurrentVideoMode() != kMonochromeMode; }
 
-void WriteDirect(Program& p, int column, int row, std::uint8_t attr, std::string_view text) {
+void WriteDirect(Console& console, int column, int row, std::uint8_t attr, std::string_view text) {
   text = text.substr(0, kMaxWrite);
   if (text.empty()) return;
   // A terminal has one screen memory whatever the mode, and shows no
   // interference, so every cell is stored at once.
-  std::uint8_t* cells = p.console.Cells();
+  std::uint8_t* cells = console.Cells();
   int cell = row * kScreenColumns + column;
   for (const char c : text) {
     if (cell < 0 || cell >= kScreenColumns * kScreenRows) break;
@@ -59,128 +51,132 @@ void WriteDirect(Program& p, int column, int row, std::uint8_t attr, std::string
     cells[2 * cell + 1] = attr;
     ++cell;
   }
-  p.console.Touch();
+  console.Touch();
 }
 
-void WriteAt(Program& p, std::string_view text, int column, int row) {
-  p.console.MoveCursor(column, row);
-  p.console.WriteText(text.substr(0, kMaxWrite));
+void WriteAt(Console& console, std::string_view text, int column, int row) {
+  console.MoveCursor(column, row);
+  console.WriteText(text.substr(0, kMaxWrite));
 }
 
-void ClearLineFrom(Program& p, int column, int row) {
-  p.console.MoveCursor(column, row);
-  p.console.ClearToLineEnd();
+void ClearLineFrom(Console& console, int column, int row) {
+  console.MoveCursor(column, row);
+  console.ClearToLineEnd();
 }
 
-void Beep(Program& p) {
-  p.console.StartTone(800);
-  p.console.Pause(100);
-  p.console.StartTone(400);
-  p.console.Pause(100);
-  p.console.StopTone();
+void Beep(Console& console) {
+  console.StartTone(800);
+  console.Pause(100);
+  console.StartTone(400);
+  console.Pause(100);
+  console.StopTone();
 }
 
-std::uint8_t ReadCommandKey(Program& p) {
-  int code = p.console.ReadKeyCode();
-  if (code == 0 && p.console.KeyWaiting()) {
-    switch (p.console.ReadKeyCode()) {
-      case 59: code = 1; break;  // F1
-      case 63:
-      case 72: code = 11; break;  // F5, Up arrow
-      case 64:
-      case 80: code = 10; break;  // F6, Down arrow
-      case 66: code = 66; break;  // F8
+std::uint8_t ReadCommandKey(Console& console) {
+  int code = console.ReadKeyCode();
+  if (code == 0 && console.KeyWaiting()) {
+    switch (static_cast<ScanCode>(console.ReadKeyCode())) {
+      case ScanCode::kF1: code = kKeyCtrlA; break;
+      case ScanCode::kF5:
+      case ScanCode::kUp: code = kKeyCtrlK; break;
+      case ScanCode::kF6:
+      case ScanCode::kDown: code = kKeyCtrlJ; break;
+      case ScanCode::kF8: code = ScanValue(ScanCode::kF8); break;
       default: code = 0;
     }
   }
-  if (code == 1) {  // F1, or Ctrl-A
-    Beep(p);
+  if (code == kKeyCtrlA) {  // F1, or Ctrl-A itself
+    Beep(console);
     code = 0;
   }
   return Capital(code);
 }
 
-std::uint8_t ReadEditKey(Program& p) {
-  int code = p.console.ReadKeyCode();
-  if (code == 0 && p.console.KeyWaiting()) {
-    code = p.console.ReadKeyCode();
+std::uint8_t ReadEditKey(Console& console) {
+  int code = console.ReadKeyCode();
+  if (code == 0 && console.KeyWaiting()) {
+    code = console.ReadKeyCode();
     if (code < 128) code += 128;
   }
   return Capital(code);
 }
 
-bool AskYesNo(Program& p, int column, int row) {
-  p.console.MoveCursor(column, row);
-  p.console.WriteText("   ");
-  p.console.MoveCursor(column, row);
+bool AskYesNo(Console& console, int column, int row) {
+  console.MoveCursor(column, row);
+  console.WriteText("   ");
+  console.MoveCursor(column, row);
   for (;;) {
-    const std::uint8_t key = ReadCommandKey(p);
+    const std::uint8_t key = ReadCommandKey(console);
     if (key == 'Y') return true;
     if (key == 'N') return false;
   }
 }
 
-void WaitAnyKey(Program& p) {
-  ShowCursor(p, false);
-  ReadEditKey(p);
+void WaitAnyKey(Console& console) {
+  ShowCursor(console, false);
+  ReadEditKey(console);
 }
 
-void ShowStatusBar(Program& p) {
-  p.console.MoveCursor(13, 24);
-  if (p.VideoSegment == ColourSegment) {
-    p.console.SetBackground(4);
-    p.console.SetForeground(15);
+void ShowStatusBar(const Screen& screen) {
+  Console& console = screen.console;
+  console.MoveCursor(13, 24);
+  if (screen.ColourDisplay) {
+    console.SetBackground(4);
+    console.SetForeground(15);
   } else {
-    SetColours(p, 0, 15);
+    SetColours(console, 0, 15);
   }
-  p.console.WriteText(std::string(56, ' '));
+  console.WriteText(std::string(56, ' '));
 }
 
-void NormalColours(Program& p) {
-  p.console.SetBackground(0);
-  p.console.SetForeground(15);
-  p.console.SetLowIntensity();
+void NormalColours(Console& console) {
+  console.SetBackground(0);
+  console.SetForeground(15);
+  console.SetLowIntensity();
 }
 
-void ShowKeyLegend(Program& p, int entry) {
+void ShowKeyLegend(const Screen& screen, int entry) {
   if (entry < 1 || entry > static_cast<int>(kKeyLegends.size())) return;
-  const bool colour = p.VideoSegment == ColourSegment;
-  const auto base = [&] { colour ? SetColours(p, 0, 15) : SetColours(p, 15, 0); };
+  Console& console = screen.console;
+  const bool colour = screen.ColourDisplay;
+  const auto base = [&] { colour ? SetColours(console, 0, 15) : SetColours(console, 15, 0); };
   base();
   for (const char c : kKeyLegends[entry - 1]) {
-    if (c == 2) {
-      colour ? SetColours(p, 0, 2) : SetColours(p, 0, 15);
-    } else if (c == 5) {
+    if (c == kHighlightOn) {
+      colour ? SetColours(console, 0, 2) : SetColours(console, 0, 15);
+    } else if (c == kHighlightOff) {
       base();
     } else {
-      p.console.WriteText(std::string_view(&c, 1));
+      console.WriteText(std::string_view(&c, 1));
     }
   }
 }
 
-void DrawJobFrame(Program& p) {
-  p.console.ClearScreen();
-  const std::string top = FrameRow(201, 205, 187);
-  const std::string middle = FrameRow(186, ' ', 186);
-  const std::string bottom = FrameRow(200, 205, 188);
-  WriteDirect(p, 12, 1, p.FrameAttr, top);
-  for (int row = 2; row <= 18; ++row) WriteDirect(p, 12, row, p.FrameAttr, middle);
-  WriteDirect(p, 12, 19, p.FrameAttr, bottom);
+void DrawJobFrame(const Screen& screen) {
+  Console& console = screen.console;
+  console.ClearScreen();
+  const FrameChars& f = kDoubleLineFrame;
+  const std::string top = FrameRow(f.top_left, f.horizontal, f.top_right);
+  const std::string middle = FrameRow(f.vertical, ' ', f.vertical);
+  const std::string bottom = FrameRow(f.bottom_left, f.horizontal, f.bottom_right);
+  WriteDirect(console, 12, 1, screen.FrameAttr, top);
+  for (int row = 2; row <= 18; ++row) WriteDirect(console, 12, row, screen.FrameAttr, middle);
+  WriteDirect(console, 12, 19, screen.FrameAttr, bottom);
 }
 
-void SetCursorShape(Program& p, std::uint16_t shape) { p.console.SetCursorShape(shape); }
+void SetCursorShape(Console& console, std::uint16_t shape) { console.SetCursorShape(shape); }
 
-void ShowCursor(Program& p, bool visible) {
+void ShowCursor(Console& console, bool visible) {
   if (!visible) {
-    SetCursorShape(p, HiddenCursor);
+    SetCursorShape(console, HiddenCursor);
   } else {
-    SetCursorShape(p, p.console.CurrentVideoMode() == kMonochromeMode ? 0x0C0D : 0x0607);
+    SetCursorShape(console, console.CurrentVideoMode() == kMonochromeMode ? 0x0C0D : NormalCursor);
   }
 }
 
-void SetColours(Program& p, int foreground, int background) {
-  p.console.SetForeground(foreground);
-  p.console.SetBackground(background);
+void SetColours(Console& console, int foreground, int background) {
+  console.SetForeground(foreground);
+  console.SetBackground(background);
 }
 
 }  // namespace sw

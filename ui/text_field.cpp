@@ -1,6 +1,6 @@
 #include "ui/text_field.h"
 
-#include "app/program.h"
+#include "platform/pc_keys.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {
@@ -22,10 +22,10 @@ std::string StripLeadingZeros(std::string_view Source) {
   return first == std::string_view::npos ? std::string() : std::string(Source.substr(first));
 }
 
-void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, CharFilter allowed) {
-  Console& console = p.console;
+void EditText(Screen& screen, std::string& Text, int MaxLen, int X, int Y, CharFilter allowed) {
+  Console& console = screen.console;
   const auto max = static_cast<std::size_t>(MaxLen);
-  WriteAt(p, Text, X, Y);
+  WriteAt(console, Text, X, Y);
   console.WriteText(Dots(MaxLen - static_cast<int>(Text.size())));
   std::size_t Pos = 0;
   bool first_key = true;
@@ -33,10 +33,10 @@ void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, CharFilte
 
   while (!ended) {
     console.MoveCursor(X + static_cast<int>(Pos), Y);
-    const std::uint8_t key = ReadEditKey(p);
+    const std::uint8_t key = ReadEditKey(console);
     if (key >= 32 && key <= 126) {
       if (Pos >= max || !Allowed(allowed, key)) {
-        Beep(p);
+        Beep(console);
       } else {
         if (first_key) {
           const bool had_text = !Text.empty();
@@ -54,27 +54,27 @@ void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, CharFilte
       }
     } else {
       switch (key) {
-        case kEditHome:
-        case 1: Pos = 0; break;
-        case kEditEnd:
-        case 6: Pos = Text.size(); break;
-        case kEditLeft:
-        case 19:
+        case EditKeyCode(ScanCode::kHome):
+        case kKeyCtrlA: Pos = 0; break;
+        case EditKeyCode(ScanCode::kEnd):
+        case kKeyCtrlF: Pos = Text.size(); break;
+        case EditKeyCode(ScanCode::kLeft):
+        case kKeyCtrlS:
           if (Pos > 0) --Pos;
           break;
-        case kEditRight:
-        case 4:
+        case EditKeyCode(ScanCode::kRight):
+        case kKeyCtrlD:
           if (Pos < Text.size()) ++Pos;
           break;
-        case kEditDel:
-        case 7:
+        case EditKeyCode(ScanCode::kDel):
+        case kKeyCtrlG:
           if (Pos < Text.size()) {
             Text.erase(Pos, 1);
             console.WriteText(std::string_view(Text).substr(Pos, max));
             console.WriteText(".");
           }
           break;
-        case 8:
+        case kKeyBackspace:
           if (Pos > 0) {
             Text.erase(Pos - 1, 1);
             console.WriteText("\x08");
@@ -83,21 +83,21 @@ void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, CharFilte
             --Pos;
           }
           break;
-        case kEditF4:
+        case EditKeyCode(ScanCode::kF4):
           Text.clear();
           console.MoveCursor(X, Y);
           console.WriteText(Dots(MaxLen));
           Pos = 0;
           break;
-        case 13:
-          p.EntryStatus = static_cast<std::int16_t>(p.EntryStatus + 1);
+        case kKeyEnter:
+          screen.EntryStatus = static_cast<std::int16_t>(screen.EntryStatus + 1);
           ended = true;
           break;
-        case 27:
-          p.EntryStatus = EntryCancelled;
+        case kKeyEsc:
+          screen.EntryStatus = EntryCancelled;
           ended = true;
           break;
-        default: Beep(p);
+        default: Beep(console);
       }
     }
     first_key = false;
@@ -107,11 +107,11 @@ void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, CharFilte
   Pos = Text.size();
   console.MoveCursor(X + static_cast<int>(Pos), Y);
   if (MaxLen > static_cast<int>(Pos)) console.WriteText(std::string(max - Pos, ' '));
-  if (p.NumericMode) {
+  if (screen.NumericMode) {
     Text = StripLeadingZeros(Text);
     console.MoveCursor(X, Y);
     console.WriteText(std::string(13, ' '));
-    WriteAt(p, Text, X, Y);
+    WriteAt(console, Text, X, Y);
   }
 }
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-namespace sw {
+#include "ui/screen.h"
 
-struct Program;
+namespace sw {
 
 // Narrows the printable characters (32 to 126) a field takes; none: all of them.
 using CharFilter = bool (*)(std::uint8_t character);
 
-void EditText(Program& p, std::string& Text, int MaxLen, int X, int Y, CharFilter allowed = nullptr);
+void EditText(Screen& screen, std::string& Text, int MaxLen, int X, int Y, CharFilter allowed = nullptr);
 
 // The text without its run of leading "0" characters (at most 80 kept).
 std::string StripLeadingZeros(std::string_view Source);

@@ -17,8 +17,8 @@
 #include "jobs/typed_labels.h"
 #include "label/printer_channel.h"
 #include "platform/console.h"
-#include "platform/scripted_console.h"
-#include "platform/scripted_port.h"
+#include "scripted_console.h"
+#include "scripted_port.h"
 #include "preview/label_sheet.h"
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"
@@ -42,14 +42,13 @@ constexpr int kLastPinOfLastPass = kFirstPass + 77 + 21;
 constexpr int kReadableLine = 136;
 
 struct Job {
-  explicit Job(const std::string& name) {
-    OpenPrinterChannel(program);
-    program.LabelName = name;
-  }
+  explicit Job(const std::string& name) { program.LabelName = name; }
   ScriptedConsole backend;
   Console console{backend};
   ScriptedPort port;
   Program program{console, port};
+  Screen& screen = program.screen;
+  PrinterChannel& printer = program.printer;
 };
 
 std::vector<std::uint8_t> TypedLabelsStream(const std::string& name, const std::vector<std::string>& texts) {
@@ -60,7 +59,7 @@ std::vector<std::uint8_t> TypedLabelsStream(const std::string& name, const std::
   }
   job.backend.Type("QUIT");
   job.backend.Type({kEnter});
-  RunTypedLabels(job.program);
+  RunTypedLabels(job.screen, job.printer, job.program.LabelName);
   return job.port.bytes;
 }
 
@@ -71,7 +70,7 @@ std::vector<std::uint8_t> SeriesStream(const std::string& name, const std::strin
   job.backend.Type({kEnter});
   job.backend.Type(end);
   job.backend.Type({kEnter});
-  RunSeriesLabels(job.program);
+  RunSeriesLabels(job.screen, job.printer, job.program.LabelName);
   return job.port.bytes;
 }
 

@@ -174,7 +174,8 @@ void SoakOne(std::uint32_t seed, LabelScanner& scanner) {
   Console console(backend);
   FlakyPort port(seed);
   Program p(console, port);
-  StartUp(p);
+  Screen& screen = p.screen;
+  StartUp(screen);
   for (int key : RandomKeys(random, 300 + static_cast<int>(random() % 300))) backend.Type({key});
 
   backend.gradual_typing = true;
@@ -182,7 +183,7 @@ void SoakOne(std::uint32_t seed, LabelScanner& scanner) {
     const ScreenModel& s = console.Screen();
     // The option field of the menu: the cursor on its cell, under the title.
     if (s.cursor_column == 48 && s.cursor_row == 17 && test::TextAt(s, 35, 4, 12) == "STRIPEWRIGHT") {
-      EXPECT_EQ(p.popups.Depth(), 0);
+      EXPECT_EQ(screen.popups.Depth(), 0);
       EXPECT_TRUE(s.CursorHidden());
       EXPECT_TRUE(IsMenuScreen(s));
     }

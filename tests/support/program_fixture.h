@@ -10,15 +10,14 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/console.h"
-#include "platform/scripted_console.h"
-#include "platform/scripted_port.h"
+#include "scripted_console.h"
+#include "scripted_port.h"
 
 namespace sw::test {
 
 struct ScriptedProgram {
-  explicit ScriptedProgram(bool has_colours = true)
-      : backend(has_colours), console(backend), program(console, port) {
-    StartUp(program);
+  explicit ScriptedProgram(bool has_colours = true) : backend(has_colours), console(backend), program(console, port) {
+    StartUp(program.screen);
   }
   const ScreenModel& Screen() const { return console.Screen(); }
   std::string Printed() const { return std::string(port.bytes.begin(), port.bytes.end()); }
@@ -27,6 +26,8 @@ struct ScriptedProgram {
   Console console;
   ScriptedPort port;
   Program program;
+  sw::Screen& screen = program.screen;
+  PrinterChannel& printer = program.printer;
 };
 
 class ProgramTest : public ::testing::Test {
@@ -36,6 +37,8 @@ class ProgramTest : public ::testing::Test {
   Console& console = sp.console;
   ScriptedPort& port = sp.port;
   Program& p = sp.program;
+  Screen& screen = sp.screen;
+  PrinterChannel& printer = sp.printer;
 };
 
 }  // namespace sw::test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_console.h"
+#include "scripted_console.h"
 #include "screen_diff.h"
 
 namespace sw {

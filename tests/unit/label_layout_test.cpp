@@ -7,12 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
 #include "label/code39.h"
 #include "label/printer_channel.h"
-#include "platform/console.h"
-#include "platform/scripted_console.h"
-#include "platform/scripted_port.h"
+#include "recording_watch.h"
+#include "scripted_port.h"
 
 namespace sw {
 namespace {
@@ -21,16 +19,12 @@ const std::string kSpacing2{"\x1B\x33\x02", 3};
 const std::string kFeed19{"\x1B\x4A\x13", 3};
 const std::string kLineEnd = "\r\n";
 
-// A program whose printer takes every byte.
-struct LabelPrinter {
-  LabelPrinter() { OpenPrinterChannel(program); }
-  std::string Printed() const { return std::string(port.bytes.begin(), port.bytes.end()); }
-
-  ScriptedConsole backend;
-  Console console{backend};
-  ScriptedPort port;
-  Program program{console, port};
-};
+// The label's bytes as the printer receives them: its writes one after another.
+std::string LabelStream(std::string_view name, std::string_view text) {
+  std::string stream;
+  for (const std::string& write : LayOutLabel(name, text)) stream += write;
+  return stream;
+}
 
 // One cell: ESC "L" 21 0, the 19 columns drawn as '#' (FF) and '.' (00), the
 // two-column gap.
@@ -99,10 +93,7 @@ TEST(LabelLayout, WorkedExampleStockroomA1) {
   expected += kSpacing2 + kLineEnd + kLineEnd;
   expected += std::string(13, ' ') + " " + "*A1*" + kLineEnd;
 
-  LabelPrinter printer;
-  printer.program.LabelName = "STOCKROOM";
-  PrintLabel(printer.program, "A1");
-  EXPECT_EQ(printer.Printed(), expected);
+  EXPECT_EQ(LabelStream("STOCKROOM", "A1"), expected);
 }
 
 TEST(LabelLayout, MarginDependsOnTextLength) {
@@ -117,9 +108,7 @@ TEST(LabelLayout, MarginDependsOnTextLength) {
 TEST(LabelLayout, EveryPassAndTheReadableLineStartAtTheMargin) {
   for (const std::string_view text : {"1234567", "12345678", "ABCDEFGHIJK", "ABCDEFGHIJKL"}) {
     SCOPED_TRACE(std::string(text));
-    LabelPrinter printer;
-    PrintLabel(printer.program, text);
-    const std::vector<std::string> lines = Lines(printer.Printed());
+    const std::vector<std::string> lines = Lines(LabelStream("", text));
     ASSERT_EQ(lines.size(), 31u);
     const std::string margin = LabelMargin(text.size());
     for (std::size_t i : {16u, 17u, 19u, 20u, 22u, 23u, 25u, 26u}) {
@@ -135,10 +124,7 @@ TEST(LabelLayout, HeaderCentresTheNameInThirtyFourPositions) {
     std::size_t indent;
   };
   for (const Case& c : {Case{"", 17}, Case{"NAMES", 14}, Case{"WAREHOUSE NORTH BAY 1234", 5}}) {
-    LabelPrinter printer;
-    printer.program.LabelName = c.name;
-    PrintLabelHeader(printer.program);
-    EXPECT_EQ(printer.Printed(), kSpacing2 + std::string(c.indent, ' ') + c.name + kLineEnd) << c.name;
+    EXPECT_EQ(LabelHeader(c.name), kSpacing2 + std::string(c.indent, ' ') + c.name + kLineEnd) << c.name;
   }
 }
 
@@ -148,16 +134,24 @@ TEST(LabelLayout, EveryLabelMovesThePaper138Of216Inch) {
        {"", "7", "A1", "ABCDEFGH", "ABCDEFGHIJKL", "A!B", "1234567890123456789012345678"}) {
     for (const std::string& name : {std::string(), long_name}) {
       SCOPED_TRACE("text '" + std::string(text) + "', name of " + std::to_string(name.size()));
-      LabelPrinter printer;
-      printer.program.LabelName = name;
-      PrintLabel(printer.program, text);
-      const PaperMotion motion = Follow(printer.Printed());
+      const PaperMotion motion = Follow(LabelStream(name, text));
       EXPECT_TRUE(motion.well_formed);
       EXPECT_EQ(motion.feed, 138);
       EXPECT_EQ(motion.spacing, 2);
       EXPECT_EQ(motion.cells, 8 * static_cast<int>(text.size() + 2));
     }
   }
+}
+
+TEST(LabelLayout, PrintLabelSendsEachWriteAsOneWriteOperation) {
+  ScriptedPort port;
+  test::RecordingWatch watch;
+  PrinterChannel printer(port, watch);
+  PrintLabel(printer, "STOCKROOM", "PART-0042");
+  const std::vector<std::string> writes = LayOutLabel("STOCKROOM", "PART-0042");
+  EXPECT_EQ(watch.writes, static_cast<int>(writes.size()));
+  EXPECT_EQ(std::string(port.bytes.begin(), port.bytes.end()), LabelStream("STOCKROOM", "PART-0042"));
+  for (const std::string& write : writes) EXPECT_TRUE(write.ends_with(kLineEnd)) << write;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(LabelStockPrompt, FirstScreenInTheBarColours) {
     test::ScriptedProgram sp(colour);
     sp.backend.record_frames_at_key_reads = true;
     sp.backend.Type({13, 'a', '7', ExtendedKey(60), ExtendedKey(72), ' '});
-    PromptLabelStock(sp.program);
+    PromptLabelStock(sp.screen, sp.printer);
     const std::uint8_t bar = colour ? 0x4F : 0x70;
     // Every key but Space left the screen as it was.
     for (const ScreenModel& frame : sp.backend.frames_at_key_reads) {
@@ -37,11 +37,11 @@ TEST(LabelStockPrompt, FirstScreenInTheBarColours) {
 
 TEST(LabelStockPrompt, SpaceWithAReadyPrinterLeavesABlankScreen) {
   test::ScriptedProgram sp;
-  sp.program.EntryStatus = EntryCancelled;
+  sp.screen.EntryStatus = EntryCancelled;
   sp.backend.Type({' ', 'x'});
-  PromptLabelStock(sp.program);
-  EXPECT_EQ(sp.program.EntryStatus, 1);
-  EXPECT_FALSE(sp.program.PrinterAborted);
+  PromptLabelStock(sp.screen, sp.printer);
+  EXPECT_EQ(sp.screen.EntryStatus, 1);
+  EXPECT_FALSE(sp.printer.PrinterAborted());
   EXPECT_EQ(sp.backend.KeysLeft(), 1u);  // no key awaited
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(test::RowText(sp.Screen(), row), std::string(80, ' '));
   EXPECT_TRUE(AllAttr(sp.Screen(), 10, 24, 71, 0x07));
@@ -51,18 +51,23 @@ TEST(LabelStockPrompt, SpaceWithAReadyPrinterLeavesABlankScreen) {
 
 TEST(LabelStockPrompt, EscShowsTheAbortScreenAndAnyKeyContinues) {
   test::ScriptedProgram sp;
+  // Given up at an earlier job's readiness check: Esc at the prompt does not touch it.
+  sp.port.status_answers = {0x00};
+  sp.backend.Type({27});
+  sp.printer.CheckPrinterReady(sp.screen);
+  ASSERT_TRUE(sp.printer.PrinterAborted());
+  sp.port.status_queries = 0;
   sp.backend.record_frames_at_key_reads = true;
-  sp.program.PrinterAborted = true;  // left from an earlier job: Esc does not touch it
   sp.backend.Type({27, ExtendedKey(68)});
-  PromptLabelStock(sp.program);
+  PromptLabelStock(sp.screen, sp.printer);
   const ScreenModel& abort = sp.backend.frames_at_key_reads[1];
   EXPECT_EQ(TextAt(abort, 25, 12, 34), kAborted);
   EXPECT_TRUE(AllAttr(abort, 25, 12, 34, 0x4F));
   EXPECT_EQ(TextAt(abort, 26, 24, 26), "PRESS SPACE BAR TO CONTIUE");
   EXPECT_TRUE(AllAttr(abort, 13, 24, 56, 0x4F));
   EXPECT_TRUE(abort.CursorHidden());
-  EXPECT_EQ(sp.program.EntryStatus, EntryCancelled);
-  EXPECT_TRUE(sp.program.PrinterAborted);
+  EXPECT_EQ(sp.screen.EntryStatus, EntryCancelled);
+  EXPECT_TRUE(sp.printer.PrinterAborted());
   EXPECT_EQ(sp.backend.KeysLeft(), 0u);
   EXPECT_EQ(sp.Screen().cursor_shape, NormalCursor);
   EXPECT_EQ(sp.port.status_queries, 0);
@@ -73,9 +78,9 @@ TEST(LabelStockPrompt, PrinterGivenUpAtTheCheckShowsTheAbortScreen) {
   sp.backend.record_frames_at_key_reads = true;
   sp.port.status = 0x00;
   sp.backend.Type({' ', ' ', 27, 'q'});
-  PromptLabelStock(sp.program);
-  EXPECT_TRUE(sp.program.PrinterAborted);
-  EXPECT_EQ(sp.program.EntryStatus, EntryCancelled);
+  PromptLabelStock(sp.screen, sp.printer);
+  EXPECT_TRUE(sp.printer.PrinterAborted());
+  EXPECT_EQ(sp.screen.EntryStatus, EntryCancelled);
   EXPECT_EQ(sp.port.status_queries, 2);
   EXPECT_EQ(sp.backend.Beeps(), 2);
   const ScreenModel& abort = sp.backend.frames_at_key_reads[3];
@@ -104,7 +109,7 @@ TEST(TestPattern, OnePassPerYesUntilNo) {
   for (const Case& c : cases) {
     test::ScriptedProgram sp;
     for (int k : c.answers) sp.backend.Type({k});
-    PrintTestPattern(sp.program);
+    PrintTestPattern(sp.screen, sp.printer);
     std::string want = "\x1b\x32";
     for (int i = 0; i < c.passes; ++i) want += kPass;
     EXPECT_EQ(sp.Printed(), want);
@@ -121,7 +126,7 @@ TEST(TestPattern, ScreensDuringThePassAndAtTheQuestion) {
     if (sp.port.offered.size() == 100) during = sp.Screen();
   };
   sp.backend.Type({'N'});
-  PrintTestPattern(sp.program);
+  PrintTestPattern(sp.screen, sp.printer);
   EXPECT_EQ(TextAt(during, 35, 12, 21), "PRINTING TEST PATTERN");
   EXPECT_TRUE(AllAttr(during, 35, 12, 21, 0x0F));
   for (int row = 1; row <= 25; ++row) {
@@ -142,8 +147,8 @@ TEST(TestPattern, PrinterGivenUpAtTheNoticeReturnsWithoutTheQuestion) {
   sp.port.print_status = 0x11;
   sp.backend.gradual_typing = true;  // Esc is typed while the notice shows
   sp.backend.Type({27});
-  PrintTestPattern(sp.program);
-  EXPECT_TRUE(sp.program.PrinterAborted);
+  PrintTestPattern(sp.screen, sp.printer);
+  EXPECT_TRUE(sp.printer.PrinterAborted());
   EXPECT_EQ(sp.Printed(), "\x1b\x32 ");
   EXPECT_EQ(sp.backend.KeysLeft(), 0u);
 }

@@ -196,11 +196,11 @@ TEST(EditNumber, PlusAndMinusWrapIn16Bits) {
   for (const auto& [start, key, status] :
        {std::tuple<std::int16_t, int, std::int16_t>{32767, 13, -32768}, {-32768, 11, 32767}}) {
     test::ScriptedProgram sp;
-    sp.program.EntryStatus = start;
+    sp.screen.EntryStatus = start;
     sp.backend.Type({key});
     std::int16_t value = 0;
-    EditNumber(sp.program, value, 1, 49, 18);
-    EXPECT_EQ(sp.program.EntryStatus, status);
+    EditNumber(sp.screen, value, 1, 49, 18);
+    EXPECT_EQ(sp.screen.EntryStatus, status);
   }
 }
 
@@ -219,12 +219,12 @@ TEST(EditNumber, ExitKeysSetEntryStatus) {
   };
   for (const auto& [key, status] : cases) {
     test::ScriptedProgram sp;
-    sp.program.EntryStatus = 10;
+    sp.screen.EntryStatus = 10;
     sp.backend.Type({'7', key});
     std::int16_t value = 0;
-    EditNumber(sp.program, value, 1, 49, 18);
+    EditNumber(sp.screen, value, 1, 49, 18);
     EXPECT_EQ(value, 7) << key;
-    EXPECT_EQ(sp.program.EntryStatus, status) << key;
+    EXPECT_EQ(sp.screen.EntryStatus, status) << key;
   }
 }
 
@@ -244,7 +244,7 @@ TEST(EditNumber, WideFieldLimitAndStartingValue) {
     test::ScriptedProgram sp;
     sp.backend.Type(c.keys);
     std::int16_t value = c.start;
-    EditNumber(sp.program, value, 5, 10, 5);
+    EditNumber(sp.screen, value, 5, 10, 5);
     EXPECT_EQ(value, c.value) << c.keys;
     EXPECT_EQ(TextAt(sp.Screen(), 10, 5, 5), c.shown) << c.keys;
     EXPECT_EQ(sp.backend.Beeps(), 0) << c.keys;

@@ -49,22 +49,22 @@ TEST_F(PopupTest, OpenAndCloseRestoresScreenWindowCursorAndAttrWithBlink) {
   console.SetTextAttr(0x9E);  // yellow on blue, blinking
   const ConsoleState before = Snapshot(console);
 
-  OpenPopup(p, 25, 8, 55, 14, 15, 4, 2, " ERROR ");
+  OpenPopup(screen, {25, 8, 55, 14, 15, 4, 2, " ERROR "});
   EXPECT_EQ(console.CurrentWindow(), (ConsoleWindow{25, 8, 53, 12}));
   EXPECT_EQ(console.CursorColumn(), 1);
   EXPECT_EQ(console.CursorRow(), 1);
   EXPECT_EQ(console.TextAttr(), 0x4F);
-  EXPECT_EQ(p.popups.Depth(), 1);
+  EXPECT_EQ(screen.popups.Depth(), 1);
   console.WriteText("scribble");
-  ClosePopup(p);
+  ClosePopup(screen);
   ExpectRestored(before, console);
-  EXPECT_EQ(p.popups.Depth(), 0);
+  EXPECT_EQ(screen.popups.Depth(), 0);
 }
 
 TEST_F(PopupTest, DoubleFrameWithTitle) {
   console.SetTextAttr(0x07);
   console.ClearScreen();
-  OpenPopup(p, 25, 8, 55, 14, 15, 4, 2, " ERROR ");
+  OpenPopup(screen, {25, 8, 55, 14, 15, 4, 2, " ERROR "});
   const ScreenModel& s = console.Screen();
   EXPECT_EQ(TextAt(s, 25, 8, 31),
             "\xC9" + std::string(10, '\xCD') + " ERROR " + std::string(12, '\xCD') + "\xBB");
@@ -95,7 +95,7 @@ TEST_F(PopupTest, FrameStyles) {
   };
   for (const Case& c : cases) {
     test::ScriptedProgram fresh;
-    OpenPopup(fresh.program, 9, 4, 13, 7, 15, 1, c.style, "");
+    OpenPopup(fresh.screen, {9, 4, 13, 7, 15, 1, c.style, ""});
     EXPECT_EQ(TextAt(fresh.Screen(), 9, 4, 5), c.top) << c.style;
     EXPECT_EQ(TextAt(fresh.Screen(), 9, 5, 5), c.middle) << c.style;
     EXPECT_EQ(fresh.console.CurrentWindow(), c.window) << c.style;
@@ -103,7 +103,7 @@ TEST_F(PopupTest, FrameStyles) {
 }
 
 TEST_F(PopupTest, ThreeColumnBoxHasOneHorizontalAndAOneColumnWindow) {
-  OpenPopup(p, 10, 10, 12, 12, 15, 1, 1, "");
+  OpenPopup(screen, {10, 10, 12, 12, 15, 1, 1, ""});
   EXPECT_EQ(TextAt(console.Screen(), 10, 10, 3), "\xDA\xC4\xBF");
   EXPECT_EQ(TextAt(console.Screen(), 10, 12, 3), "\xC0\xC4\xD9");
   EXPECT_EQ(console.CurrentWindow(), (ConsoleWindow{10, 10, 10, 10}));
@@ -111,22 +111,22 @@ TEST_F(PopupTest, ThreeColumnBoxHasOneHorizontalAndAOneColumnWindow) {
 
 TEST_F(PopupTest, MonochromeShowsEveryBoxWhiteOnBlack) {
   test::ScriptedProgram mono(false);
-  OpenPopup(mono.program, 25, 8, 55, 14, 15, 4, 2, " ERROR ");
+  OpenPopup(mono.screen, {25, 8, 55, 14, 15, 4, 2, " ERROR "});
   for (int row = 8; row <= 14; ++row) EXPECT_TRUE(AllAttr(mono.Screen(), 25, row, 31, 0x0F)) << row;
 }
 
 TEST_F(PopupTest, NestedPopupsCloseInnermostFirst) {
   FillScreen();
   const ConsoleState outside = Snapshot(console);
-  OpenPopup(p, 20, 12, 67, 16, 15, 4, 2, " ERROR - PRINTER OFF LINE  ");
+  OpenPopup(screen, {20, 12, 67, 16, 15, 4, 2, " ERROR - PRINTER OFF LINE  "});
   EXPECT_EQ(TextAt(console.Screen(), 30, 12, 27), " ERROR - PRINTER OFF LINE  ");
   console.WriteText("\r\nouter text");
   const ConsoleState outer = Snapshot(console);
-  OpenPopup(p, 25, 8, 55, 14, 15, 4, 2, " ERROR ");
-  EXPECT_EQ(p.popups.Depth(), 2);
-  ClosePopup(p);
+  OpenPopup(screen, {25, 8, 55, 14, 15, 4, 2, " ERROR "});
+  EXPECT_EQ(screen.popups.Depth(), 2);
+  ClosePopup(screen);
   ExpectRestored(outer, console);
-  ClosePopup(p);
+  ClosePopup(screen);
   ExpectRestored(outside, console);
 }
 
@@ -136,7 +136,7 @@ TEST_F(PopupTest, OneCloseTooManyOnlyResetsTheWindowAndHomesTheCursor) {
   console.MoveCursor(5, 5);
   console.SetTextAttr(0x35);
   const ScreenModel before = console.Screen();
-  ClosePopup(p);
+  ClosePopup(screen);
   EXPECT_TRUE(test::SameCells(before, console.Screen()));
   EXPECT_EQ(console.CurrentWindow(), ConsoleWindow{});
   EXPECT_EQ(console.CursorColumn(), 1);

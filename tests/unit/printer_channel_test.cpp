@@ -24,9 +24,9 @@ TEST_F(ChannelTest, BytesPassUnchangedAndLineEndsAreCarriageReturnLineFeed) {
     for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
     return s;
   }();
-  PrinterWrite(p, all);
-  PrinterWriteLine(p, "AB");
-  PrinterWriteLine(p);
+  printer.Write(all);
+  printer.WriteLine("AB");
+  printer.WriteLine();
   EXPECT_EQ(sp.Printed(), all + "AB\r\n\r\n");
 }
 
@@ -45,20 +45,20 @@ TEST_F(ChannelTest, BufferHoldsAtMost128BytesAndIsEmptyBetweenWrites) {
       const std::size_t sent = fresh.port.offered.size();
       std::size_t done = 0;
       for (std::size_t f : flushes) done += f;
-      if (sent > done) flushes.push_back(fresh.program.printer.fill);
+      if (sent > done) flushes.push_back(fresh.printer.Buffered());
     };
-    PrinterWrite(fresh.program, std::string(c.length, 'x'));
+    fresh.printer.Write(std::string(c.length, 'x'));
     EXPECT_EQ(fresh.port.bytes.size(), c.length);
     EXPECT_EQ(flushes, c.flushes) << c.length;
-    EXPECT_EQ(fresh.program.printer.fill, 0u);
+    EXPECT_EQ(fresh.printer.Buffered(), 0u);
   }
 }
 
 TEST_F(ChannelTest, EveryAcceptedByteBlanksTheNoticeAndSetsWhite) {
   console.SetTextAttr(0x1C);
-  WriteAt(p, std::string(30, '#'), 33, 20);
+  WriteAt(console, std::string(30, '#'), 33, 20);
   console.SetTextAttr(0x9C);
-  PrinterWrite(p, "A");
+  printer.Write("A");
   EXPECT_EQ(TextAt(console.Screen(), 33, 20, 30), "##" + std::string(26, ' ') + "##");
   EXPECT_EQ(test::AttrAt(console.Screen(), 35, 20), 0x9C);  // written in TextAttr
   EXPECT_EQ(console.TextAttr(), 0x1F);                      // then white, blink off, background kept
@@ -68,7 +68,7 @@ TEST_F(ChannelTest, EveryAcceptedByteBlanksTheNoticeAndSetsWhite) {
 
 TEST_F(ChannelTest, BusyButNoFaultBitCountsAsTaken) {
   port.print_answers = {0x10, 0x00, 0xD0};
-  PrinterWrite(p, "abc");
+  printer.Write("abc");
   EXPECT_EQ(sp.Printed(), "abc");
   EXPECT_EQ(backend.bells, 0);
 }
@@ -80,14 +80,14 @@ TEST_F(ChannelTest, RefusedByteShowsTheNoticeAndIsOfferedAgainUntilTaken) {
        {std::uint8_t{0x01}, std::uint8_t{0x08}, std::uint8_t{0x20}, std::uint8_t{0x29 | 0x90}}) {
     test::ScriptedProgram fresh;
     fresh.port.print_answers = {0x90, fault, fault, fault};
-    PrinterWrite(fresh.program, "XYZ");
+    fresh.printer.Write("XYZ");
     EXPECT_EQ(fresh.Printed(), "XYZ") << int(fault);
     EXPECT_EQ(fresh.port.offered, (std::vector<std::uint8_t>{'X', 'Y', 'Y', 'Y', 'Y', 'Z'})) << int(fault);
     EXPECT_EQ(fresh.backend.bells, 3) << int(fault);
     // About a second between offers, and the notice was on the screen meanwhile.
     EXPECT_GE(fresh.backend.clock_ms, 3000);
     EXPECT_EQ(fresh.backend.last_frame.Char(34, 19), 'P');
-    EXPECT_FALSE(fresh.program.PrinterAborted);
+    EXPECT_FALSE(fresh.printer.PrinterAborted());
     // The next accepted byte cleared it again.
     EXPECT_EQ(TextAt(fresh.Screen(), 35, 20, 26), std::string(26, ' '));
   }
@@ -95,7 +95,7 @@ TEST_F(ChannelTest, RefusedByteShowsTheNoticeAndIsOfferedAgainUntilTaken) {
 
 TEST_F(ChannelTest, OffLineNotice) {
   console.SetTextAttr(0x07);
-  ShowPrinterOffLine(p);
+  p.notice.PrinterRefused("");
   EXPECT_EQ(backend.bells, 1);
   EXPECT_EQ(TextAt(console.Screen(), 35, 20, 18), "PRINTER OFF LINE! ");
   EXPECT_TRUE(test::AllAttr(console.Screen(), 35, 20, 18, 0x8C));
@@ -108,28 +108,28 @@ TEST_F(ChannelTest, EscWhileRefusedGivesUpAndDiscardsUntilAReadyCheck) {
   port.print_status = kOffLine;
   backend.gradual_typing = true;  // the keys are typed while the channel waits
   backend.Type({'k', 27, 'j'});
-  PrinterWrite(p, "label");
-  EXPECT_TRUE(p.PrinterAborted);
+  printer.Write("label");
+  EXPECT_TRUE(printer.PrinterAborted());
   EXPECT_TRUE(port.bytes.empty());
   EXPECT_EQ(port.offered.size(), 1u);
-  PrinterWrite(p, "more");  // discarded, never offered
+  printer.Write("more");  // discarded, never offered
   EXPECT_EQ(port.offered.size(), 1u);
   // The other keys stay queued for the job, in order.
   EXPECT_EQ(console.ReadKeyCode(), 'k');
   EXPECT_EQ(console.ReadKeyCode(), 'j');
 
   port.print_status = 0x90;
-  CheckPrinterReady(p, p.PrinterAborted);
-  EXPECT_FALSE(p.PrinterAborted);
-  PrinterWrite(p, "ok");
+  printer.CheckPrinterReady(screen);
+  EXPECT_FALSE(printer.PrinterAborted());
+  printer.Write("ok");
   EXPECT_EQ(sp.Printed(), "ok");
 }
 
 TEST_F(ChannelTest, EscTypedBeforeTheRefusalIsLeftForTheJob) {
   port.print_answers = {0x90, kOffLine};
   backend.Type({27});
-  PrinterWrite(p, "ABC");
-  EXPECT_FALSE(p.PrinterAborted);
+  printer.Write("ABC");
+  EXPECT_FALSE(printer.PrinterAborted());
   EXPECT_EQ(sp.Printed(), "ABC");
   EXPECT_EQ(console.ReadKeyCode(), 27);
 }
@@ -137,9 +137,9 @@ TEST_F(ChannelTest, EscTypedBeforeTheRefusalIsLeftForTheJob) {
 TEST_F(ChannelTest, EscAtTheReadinessCheckKeepsTheChannelDiscarding) {
   port.status = 0x00;
   backend.Type({27});
-  CheckPrinterReady(p, p.PrinterAborted);
-  ASSERT_TRUE(p.PrinterAborted);
-  PrinterWrite(p, "\x1b\x32");
+  printer.CheckPrinterReady(screen);
+  ASSERT_TRUE(printer.PrinterAborted());
+  printer.Write("\x1b\x32");
   EXPECT_TRUE(port.offered.empty());
 }
 
@@ -147,15 +147,13 @@ TEST_F(ChannelTest, ReadyStatusesReturnAtOnceWithoutPopupOrBeep) {
   for (const std::uint8_t status : {std::uint8_t{0x90}, std::uint8_t{0x80}}) {
     test::ScriptedProgram fresh;
     fresh.port.status = status;
-    fresh.program.EntryStatus = EntryCancelled;
-    bool aborted = true;
+    fresh.screen.EntryStatus = EntryCancelled;
     const ScreenModel before = fresh.Screen();
-    CheckPrinterReady(fresh.program, aborted);
-    EXPECT_FALSE(aborted);
-    EXPECT_EQ(fresh.program.EntryStatus, 1);
+    fresh.printer.CheckPrinterReady(fresh.screen);
+    EXPECT_FALSE(fresh.printer.PrinterAborted());
+    EXPECT_EQ(fresh.screen.EntryStatus, 1);
     EXPECT_EQ(fresh.backend.Beeps(), 0);
     EXPECT_TRUE(test::SameCells(before, fresh.Screen()));
-    EXPECT_FALSE(QueryPrinterStatus(fresh.program));
   }
 }
 
@@ -166,9 +164,8 @@ TEST_F(ChannelTest, NotReadyStatusesOpenThePopup) {
     fresh.backend.record_frames_at_key_reads = true;
     fresh.port.status_answers = {status};
     fresh.backend.Type({' '});
-    bool aborted = true;
-    CheckPrinterReady(fresh.program, aborted);
-    EXPECT_FALSE(aborted) << int(status);
+    fresh.printer.CheckPrinterReady(fresh.screen);
+    EXPECT_FALSE(fresh.printer.PrinterAborted()) << int(status);
     EXPECT_EQ(fresh.backend.Beeps(), 1) << int(status);
     EXPECT_EQ(fresh.port.status_queries, 2) << int(status);
     const ScreenModel& popup = fresh.backend.frames_at_key_reads[0];
@@ -185,13 +182,12 @@ TEST_F(ChannelTest, KeyWithTwoCodesAsksTwiceAndEscGivesUp) {
   backend.Type({ExtendedKey(59), 27});
   const ScreenModel before = console.Screen();
   const std::uint8_t attr = console.TextAttr();
-  bool aborted = false;
-  CheckPrinterReady(p, aborted);
-  EXPECT_TRUE(aborted);
-  EXPECT_EQ(p.EntryStatus, EntryCancelled);
+  printer.CheckPrinterReady(screen);
+  EXPECT_TRUE(printer.PrinterAborted());
+  EXPECT_EQ(screen.EntryStatus, EntryCancelled);
   EXPECT_EQ(backend.Beeps(), 3);
   EXPECT_EQ(port.status_queries, 3);
-  EXPECT_EQ(p.popups.Depth(), 0);
+  EXPECT_EQ(screen.popups.Depth(), 0);
   EXPECT_TRUE(test::SameCells(before, console.Screen()));
   EXPECT_EQ(console.TextAttr(), attr & 0x8F);
   EXPECT_EQ(console.CursorShape(), NormalCursor);

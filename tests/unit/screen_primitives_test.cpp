@@ -19,19 +19,19 @@ class PrimitivesTest : public ProgramTest {};
 
 TEST_F(PrimitivesTest, WriteDirectLimitsAndWrapping) {
   const ScreenModel before = console.Screen();
-  WriteDirect(p, 10, 10, 0x1F, "");
+  WriteDirect(console, 10, 10, 0x1F, "");
   EXPECT_TRUE(test::SameCells(before, console.Screen()));
 
-  WriteDirect(p, 75, 3, 0x4E, "ABCDEFGHIJ");
+  WriteDirect(console, 75, 3, 0x4E, "ABCDEFGHIJ");
   EXPECT_EQ(TextAt(console.Screen(), 76, 4, 5), "ABCDE");
   EXPECT_EQ(TextAt(console.Screen(), 1, 5, 5), "FGHIJ");
   EXPECT_TRUE(AllAttr(console.Screen(), 1, 5, 5, 0x4E));
 
-  WriteDirect(p, 0, 10, 0x07, std::string(100, 'z'));
+  WriteDirect(console, 0, 10, 0x07, std::string(100, 'z'));
   EXPECT_EQ(TextAt(console.Screen(), 1, 11, 80), std::string(80, 'z'));
   EXPECT_EQ(TextAt(console.Screen(), 1, 12, 1), " ");
 
-  WriteDirect(p, 29, 3, 12, "PRINTING");
+  WriteDirect(console, 29, 3, 12, "PRINTING");
   EXPECT_EQ(TextAt(console.Screen(), 30, 4, 8), "PRINTING");
 }
 
@@ -39,7 +39,7 @@ TEST_F(PrimitivesTest, WriteDirectIgnoresWindowCursorAndTextAttr) {
   console.SetWindow(10, 10, 20, 20);
   console.MoveCursor(3, 4);
   console.SetTextAttr(0x35);
-  WriteDirect(p, 0, 0, 0x70, "X");
+  WriteDirect(console, 0, 0, 0x70, "X");
   EXPECT_EQ(TextAt(console.Screen(), 1, 1, 1), "X");
   EXPECT_EQ(console.CursorColumn(), 3);
   EXPECT_EQ(console.CursorRow(), 4);
@@ -48,14 +48,14 @@ TEST_F(PrimitivesTest, WriteDirectIgnoresWindowCursorAndTextAttr) {
 
 TEST_F(PrimitivesTest, WriteAtWritesAtMostEightyCharacters) {
   console.SetTextAttr(0x07);
-  WriteAt(p, std::string(90, 'q'), 1, 3);
+  WriteAt(console, std::string(90, 'q'), 1, 3);
   EXPECT_EQ(TextAt(console.Screen(), 1, 3, 80), std::string(80, 'q'));
   EXPECT_EQ(TextAt(console.Screen(), 1, 4, 1), " ");
 }
 
 TEST_F(PrimitivesTest, BeepIsTwoTonesOf100Ms) {
   const auto start = backend.clock_ms;
-  Beep(p);
+  Beep(console);
   ASSERT_EQ(backend.tones.size(), 3u);
   EXPECT_EQ(backend.tones[0].hertz, 800);
   EXPECT_EQ(backend.tones[1].hertz, 400);
@@ -90,7 +90,7 @@ TEST_F(PrimitivesTest, ReadCommandKeyCodes) {
   for (const Case& c : cases) {
     test::ScriptedProgram fresh;
     for (int k : c.keys) fresh.backend.Type({k});
-    EXPECT_EQ(ReadCommandKey(fresh.program), c.code) << "key " << c.keys[0];
+    EXPECT_EQ(ReadCommandKey(fresh.console), c.code) << "key " << c.keys[0];
     EXPECT_EQ(fresh.backend.Beeps(), c.beeps) << "key " << c.keys[0];
     EXPECT_EQ(fresh.backend.KeysLeft(), 0u);
   }
@@ -110,27 +110,27 @@ TEST_F(PrimitivesTest, ReadEditKeyCodes) {
   };
   for (const auto& [key, code] : cases) {
     backend.Type({key});
-    EXPECT_EQ(ReadEditKey(p), code) << key;
+    EXPECT_EQ(ReadEditKey(console), code) << key;
   }
   EXPECT_EQ(backend.Beeps(), 0);
 }
 
 TEST_F(PrimitivesTest, AskYesNoWaitsForYOrNInEitherCase) {
-  WriteAt(p, "xxxxx", 59, 12);
+  WriteAt(console, "xxxxx", 59, 12);
   backend.Type({13, 27, 'q', ExtendedKey(72), 'y'});
-  EXPECT_TRUE(AskYesNo(p, 59, 12));
+  EXPECT_TRUE(AskYesNo(console, 59, 12));
   EXPECT_EQ(TextAt(console.Screen(), 59, 12, 5), "   xx");
   EXPECT_EQ(backend.Beeps(), 0);
   backend.Type({'n'});
-  EXPECT_FALSE(AskYesNo(p, 59, 12));
+  EXPECT_FALSE(AskYesNo(console, 59, 12));
   backend.Type({'N'});
-  EXPECT_FALSE(AskYesNo(p, 59, 12));
+  EXPECT_FALSE(AskYesNo(console, 59, 12));
   EXPECT_EQ(console.CursorColumn(), 59);
 }
 
 TEST_F(PrimitivesTest, WaitAnyKeyTakesOneExtendedKeyAsOneKey) {
   backend.Type({ExtendedKey(68), 'x'});
-  WaitAnyKey(p);
+  WaitAnyKey(console);
   EXPECT_EQ(backend.KeysLeft(), 1u);
   EXPECT_EQ(console.CursorShape(), HiddenCursor);
 }
@@ -144,7 +144,7 @@ TEST_F(PrimitivesTest, StatusBarAndKeyLegendColours) {
   };
   for (const Case& c : {Case{true, 0x4F, 0x20, 0x70}, Case{false, 0x70, 0x70, 0x0F}}) {
     test::ScriptedProgram fresh(c.colour);
-    Program& q = fresh.program;
+    Screen& q = fresh.screen;
     ShowStatusBar(q);
     EXPECT_TRUE(AllAttr(fresh.Screen(), 13, 24, 56, c.bar));
     EXPECT_NE(AttrAt(fresh.Screen(), 12, 24), c.bar);
@@ -162,37 +162,37 @@ TEST_F(PrimitivesTest, StatusBarAndKeyLegendColours) {
 
 TEST_F(PrimitivesTest, NormalColoursAndSetColours) {
   console.SetTextAttr(0xCE);
-  NormalColours(p);
+  NormalColours(console);
   EXPECT_EQ(console.TextAttr(), 0x07);
-  SetColours(p, 0, 15);
+  SetColours(console, 0, 15);
   EXPECT_EQ(console.TextAttr(), 0x70);
-  SetColours(p, 140, 1);
+  SetColours(console, 140, 1);
   EXPECT_EQ(console.TextAttr(), 0x9C);
 }
 
 TEST_F(PrimitivesTest, CursorShapes) {
-  ShowCursor(p, true);
+  ShowCursor(console, true);
   EXPECT_EQ(console.CursorShape(), 0x0607);
-  ShowCursor(p, false);
+  ShowCursor(console, false);
   EXPECT_EQ(console.CursorShape(), 0x2000);
   test::ScriptedProgram mono(false);
-  ShowCursor(mono.program, true);
+  ShowCursor(mono.console, true);
   EXPECT_EQ(mono.console.CursorShape(), 0x0C0D);
-  SetCursorShape(mono.program, NormalCursor);
+  SetCursorShape(mono.console, NormalCursor);
   EXPECT_EQ(mono.console.CursorShape(), 0x0607);
 }
 
 TEST_F(PrimitivesTest, DetectVideo) {
-  EXPECT_EQ(p.VideoSegment, 0xB800);
+  EXPECT_TRUE(screen.ColourDisplay);
   test::ScriptedProgram mono(false);
-  EXPECT_EQ(mono.program.VideoSegment, 0xB000);
+  EXPECT_FALSE(mono.screen.ColourDisplay);
 }
 
 TEST_F(PrimitivesTest, DrawJobFrame) {
   console.SetTextAttr(0x07);
-  WriteAt(p, "leftover", 1, 1);
-  p.FrameAttr = 3;
-  DrawJobFrame(p);
+  WriteAt(console, "leftover", 1, 1);
+  screen.FrameAttr = 3;
+  DrawJobFrame(screen);
   test::ExpectedScreen want;
   want.Put(13, 2, "\xC9" + std::string(54, '\xCD') + "\xBB ", 3);
   for (int row = 3; row <= 19; ++row) want.Put(13, row, "\xBA" + std::string(54, ' ') + "\xBA ", 3);

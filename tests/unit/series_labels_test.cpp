@@ -22,7 +22,7 @@ struct SeriesJob {
     sp.backend.Type(start);
     sp.backend.Type(end);
   }
-  void Run() { RunSeriesLabels(sp.program); }
+  void Run() { RunSeriesLabels(sp.screen, sp.printer, sp.program.LabelName); }
   test::ScriptedProgram sp;
 };
 
@@ -76,7 +76,7 @@ TEST(SeriesLabels, EscInEitherFieldReturnsAtOnceWithNothingPrinted) {
     job.Run();
     EXPECT_TRUE(job.sp.port.offered.empty());
     EXPECT_EQ(TextAt(job.sp.Screen(), 18, 14, 27), std::string(27, ' '));  // never shown
-    EXPECT_EQ(job.sp.program.EntryStatus, EntryCancelled);
+    EXPECT_EQ(job.sp.screen.EntryStatus, EntryCancelled);
   }
   {
     SeriesJob job("1\r", "5\x1b");
@@ -132,7 +132,7 @@ TEST(SeriesLabels, NumberTooLongForALabelIsRefusedWithAnErrorBox) {
   const ScreenModel& box = job.sp.backend.frames_at_key_reads.back();
   EXPECT_EQ(TextAt(box, 32, 10, 16), "NUMBER TOO LARGE");
   EXPECT_EQ(TextAt(box, 28, 12, 25), "PRESS ANY KEY TO CONTINUE");
-  EXPECT_EQ(job.sp.program.popups.Depth(), 0);
+  EXPECT_EQ(job.sp.screen.popups.Depth(), 0);
 }
 
 TEST(SeriesLabels, LongestNumberThatFitsIsPrinted) {

@@ -28,12 +28,12 @@ struct FieldResult {
 FieldResult RunField(std::string start, std::vector<int> keys, int max_len = 12, CharFilter allowed = nullptr,
                      bool numeric = false) {
   test::ScriptedProgram sp;
-  sp.program.EntryStatus = 1;
-  sp.program.NumericMode = numeric;
+  sp.screen.EntryStatus = 1;
+  sp.screen.NumericMode = numeric;
   for (int k : keys) sp.backend.Type({k});
   sp.backend.Type({13});
-  EditText(sp.program, start, max_len, kX, kY, allowed);
-  return {start, TextAt(sp.Screen(), kX, kY, 14), sp.backend.Beeps(), sp.program.EntryStatus};
+  EditText(sp.screen, start, max_len, kX, kY, allowed);
+  return {start, TextAt(sp.Screen(), kX, kY, 14), sp.backend.Beeps(), sp.screen.EntryStatus};
 }
 
 // The key table: each row types keys into an empty 12-cell field (or one
@@ -96,8 +96,8 @@ TEST(TextField, ShowsDotsAndTheCursorAfterEachKey) {
   sp.backend.record_frames_at_key_reads = true;
   sp.backend.Type({'A', 'B', ExtendedKey(75), 13});
   std::string text;
-  sp.program.EntryStatus = 5;
-  EditText(sp.program, text, 12, kX, kY);
+  sp.screen.EntryStatus = 5;
+  EditText(sp.screen, text, 12, kX, kY);
   const auto& frames = sp.backend.frames_at_key_reads;
   ASSERT_EQ(frames.size(), 4u);
   EXPECT_EQ(TextAt(frames[0], kX, kY, 12), "............");
@@ -106,7 +106,7 @@ TEST(TextField, ShowsDotsAndTheCursorAfterEachKey) {
   EXPECT_EQ(frames[2].cursor_column, kX - 1 + 2);
   EXPECT_EQ(frames[3].cursor_column, kX - 1 + 1);
   EXPECT_EQ(TextAt(sp.Screen(), kX, kY, 12), "AB          ");
-  EXPECT_EQ(sp.program.EntryStatus, 6);  // Enter adds 1
+  EXPECT_EQ(sp.screen.EntryStatus, 6);  // Enter adds 1
 }
 
 TEST(TextField, DelAndBackspaceRedrawTheRestWithADot) {
@@ -114,7 +114,7 @@ TEST(TextField, DelAndBackspaceRedrawTheRestWithADot) {
   sp.backend.record_frames_at_key_reads = true;
   sp.backend.Type({'A', 'B', 'C', ExtendedKey(71), ExtendedKey(83), ExtendedKey(79), 8, 13});
   std::string text;
-  EditText(sp.program, text, 5, 10, 5);
+  EditText(sp.screen, text, 5, 10, 5);
   const auto& frames = sp.backend.frames_at_key_reads;
   // After Del on the first cell: "BC" then dots.
   EXPECT_EQ(TextAt(frames[5], 10, 5, 5), "BC...");
@@ -128,7 +128,7 @@ TEST(TextField, FirstKeyOnAFieldWithTextRepaintsItsFreeCells) {
   sp.backend.record_frames_at_key_reads = true;
   sp.backend.Type({'N', 13});
   std::string text = "OLDTEXT";
-  EditText(sp.program, text, 12, kX, kY);
+  EditText(sp.screen, text, 12, kX, kY);
   EXPECT_EQ(TextAt(sp.backend.frames_at_key_reads[0], kX, kY, 12), "OLDTEXT.....");
   EXPECT_EQ(TextAt(sp.backend.frames_at_key_reads[1], kX, kY, 12), "N...........");
 }
@@ -137,10 +137,10 @@ TEST(TextField, EscEndsKeepingTheEdits) {
   test::ScriptedProgram sp;
   sp.backend.Type({'A', 'B', 27});
   std::string text;
-  sp.program.EntryStatus = 1;
-  EditText(sp.program, text, 12, kX, kY);
+  sp.screen.EntryStatus = 1;
+  EditText(sp.screen, text, 12, kX, kY);
   EXPECT_EQ(text, "AB");
-  EXPECT_EQ(sp.program.EntryStatus, EntryCancelled);
+  EXPECT_EQ(sp.screen.EntryStatus, EntryCancelled);
   EXPECT_EQ(TextAt(sp.Screen(), kX, kY, 12), "AB          ");
 }
 
@@ -148,10 +148,10 @@ TEST(TextField, EnterAddsOneWrappingIn16Bits) {
   test::ScriptedProgram sp;
   sp.backend.Type({13, 13});
   std::string text;
-  sp.program.EntryStatus = 32766;
-  EditText(sp.program, text, 3, 1, 1);
-  EditText(sp.program, text, 3, 1, 1);
-  EXPECT_EQ(sp.program.EntryStatus, -32768);
+  sp.screen.EntryStatus = 32766;
+  EditText(sp.screen, text, 3, 1, 1);
+  EditText(sp.screen, text, 3, 1, 1);
+  EXPECT_EQ(sp.screen.EntryStatus, -32768);
 }
 
 TEST(TextField, NumericModeStripsLeadingZerosAndRedraws) {
@@ -170,20 +170,20 @@ TEST(TextField, NumericModeStripsLeadingZerosAndRedraws) {
 
 TEST(TextField, NumericModeBlanksThirteenCellsBeforeRedrawing) {
   test::ScriptedProgram sp;
-  WriteAt(sp.program, std::string(20, '#'), kX, kY);
-  sp.program.NumericMode = true;
+  WriteAt(sp.console, std::string(20, '#'), kX, kY);
+  sp.screen.NumericMode = true;
   sp.backend.Type("0042\r");
   std::string text;
-  EditText(sp.program, text, 11, kX, kY);
+  EditText(sp.screen, text, 11, kX, kY);
   EXPECT_EQ(TextAt(sp.Screen(), kX, kY, 14), "42           #");
 }
 
 TEST(TextField, MaxLenZeroDrawsNothingAndEveryPrintableKeyBeeps) {
   test::ScriptedProgram sp;
-  WriteAt(sp.program, "####", kX, kY);
+  WriteAt(sp.console, "####", kX, kY);
   sp.backend.Type("A ~\r");
   std::string text;
-  EditText(sp.program, text, 0, kX, kY);
+  EditText(sp.screen, text, 0, kX, kY);
   EXPECT_EQ(text, "");
   EXPECT_EQ(sp.backend.Beeps(), 3);
   EXPECT_EQ(TextAt(sp.Screen(), kX, kY, 4), "####");
@@ -194,7 +194,7 @@ TEST(TextField, F4ShowsAllDotsWithTheCursorOnTheFirstCell) {
   sp.backend.record_frames_at_key_reads = true;
   sp.backend.Type({'A', 'B', 'C', ExtendedKey(62), 13});
   std::string text;
-  EditText(sp.program, text, 12, kX, kY);
+  EditText(sp.screen, text, 12, kX, kY);
   const ScreenModel& after_f4 = sp.backend.frames_at_key_reads.back();
   EXPECT_EQ(TextAt(after_f4, kX, kY, 12), std::string(12, '.'));
   EXPECT_EQ(after_f4.cursor_column, kX - 1);

@@ -22,7 +22,7 @@ struct TypedJob {
     sp.console.SetTextAttr(0x07);  // as the name screen leaves it
     for (const std::string& e : entries) sp.backend.Type(e);
   }
-  void Run() { RunTypedLabels(sp.program); }
+  void Run() { RunTypedLabels(sp.screen, sp.printer, sp.program.LabelName); }
   test::ScriptedProgram sp;
 };
 
@@ -179,7 +179,7 @@ TEST(TypedLabels, PrinterGivenUpDoesNotAskStopNowForAnotherQueuedEsc) {
     }
   };
   job.Run();
-  EXPECT_TRUE(job.sp.program.PrinterAborted);
+  EXPECT_TRUE(job.sp.printer.PrinterAborted());
   EXPECT_EQ(job.sp.backend.bells, 1);  // the notice's, no question
   EXPECT_EQ(TextAt(job.sp.Screen(), 25, 12, 34), "PRINTING OF BARCODE LABELS ABORTED");
 }
@@ -194,7 +194,7 @@ TEST(TypedLabels, PrinterGivenUpAtTheNoticeStopsBeforeTheNextLabel) {
     }
   };
   job.Run();
-  EXPECT_TRUE(job.sp.program.PrinterAborted);
+  EXPECT_TRUE(job.sp.printer.PrinterAborted());
   EXPECT_EQ(job.sp.port.offered.size(), 50u);
   EXPECT_EQ(TextAt(job.sp.Screen(), 25, 12, 34), "PRINTING OF BARCODE LABELS ABORTED");
 }

@@ -1,4 +1,4 @@
-#include "platform/scripted_port.h"
+#include "scripted_port.h"
 
 namespace sw {
 

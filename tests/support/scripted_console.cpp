@@ -1,4 +1,4 @@
-#include "platform/scripted_console.h"
+#include "scripted_console.h"
 
 namespace sw {
 

@@ -1,0 +1,43 @@
+#include "jobs/job_output.h"
+
+#include "label/label_layout.h"
+#include "label/printer_commands.h"
+
+namespace sw {
+namespace {
+
+// Five of these and a blank line at 1/6 inch move the paper one inch.
+constexpr std::string_view kPatternRow = " ********************************";
+constexpr int kPatternRows = 5;
+// 39 line ends at 2/216 inch: 78/216 inch.
+constexpr int kAdvanceLines = 39;
+
+void AdvanceToNextLabel(PrinterChannel& printer) {
+  for (int i = 0; i < kAdvanceLines; ++i) printer.WriteLine();
+}
+
+}  // namespace
+
+void StartTestPattern(PrinterChannel& printer) { printer.Write(kSpacingOneSixth); }
+
+void PrintTestPatternPass(PrinterChannel& printer) {
+  for (int row = 0; row < kPatternRows; ++row) printer.WriteLine(kPatternRow);
+  printer.WriteLine();
+}
+
+void PrintTypedLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text) {
+  PrintLabel(printer, label_name, text);
+  // The label left the spacing at 2/216 inch already; this job sets it
+  // again before its advance, and the printer stream keeps those bytes.
+  printer.Write(kLabelLineSpacing);
+  AdvanceToNextLabel(printer);
+}
+
+void PrintSeriesLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text) {
+  PrintLabel(printer, label_name, text);
+  AdvanceToNextLabel(printer);
+}
+
+void EndLabelJob(PrinterChannel& printer) { printer.Write(kSpacingOneSixth); }
+
+}  // namespace sw

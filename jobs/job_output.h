@@ -1,0 +1,27 @@
+#pragma once
+// What each kind of job sends to the printer, label by label. The jobs on
+// the screen and on the command line print through these, so that the
+// same labels give the same bytes whichever way they were asked for.
+
+#include <string_view>
+
+#include "label/printer_channel.h"
+
+namespace sw {
+
+// The test pattern's start: ESC "2", line spacing 1/6 inch.
+void StartTestPattern(PrinterChannel& printer);
+// One pass: five rows of a space and 32 asterisks and a blank line, six
+// line ends at 1/6 inch: one inch, one label.
+void PrintTestPatternPass(PrinterChannel& printer);
+// A typed label and the advance to the next one: the label, ESC "3" 2 and
+// 39 line ends at 2/216 inch (78/216 inch; with the label's own 138, one inch).
+void PrintTypedLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text);
+// A series label and its advance: the label and 39 line ends; the label
+// left the spacing at 2/216 inch, so no spacing command is needed.
+void PrintSeriesLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text);
+// After a typed-label or series job, however it ended: ESC "2", back to
+// 1/6-inch line spacing.
+void EndLabelJob(PrinterChannel& printer);
+
+}  // namespace sw

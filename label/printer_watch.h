@@ -1,0 +1,31 @@
+#pragma once
+// What the printer channel needs of whoever runs it: somewhere to show that
+// the printer refuses what it is given, and a say in when to give it up. On
+// the screen that is the blinking off-line notice and the Esc key.
+
+#include <string_view>
+
+namespace sw {
+
+class PrinterWatch {
+ public:
+  virtual ~PrinterWatch() = default;
+
+  // The channel is about to hand what it holds to the printer.
+  virtual void BeforeSending() = 0;
+  // A whole write operation has gone to the printer.
+  virtual void AfterWrite() = 0;
+  // The printer refused a byte; `reason` says why when the port can tell.
+  // Called at every attempt that fails.
+  virtual void PrinterRefused(std::string_view reason) = 0;
+  // The printer took a byte: called after every byte it takes.
+  virtual void PrinterTook() = 0;
+  // Waits about `milliseconds` before the channel asks the printer again;
+  // true when the user gave the printer up meanwhile.
+  virtual bool WaitBeforeRetry(int milliseconds) = 0;
+  // Without waiting: true when the user has given the printer up since it
+  // refused. Asked while a port call waits for a printer that refused.
+  virtual bool GivenUp() = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,34 @@
+#pragma once
+// A printer watch for tests that need a printer channel without a screen:
+// it counts what the channel tells it and gives the printer up only when
+// told to.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "label/printer_watch.h"
+
+namespace sw::test {
+
+class RecordingWatch : public PrinterWatch {
+ public:
+  void BeforeSending() override { ++flushes; }
+  void AfterWrite() override { ++writes; }
+  void PrinterRefused(std::string_view reason) override { refusals.emplace_back(reason); }
+  void PrinterTook() override { ++taken; }
+  bool WaitBeforeRetry(int milliseconds) override {
+    waited_ms += milliseconds;
+    return give_up;
+  }
+  bool GivenUp() override { return give_up; }
+
+  int flushes = 0;
+  int writes = 0;
+  int taken = 0;
+  int waited_ms = 0;
+  std::vector<std::string> refusals;
+  bool give_up = false;
+};
+
+}  // namespace sw::test

@@ -1,0 +1,36 @@
+#pragma once
+// What the screen code shares: the console it draws on, the open pop-ups,
+// and the few values the screens hand to one another. One of these is made
+// for the program and handed down to every screen.
+
+#include <cstdint>
+
+#include "platform/console.h"
+#include "ui/popup_stack.h"
+
+namespace sw {
+
+// The EntryStatus of a field or prompt the user left with Esc: the job is
+// to be abandoned.
+inline constexpr std::int16_t EntryCancelled = 32767;
+// The two cursor shapes the screens switch between.
+inline constexpr std::uint16_t NormalCursor = 0x0607;
+inline constexpr std::uint16_t HiddenCursor = 0x2000;
+
+struct Screen {
+  explicit Screen(Console& console_) : console(console_) {}
+
+  Console& console;
+  PopupStack popups;
+  // How the last field, prompt or printer check ended.
+  std::int16_t EntryStatus = 0;
+  // The attribute of the job-screen frame; titles use FrameAttr + 9.
+  std::uint8_t FrameAttr = 3;
+  // Set at start-up from the video mode: the status bar and the key legend
+  // have colours of their own on a colour display.
+  bool ColourDisplay = false;
+  // While on, the text entry field strips leading zeros when it ends.
+  bool NumericMode = false;
+};
+
+}  // namespace sw
