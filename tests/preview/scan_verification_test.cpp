@@ -26,7 +26,7 @@
 namespace sw::preview {
 namespace {
 
-constexpr int kEnter = 13;
+
 // The tool's default resolution: what a user previews is what is proved.
 // The dots' scalloped edges put the narrow bars of $ / + % (the characters
 // without a wide bar) near the decoder's limit for bars against spaces at
@@ -55,10 +55,10 @@ std::vector<std::uint8_t> TypedLabelsStream(const std::string& name, const std::
   Job job(name);
   for (const std::string& text : texts) {
     job.backend.Type(text);
-    job.backend.Type({kEnter});
+    job.backend.Type({kKeyEnter});
   }
   job.backend.Type("QUIT");
-  job.backend.Type({kEnter});
+  job.backend.Type({kKeyEnter});
   RunTypedLabels(job.screen, job.printer, job.program.LabelName);
   return job.port.bytes;
 }
@@ -67,9 +67,9 @@ std::vector<std::uint8_t> SeriesStream(const std::string& name, const std::strin
                                        const std::string& end) {
   Job job(name);
   job.backend.Type(start);
-  job.backend.Type({kEnter});
+  job.backend.Type({kKeyEnter});
   job.backend.Type(end);
-  job.backend.Type({kEnter});
+  job.backend.Type({kKeyEnter});
   RunSeriesLabels(job.screen, job.printer, job.program.LabelName);
   return job.port.bytes;
 }

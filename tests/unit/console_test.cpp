@@ -138,7 +138,7 @@ TEST_F(ConsoleTest, AttributeRules) {
 }
 
 TEST_F(ConsoleTest, ExtendedKeyReadsAsZeroThenItsScanCode) {
-  backend.Type({'a', ExtendedKey(72), 13});
+  backend.Type({'a', ExtendedKey(ScanCode::kUp), kKeyEnter});
   EXPECT_EQ(console.ReadKeyCode(), 'a');
   EXPECT_EQ(console.ReadKeyCode(), 0);
   EXPECT_TRUE(console.KeyWaiting());
@@ -148,7 +148,7 @@ TEST_F(ConsoleTest, ExtendedKeyReadsAsZeroThenItsScanCode) {
 }
 
 TEST_F(ConsoleTest, TakeTypedEscapeLeavesOtherKeysInOrder) {
-  backend.Type({'x', ExtendedKey(59), 27, 'y'});
+  backend.Type({'x', ExtendedKey(ScanCode::kF1), kKeyEsc, 'y'});
   EXPECT_TRUE(console.TakeTypedEscape());
   EXPECT_FALSE(console.TakeTypedEscape());
   EXPECT_EQ(console.ReadKeyCode(), 'x');

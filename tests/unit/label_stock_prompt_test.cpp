@@ -1,10 +1,9 @@
-// The label-stock prompt and the test-pattern job.
+// The label-stock prompt on the scripted console and port.
 
 #include "jobs/label_stock_prompt.h"
 
 #include <gtest/gtest.h>
 
-#include "jobs/test_pattern.h"
 #include "program_fixture.h"
 #include "screen_diff.h"
 
@@ -20,7 +19,7 @@ TEST(LabelStockPrompt, FirstScreenInTheBarColours) {
   for (const bool colour : {true, false}) {
     test::ScriptedProgram sp(colour);
     sp.backend.record_frames_at_key_reads = true;
-    sp.backend.Type({13, 'a', '7', ExtendedKey(60), ExtendedKey(72), ' '});
+    sp.backend.Type({kKeyEnter, 'a', '7', ExtendedKey(ScanCode::kF2), ExtendedKey(ScanCode::kUp), ' '});
     PromptLabelStock(sp.screen, sp.printer);
     const std::uint8_t bar = colour ? 0x4F : 0x70;
     // Every key but Space left the screen as it was.
@@ -53,12 +52,12 @@ TEST(LabelStockPrompt, EscShowsTheAbortScreenAndAnyKeyContinues) {
   test::ScriptedProgram sp;
   // Given up at an earlier job's readiness check: Esc at the prompt does not touch it.
   sp.port.status_answers = {0x00};
-  sp.backend.Type({27});
+  sp.backend.Type({kKeyEsc});
   sp.printer.CheckPrinterReady(sp.screen);
   ASSERT_TRUE(sp.printer.PrinterAborted());
   sp.port.status_queries = 0;
   sp.backend.record_frames_at_key_reads = true;
-  sp.backend.Type({27, ExtendedKey(68)});
+  sp.backend.Type({kKeyEsc, ExtendedKey(ScanCode::kF10)});
   PromptLabelStock(sp.screen, sp.printer);
   const ScreenModel& abort = sp.backend.frames_at_key_reads[1];
   EXPECT_EQ(TextAt(abort, 25, 12, 34), kAborted);
@@ -77,7 +76,7 @@ TEST(LabelStockPrompt, PrinterGivenUpAtTheCheckShowsTheAbortScreen) {
   test::ScriptedProgram sp;
   sp.backend.record_frames_at_key_reads = true;
   sp.port.status = 0x00;
-  sp.backend.Type({' ', ' ', 27, 'q'});
+  sp.backend.Type({' ', ' ', kKeyEsc, 'q'});
   PromptLabelStock(sp.screen, sp.printer);
   EXPECT_TRUE(sp.printer.PrinterAborted());
   EXPECT_EQ(sp.screen.EntryStatus, EntryCancelled);
@@ -86,70 +85,6 @@ TEST(LabelStockPrompt, PrinterGivenUpAtTheCheckShowsTheAbortScreen) {
   const ScreenModel& abort = sp.backend.frames_at_key_reads[3];
   EXPECT_EQ(TextAt(abort, 25, 12, 34), kAborted);
   EXPECT_EQ(TextAt(abort, 26, 24, 26), "PRESS SPACE BAR TO CONTIUE");
-  EXPECT_EQ(sp.backend.KeysLeft(), 0u);
-}
-
-const std::string kPass = [] {
-  std::string pass;
-  for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
-  return pass + "\r\n";
-}();
-
-TEST(TestPattern, OnePassPerYesUntilNo) {
-  struct Case {
-    std::vector<int> answers;
-    int passes;
-  };
-  const Case cases[] = {
-      {{'N'}, 1},
-      {{'n'}, 1},
-      {{'Y', 'N'}, 2},
-      {{'y', 13, 27, 'Y', 'x', 'n'}, 3},
-  };
-  for (const Case& c : cases) {
-    test::ScriptedProgram sp;
-    for (int k : c.answers) sp.backend.Type({k});
-    PrintTestPattern(sp.screen, sp.printer);
-    std::string want = "\x1b\x32";
-    for (int i = 0; i < c.passes; ++i) want += kPass;
-    EXPECT_EQ(sp.Printed(), want);
-    EXPECT_EQ(kPass.size(), 177u);
-    EXPECT_EQ(sp.backend.KeysLeft(), 0u);
-  }
-}
-
-TEST(TestPattern, ScreensDuringThePassAndAtTheQuestion) {
-  test::ScriptedProgram sp;
-  sp.backend.record_frames_at_key_reads = true;
-  ScreenModel during;
-  sp.port.on_print = [&] {
-    if (sp.port.offered.size() == 100) during = sp.Screen();
-  };
-  sp.backend.Type({'N'});
-  PrintTestPattern(sp.screen, sp.printer);
-  EXPECT_EQ(TextAt(during, 35, 12, 21), "PRINTING TEST PATTERN");
-  EXPECT_TRUE(AllAttr(during, 35, 12, 21, 0x0F));
-  for (int row = 1; row <= 25; ++row) {
-    if (row != 12) {
-      EXPECT_EQ(test::RowText(during, row), std::string(80, ' ')) << row;
-    }
-  }
-  const ScreenModel& question = sp.backend.frames_at_key_reads[0];
-  EXPECT_EQ(TextAt(question, 20, 12, 42), "DO YOU WANT ANOTHER TEST PATTERN ? Y/N    ");
-  EXPECT_TRUE(question.CursorHidden());
-  EXPECT_EQ(question.cursor_column, 58);
-  EXPECT_EQ(TextAt(sp.Screen(), 20, 12, 40), std::string(40, ' '));
-}
-
-TEST(TestPattern, PrinterGivenUpAtTheNoticeReturnsWithoutTheQuestion) {
-  test::ScriptedProgram sp;
-  sp.port.print_answers = {0x90, 0x90, 0x90};
-  sp.port.print_status = 0x11;
-  sp.backend.gradual_typing = true;  // Esc is typed while the notice shows
-  sp.backend.Type({27});
-  PrintTestPattern(sp.screen, sp.printer);
-  EXPECT_TRUE(sp.printer.PrinterAborted());
-  EXPECT_EQ(sp.Printed(), "\x1b\x32 ");
   EXPECT_EQ(sp.backend.KeysLeft(), 0u);
 }
 

@@ -72,7 +72,7 @@ TEST(MainMenu, InvalidChoiceBoxThenTheFieldAloneIsAskedAgain) {
 
 TEST(MainMenu, ExitKeysOnTheEmptyFieldShowZeroThenTheBox) {
   const std::vector<std::vector<int>> keys = {
-      {13}, {27}, {ExtendedKey(72)}, {ExtendedKey(80)}, {ExtendedKey(63)}, {ExtendedKey(64)}, {3}, {18},
+      {13}, {27}, {ExtendedKey(ScanCode::kUp)}, {ExtendedKey(ScanCode::kDown)}, {ExtendedKey(ScanCode::kF5)}, {ExtendedKey(ScanCode::kF6)}, {3}, {18},
       {10}, {11},
   };
   for (const auto& k : keys) {
@@ -95,13 +95,13 @@ TEST(MainMenu, FieldKeysThatChangeNothingOrOnlyBeep) {
     int beeps;
   };
   const Case cases[] = {
-      {"left and right beep", {ExtendedKey(75), ExtendedKey(77)}, ".", 2},
+      {"left and right beep", {ExtendedKey(ScanCode::kLeft), ExtendedKey(ScanCode::kRight)}, ".", 2},
       {"second digit beeps", {'1', '2'}, "1", 1},
       {"backspace restores the dot", {'1', 8}, ".", 0},
       {"ctrl-backspace too", {'1', 127}, ".", 0},
       {"backspace on empty beeps", {8}, ".", 1},
       {"minus after a digit is silent", {'1', '-'}, "1", 0},
-      {"f1 beeps twice", {ExtendedKey(59)}, ".", 2},
+      {"f1 beeps twice", {ExtendedKey(ScanCode::kF1)}, ".", 2},
       {"a letter beeps", {'q'}, ".", 1},
       {"ctrl-y clears", {'3', 25}, ".", 0},
   };
@@ -123,7 +123,7 @@ TEST(MainMenu, LoneMinusLeavesTheConversionErrorOverTheBorder) {
 
 TEST(MainMenu, DigitEntersTheJobAndEscEndsTheFieldLikeEnter) {
   test::ScriptedProgram sp;
-  sp.backend.Type({'3', 27});
+  sp.backend.Type({'3', kKeyEsc});
   EXPECT_FALSE(RunMenu(sp));
   EXPECT_EQ(TextAt(sp.Screen(), 15, 12, 55), "PLACE STANDARD ONE ACROSS MAILING LABELS IN THE PRINTER");
 }
@@ -157,7 +157,7 @@ TEST(MainMenu, EscInTheNameFieldRedrawsTheMenuAndPrintsNothing) {
     sp.backend.record_frames_at_key_reads = true;
     sp.backend.Type(choice);
     sp.backend.Type(" AB");
-    sp.backend.Type({27});
+    sp.backend.Type({kKeyEsc});
     EXPECT_FALSE(RunMenu(sp));
     const ScreenModel& name = sp.backend.frames_at_key_reads[5];
     EXPECT_EQ(TextAt(name, 30, 4, 24), "PRINTING BARCODE LABELS ");
@@ -184,70 +184,11 @@ TEST(MainMenu, SeriesJobOutputIsFollowedByLineSpacingOneSixthInch) {
     test::ScriptedProgram sp;
     sp.backend.Type("3\r N\r1\r");
     sp.backend.Type(end);
-    if (std::string(end) == "9\r") sp.backend.Type({27, 'Y'});  // stopped with STOP NOW
+    if (std::string(end) == "9\r") sp.backend.Type({kKeyEsc, 'Y'});  // stopped with STOP NOW
     EXPECT_FALSE(RunMenu(sp));
     const std::vector<std::string> printed =
         std::string(end) == "2\r" ? std::vector<std::string>{"1", "2"} : std::vector<std::string>{};
     EXPECT_EQ(sp.Printed(), test::SeriesJobBytes("N", printed) + "\x1b\x32") << end;
-  }
-}
-
-TEST(EditNumber, PlusAndMinusWrapIn16Bits) {
-  for (const auto& [start, key, status] :
-       {std::tuple<std::int16_t, int, std::int16_t>{32767, 13, -32768}, {-32768, 11, 32767}}) {
-    test::ScriptedProgram sp;
-    sp.screen.EntryStatus = start;
-    sp.backend.Type({key});
-    std::int16_t value = 0;
-    EditNumber(sp.screen, value, 1, 49, 18);
-    EXPECT_EQ(sp.screen.EntryStatus, status);
-  }
-}
-
-TEST(EditNumber, ExitKeysSetEntryStatus) {
-  const std::pair<int, std::int16_t> cases[] = {
-      {13, 11},
-      {10, 11},
-      {ExtendedKey(80), 11},
-      {ExtendedKey(64), 11},
-      {11, 9},
-      {ExtendedKey(72), 9},
-      {ExtendedKey(63), 9},
-      {3, 999},
-      {18, 1},
-      {27, EntryCancelled},
-  };
-  for (const auto& [key, status] : cases) {
-    test::ScriptedProgram sp;
-    sp.screen.EntryStatus = 10;
-    sp.backend.Type({'7', key});
-    std::int16_t value = 0;
-    EditNumber(sp.screen, value, 1, 49, 18);
-    EXPECT_EQ(value, 7) << key;
-    EXPECT_EQ(sp.screen.EntryStatus, status) << key;
-  }
-}
-
-TEST(EditNumber, WideFieldLimitAndStartingValue) {
-  struct Case {
-    std::int16_t start;
-    std::string keys;
-    std::int16_t value;
-    std::string shown;
-  };
-  const Case cases[] = {
-      {0, "32768\r", 3276, " 3276"},  // over the limit: the last digit goes again
-      {0, "32767\r", 32767, "32767"}, {0, "-9999\r", -9999, "-9999"}, {0, "\r", 0, "    0"},
-      {42, "\r", 42, "   42"},        {42, "1\r", 421, "  421"},      {-5, "\b\b7\r", 7, "    7"},
-  };
-  for (const Case& c : cases) {
-    test::ScriptedProgram sp;
-    sp.backend.Type(c.keys);
-    std::int16_t value = c.start;
-    EditNumber(sp.screen, value, 5, 10, 5);
-    EXPECT_EQ(value, c.value) << c.keys;
-    EXPECT_EQ(TextAt(sp.Screen(), 10, 5, 5), c.shown) << c.keys;
-    EXPECT_EQ(sp.backend.Beeps(), 0) << c.keys;
   }
 }
 

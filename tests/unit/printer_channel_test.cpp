@@ -93,21 +93,10 @@ TEST_F(ChannelTest, RefusedByteShowsTheNoticeAndIsOfferedAgainUntilTaken) {
   }
 }
 
-TEST_F(ChannelTest, OffLineNotice) {
-  console.SetTextAttr(0x07);
-  p.notice.PrinterRefused("");
-  EXPECT_EQ(backend.bells, 1);
-  EXPECT_EQ(TextAt(console.Screen(), 35, 20, 18), "PRINTER OFF LINE! ");
-  EXPECT_TRUE(test::AllAttr(console.Screen(), 35, 20, 18, 0x8C));
-  EXPECT_EQ(TextAt(console.Screen(), 34, 20, 1), " ");
-  EXPECT_EQ(console.CursorShape(), HiddenCursor);
-  EXPECT_EQ(console.CursorColumn(), 53);
-}
-
 TEST_F(ChannelTest, EscWhileRefusedGivesUpAndDiscardsUntilAReadyCheck) {
   port.print_status = kOffLine;
   backend.gradual_typing = true;  // the keys are typed while the channel waits
-  backend.Type({'k', 27, 'j'});
+  backend.Type({'k', kKeyEsc, 'j'});
   printer.Write("label");
   EXPECT_TRUE(printer.PrinterAborted());
   EXPECT_TRUE(port.bytes.empty());
@@ -127,16 +116,16 @@ TEST_F(ChannelTest, EscWhileRefusedGivesUpAndDiscardsUntilAReadyCheck) {
 
 TEST_F(ChannelTest, EscTypedBeforeTheRefusalIsLeftForTheJob) {
   port.print_answers = {0x90, kOffLine};
-  backend.Type({27});
+  backend.Type({kKeyEsc});
   printer.Write("ABC");
   EXPECT_FALSE(printer.PrinterAborted());
   EXPECT_EQ(sp.Printed(), "ABC");
-  EXPECT_EQ(console.ReadKeyCode(), 27);
+  EXPECT_EQ(console.ReadKeyCode(), kKeyEsc);
 }
 
 TEST_F(ChannelTest, EscAtTheReadinessCheckKeepsTheChannelDiscarding) {
   port.status = 0x00;
-  backend.Type({27});
+  backend.Type({kKeyEsc});
   printer.CheckPrinterReady(screen);
   ASSERT_TRUE(printer.PrinterAborted());
   printer.Write("\x1b\x32");
@@ -179,7 +168,7 @@ TEST_F(ChannelTest, NotReadyStatusesOpenThePopup) {
 
 TEST_F(ChannelTest, KeyWithTwoCodesAsksTwiceAndEscGivesUp) {
   port.status = 0x10;
-  backend.Type({ExtendedKey(59), 27});
+  backend.Type({ExtendedKey(ScanCode::kF1), kKeyEsc});
   const ScreenModel before = console.Screen();
   const std::uint8_t attr = console.TextAttr();
   printer.CheckPrinterReady(screen);

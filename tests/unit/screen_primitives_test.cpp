@@ -76,16 +76,16 @@ TEST_F(PrimitivesTest, ReadCommandKeyCodes) {
       {{27}, 27, 0},
       {{8}, 8, 0},
       {{3}, 3, 0},
-      {{ExtendedKey(72)}, 11, 0},  // Up
-      {{ExtendedKey(63)}, 11, 0},  // F5
-      {{ExtendedKey(80)}, 10, 0},  // Down
-      {{ExtendedKey(64)}, 10, 0},  // F6
-      {{ExtendedKey(66)}, 66, 0},  // F8, like B
-      {{ExtendedKey(59)}, 0, 1},   // F1
+      {{ExtendedKey(ScanCode::kUp)}, 11, 0},  // Up
+      {{ExtendedKey(ScanCode::kF5)}, 11, 0},  // F5
+      {{ExtendedKey(ScanCode::kDown)}, 10, 0},  // Down
+      {{ExtendedKey(ScanCode::kF6)}, 10, 0},  // F6
+      {{ExtendedKey(ScanCode::kF8)}, 66, 0},  // F8, like B
+      {{ExtendedKey(ScanCode::kF1)}, 0, 1},   // F1
       {{1}, 0, 1},                 // Ctrl-A
-      {{ExtendedKey(71)}, 0, 0},   // Home
-      {{ExtendedKey(73)}, 0, 0},   // PgUp
-      {{ExtendedKey(60)}, 0, 0},   // F2
+      {{ExtendedKey(ScanCode::kHome)}, 0, 0},   // Home
+      {{ExtendedKey(ScanCode::kPgUp)}, 0, 0},   // PgUp
+      {{ExtendedKey(ScanCode::kF2)}, 0, 0},   // F2
   };
   for (const Case& c : cases) {
     test::ScriptedProgram fresh;
@@ -98,13 +98,13 @@ TEST_F(PrimitivesTest, ReadCommandKeyCodes) {
 
 TEST_F(PrimitivesTest, ReadEditKeyCodes) {
   const std::pair<int, int> cases[] = {
-      {ExtendedKey(71), 199},
-      {ExtendedKey(83), 211},
-      {ExtendedKey(66), 194},
-      {ExtendedKey(62), 190},
+      {ExtendedKey(ScanCode::kHome), 199},
+      {ExtendedKey(ScanCode::kDel), 211},
+      {ExtendedKey(ScanCode::kF8), 194},
+      {ExtendedKey(ScanCode::kF4), 190},
       {'a', 'A'},
       {27, 27},
-      {ExtendedKey(133), 133},
+      {ExtendedKey(ScanCode::kF11), 133},
       {'z', 'Z'},
       {'~', '~'},
   };
@@ -117,7 +117,7 @@ TEST_F(PrimitivesTest, ReadEditKeyCodes) {
 
 TEST_F(PrimitivesTest, AskYesNoWaitsForYOrNInEitherCase) {
   WriteAt(console, "xxxxx", 59, 12);
-  backend.Type({13, 27, 'q', ExtendedKey(72), 'y'});
+  backend.Type({kKeyEnter, kKeyEsc, 'q', ExtendedKey(ScanCode::kUp), 'y'});
   EXPECT_TRUE(AskYesNo(console, 59, 12));
   EXPECT_EQ(TextAt(console.Screen(), 59, 12, 5), "   xx");
   EXPECT_EQ(backend.Beeps(), 0);
@@ -129,7 +129,7 @@ TEST_F(PrimitivesTest, AskYesNoWaitsForYOrNInEitherCase) {
 }
 
 TEST_F(PrimitivesTest, WaitAnyKeyTakesOneExtendedKeyAsOneKey) {
-  backend.Type({ExtendedKey(68), 'x'});
+  backend.Type({ExtendedKey(ScanCode::kF10), 'x'});
   WaitAnyKey(console);
   EXPECT_EQ(backend.KeysLeft(), 1u);
   EXPECT_EQ(console.CursorShape(), HiddenCursor);

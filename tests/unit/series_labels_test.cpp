@@ -106,7 +106,7 @@ TEST(SeriesLabels, LargeNumbersStopCountingUntilEscAndY) {
   SeriesJob job("2E12\r", "3E12\r");
   const std::size_t label = test::SeriesJobBytes(kName, {"2000000000000"}).size();
   job.sp.port.on_print = [&] {
-    if (job.sp.port.offered.size() == 3 * label) job.sp.backend.Type({27, 'Y'});
+    if (job.sp.port.offered.size() == 3 * label) job.sp.backend.Type({kKeyEsc, 'Y'});
   };
   job.Run();
   EXPECT_EQ(job.sp.Printed(),
@@ -116,7 +116,7 @@ TEST(SeriesLabels, LargeNumbersStopCountingUntilEscAndY) {
 
 TEST(SeriesLabels, EscThenNGoesOn) {
   SeriesJob job("1\r", "2\r");
-  job.sp.backend.Type({27, 'N'});
+  job.sp.backend.Type({kKeyEsc, 'N'});
   job.Run();
   EXPECT_EQ(job.sp.Printed(), test::SeriesJobBytes(kName, {"1", "2"}));
   EXPECT_EQ(job.sp.backend.bells, 1);
@@ -149,7 +149,7 @@ TEST(SeriesLabels, PrinterGivenUpAtTheNoticeStopsBeforeTheNextLabel) {
   job.sp.port.on_print = [&] {
     if (job.sp.port.offered.size() == 30) {
       job.sp.port.print_status = 0x08;
-      job.sp.backend.Type({27});
+      job.sp.backend.Type({kKeyEsc});
     }
   };
   job.Run();

@@ -31,7 +31,7 @@ FieldResult RunField(std::string start, std::vector<int> keys, int max_len = 12,
   sp.screen.EntryStatus = 1;
   sp.screen.NumericMode = numeric;
   for (int k : keys) sp.backend.Type({k});
-  sp.backend.Type({13});
+  sp.backend.Type({kKeyEnter});
   EditText(sp.screen, start, max_len, kX, kY, allowed);
   return {start, TextAt(sp.Screen(), kX, kY, 14), sp.backend.Beeps(), sp.screen.EntryStatus};
 }
@@ -39,8 +39,8 @@ FieldResult RunField(std::string start, std::vector<int> keys, int max_len = 12,
 // The key table: each row types keys into an empty 12-cell field (or one
 // holding `start`) and gives the text after Enter and how many beeps.
 TEST(TextFieldKeys, Table) {
-  const int Home = ExtendedKey(71), End = ExtendedKey(79), Left = ExtendedKey(75), Right = ExtendedKey(77),
-            Del = ExtendedKey(83), F4 = ExtendedKey(62);
+  const int Home = ExtendedKey(ScanCode::kHome), End = ExtendedKey(ScanCode::kEnd), Left = ExtendedKey(ScanCode::kLeft), Right = ExtendedKey(ScanCode::kRight),
+            Del = ExtendedKey(ScanCode::kDel), F4 = ExtendedKey(ScanCode::kF4);
   struct Case {
     const char* name;
     std::string start;
@@ -66,8 +66,8 @@ TEST(TextFieldKeys, Table) {
       {"no-ops at the edges do not beep", "", {8, Del, Left, 'A', Right, Del}, "A", 0},
       {"beeping keys",
        "",
-       {9, ExtendedKey(59), ExtendedKey(66), ExtendedKey(72), ExtendedKey(73), ExtendedKey(80),
-        ExtendedKey(81), 127, 2},
+       {9, ExtendedKey(ScanCode::kF1), ExtendedKey(ScanCode::kF8), ExtendedKey(ScanCode::kUp), ExtendedKey(ScanCode::kPgUp), ExtendedKey(ScanCode::kDown),
+        ExtendedKey(ScanCode::kPgDn), 127, 2},
        "",
        9},
       {"full field, cursor past the end, beeps",
@@ -94,7 +94,7 @@ TEST(TextFieldKeys, Table) {
 TEST(TextField, ShowsDotsAndTheCursorAfterEachKey) {
   test::ScriptedProgram sp;
   sp.backend.record_frames_at_key_reads = true;
-  sp.backend.Type({'A', 'B', ExtendedKey(75), 13});
+  sp.backend.Type({'A', 'B', ExtendedKey(ScanCode::kLeft), kKeyEnter});
   std::string text;
   sp.screen.EntryStatus = 5;
   EditText(sp.screen, text, 12, kX, kY);
@@ -112,7 +112,7 @@ TEST(TextField, ShowsDotsAndTheCursorAfterEachKey) {
 TEST(TextField, DelAndBackspaceRedrawTheRestWithADot) {
   test::ScriptedProgram sp;
   sp.backend.record_frames_at_key_reads = true;
-  sp.backend.Type({'A', 'B', 'C', ExtendedKey(71), ExtendedKey(83), ExtendedKey(79), 8, 13});
+  sp.backend.Type({'A', 'B', 'C', ExtendedKey(ScanCode::kHome), ExtendedKey(ScanCode::kDel), ExtendedKey(ScanCode::kEnd), kKeyBackspace, kKeyEnter});
   std::string text;
   EditText(sp.screen, text, 5, 10, 5);
   const auto& frames = sp.backend.frames_at_key_reads;
@@ -126,7 +126,7 @@ TEST(TextField, DelAndBackspaceRedrawTheRestWithADot) {
 TEST(TextField, FirstKeyOnAFieldWithTextRepaintsItsFreeCells) {
   test::ScriptedProgram sp;
   sp.backend.record_frames_at_key_reads = true;
-  sp.backend.Type({'N', 13});
+  sp.backend.Type({'N', kKeyEnter});
   std::string text = "OLDTEXT";
   EditText(sp.screen, text, 12, kX, kY);
   EXPECT_EQ(TextAt(sp.backend.frames_at_key_reads[0], kX, kY, 12), "OLDTEXT.....");
@@ -135,7 +135,7 @@ TEST(TextField, FirstKeyOnAFieldWithTextRepaintsItsFreeCells) {
 
 TEST(TextField, EscEndsKeepingTheEdits) {
   test::ScriptedProgram sp;
-  sp.backend.Type({'A', 'B', 27});
+  sp.backend.Type({'A', 'B', kKeyEsc});
   std::string text;
   sp.screen.EntryStatus = 1;
   EditText(sp.screen, text, 12, kX, kY);
@@ -146,7 +146,7 @@ TEST(TextField, EscEndsKeepingTheEdits) {
 
 TEST(TextField, EnterAddsOneWrappingIn16Bits) {
   test::ScriptedProgram sp;
-  sp.backend.Type({13, 13});
+  sp.backend.Type({kKeyEnter, kKeyEnter});
   std::string text;
   sp.screen.EntryStatus = 32766;
   EditText(sp.screen, text, 3, 1, 1);
@@ -192,7 +192,7 @@ TEST(TextField, MaxLenZeroDrawsNothingAndEveryPrintableKeyBeeps) {
 TEST(TextField, F4ShowsAllDotsWithTheCursorOnTheFirstCell) {
   test::ScriptedProgram sp;
   sp.backend.record_frames_at_key_reads = true;
-  sp.backend.Type({'A', 'B', 'C', ExtendedKey(62), 13});
+  sp.backend.Type({'A', 'B', 'C', ExtendedKey(ScanCode::kF4), kKeyEnter});
   std::string text;
   EditText(sp.screen, text, 12, kX, kY);
   const ScreenModel& after_f4 = sp.backend.frames_at_key_reads.back();

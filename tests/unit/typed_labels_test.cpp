@@ -143,7 +143,7 @@ TEST(TypedLabels, EscWhilePrinting) {
 
 TEST(TypedLabels, StopNowYesShowsTheAbortMessageAndReturnsWithoutAWait) {
   TypedJob job({"A1\r", "B2\r", "QUIT\r"});
-  job.sp.backend.Type({27, 'Y'});
+  job.sp.backend.Type({kKeyEsc, 'Y'});
   job.Run();
   EXPECT_TRUE(job.sp.port.bytes.empty());
   EXPECT_EQ(TextAt(job.sp.Screen(), 25, 12, 34), "PRINTING OF BARCODE LABELS ABORTED");
@@ -153,14 +153,14 @@ TEST(TypedLabels, StopNowYesShowsTheAbortMessageAndReturnsWithoutAWait) {
 
 TEST(TypedLabels, StopNowNoRemovesTheQuestion) {
   TypedJob job({"A1\r", "QUIT\r"});
-  job.sp.backend.Type({27, 'N'});
+  job.sp.backend.Type({kKeyEsc, 'N'});
   job.Run();
   EXPECT_EQ(TextAt(job.sp.Screen(), 29, 20, 30), std::string(30, ' '));
   EXPECT_EQ(job.sp.Printed(), test::TypedJobBytes(kName, {"A1"}));
 }
 
 TEST(TypedLabels, F1AndCtrlAWhilePrintingBeepAndAreDropped) {
-  for (const int key : {ExtendedKey(59), 1}) {
+  for (const int key : {ExtendedKey(ScanCode::kF1), 1}) {
     TypedJob job({"A1\r", "QUIT\r"});
     job.sp.backend.Type({key});
     job.Run();
@@ -175,7 +175,7 @@ TEST(TypedLabels, PrinterGivenUpDoesNotAskStopNowForAnotherQueuedEsc) {
   job.sp.port.on_print = [&] {
     if (job.sp.port.offered.size() == 10) {
       job.sp.port.print_status = 0x11;
-      job.sp.backend.Type({27, 27, 'N'});
+      job.sp.backend.Type({kKeyEsc, kKeyEsc, 'N'});
     }
   };
   job.Run();
@@ -190,7 +190,7 @@ TEST(TypedLabels, PrinterGivenUpAtTheNoticeStopsBeforeTheNextLabel) {
   job.sp.port.on_print = [&] {
     if (job.sp.port.offered.size() == 50) {
       job.sp.port.print_status = 0x11;
-      job.sp.backend.Type({27});
+      job.sp.backend.Type({kKeyEsc});
     }
   };
   job.Run();

@@ -1,0 +1,29 @@
+// The off-line notice on the scripted console.
+
+#include "label/off_line_notice.h"
+
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+#include "screen_diff.h"
+
+namespace sw {
+namespace {
+
+using test::TextAt;
+
+class OffLineNoticeTest : public test::ProgramTest {};
+
+TEST_F(OffLineNoticeTest, BellAndBlinkingTextAtColumn35OfRow20) {
+  console.SetTextAttr(0x07);
+  p.notice.PrinterRefused("");
+  EXPECT_EQ(backend.bells, 1);
+  EXPECT_EQ(TextAt(console.Screen(), 35, 20, 18), "PRINTER OFF LINE! ");
+  EXPECT_TRUE(test::AllAttr(console.Screen(), 35, 20, 18, 0x8C));
+  EXPECT_EQ(TextAt(console.Screen(), 34, 20, 1), " ");
+  EXPECT_EQ(console.CursorShape(), HiddenCursor);
+  EXPECT_EQ(console.CursorColumn(), 53);
+}
+
+}  // namespace
+}  // namespace sw
