@@ -24,6 +24,7 @@
 #include "fifo_printer.h"
 #include "label_streams.h"
 #include "pty_session.h"
+#include "stream_description.h"
 
 namespace sw {
 namespace {
@@ -100,16 +101,16 @@ TEST_F(JobsE2eTest, TestPatternOnePassPerAnswerUntilNo) {
   auto session = Start(Capture());
   PassLabelStockPrompt(*session, '1');
   ASSERT_TRUE(session->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << session->Dump();
-  EXPECT_EQ(Read(Capture()), kSpacingReset + TestPatternPass());
+  EXPECT_TRUE(test::SameStream(kSpacingReset + TestPatternPass(), Read(Capture())));
   session->Send("y");
   const std::string two = kSpacingReset + TestPatternPass() + TestPatternPass();
   for (int tries = 0; tries < 500 && Read(Capture()) != two; ++tries) std::this_thread::sleep_for(10ms);
-  ASSERT_EQ(Read(Capture()), two);
+  ASSERT_TRUE(test::SameStream(two, Read(Capture())));
   session->WaitQuiet(50ms);
   EXPECT_EQ(session->Text(20, 12, 38), "DO YOU WANT ANOTHER TEST PATTERN ? Y/N");
   session->Send("n");
   EndProgram(*session);
-  EXPECT_EQ(Read(Capture()), two);
+  EXPECT_TRUE(test::SameStream(two, Read(Capture())));
 }
 
 TEST_F(JobsE2eTest, PrinterThatCannotBeOpenedHoldsTheJobUntilEsc) {
@@ -153,8 +154,8 @@ TEST_F(JobsE2eTest, TypedLabelsPrintByteForByte) {
   });
   for (const char* text : {"A1\r", "part-0042\r", "BIN 7/C\r", "QUIT\r"}) session->Send(text);
   EndProgram(*session);
-  EXPECT_EQ(Read(Capture()),
-            test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}) + kSpacingReset);
+  EXPECT_TRUE(test::SameStream(
+      test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}) + kSpacingReset, Read(Capture())));
 }
 
 TEST_F(JobsE2eTest, NameScreenShowsTheKeyLegend) {
@@ -171,7 +172,7 @@ TEST_F(JobsE2eTest, NameScreenShowsTheKeyLegend) {
   });
   session->Send("\x1b");
   EndProgram(*session);
-  EXPECT_EQ(Read(Capture()), "");
+  EXPECT_TRUE(test::SameStream("", Read(Capture())));
 }
 
 TEST_F(JobsE2eTest, SeriesFromLeadingZerosPrintsByteForByte) {
@@ -183,7 +184,7 @@ TEST_F(JobsE2eTest, SeriesFromLeadingZerosPrintsByteForByte) {
   EXPECT_EQ(session->Text(48, 12, 3), "7  ");
   session->Send("10\r");
   EndProgram(*session);
-  EXPECT_EQ(Read(Capture()), test::SeriesJobBytes("BIN", Numbers(7, 10)) + kSpacingReset);
+  EXPECT_TRUE(test::SameStream(test::SeriesJobBytes("BIN", Numbers(7, 10)) + kSpacingReset, Read(Capture())));
 }
 
 TEST_F(JobsE2eTest, PrintingScreenWhileTheJobWaitsForThePrinter) {
@@ -206,7 +207,7 @@ TEST_F(JobsE2eTest, PrintingScreenWhileTheJobWaitsForThePrinter) {
   });
   printer.GoOn();
   EndProgram(*session);
-  EXPECT_EQ(printer.Received(), test::TypedJobBytes("DOCK", texts) + kSpacingReset);
+  EXPECT_TRUE(test::SameStream(test::TypedJobBytes("DOCK", texts) + kSpacingReset, printer.Received()));
 }
 
 // A job of 20 labels to a printer whose reader stops for 10 seconds in the
@@ -223,7 +224,7 @@ TEST_F(JobsE2eTest, PrinterThatStopsForTenSecondsLosesNothing) {
   std::this_thread::sleep_for(10s);
   printer.GoOn();
   EndProgram(*session);
-  EXPECT_EQ(printer.Received(), expected);
+  EXPECT_TRUE(test::SameStream(expected, printer.Received()));
   EXPECT_FALSE(session->Inspect([](const VtermScreen& s) { return s.Contains("PRINTER OFF LINE"); }));
 }
 
@@ -309,7 +310,7 @@ TEST_F(JobsE2eTest, ResizesWhilePrintingChangeNothing) {
     EXPECT_EQ(s.RowText(22), std::string(80, ' '));
   });
   EndProgram(*session);
-  EXPECT_EQ(printer.Received(), expected);
+  EXPECT_TRUE(test::SameStream(expected, printer.Received()));
 }
 
 TEST_F(JobsE2eTest, ScreenIsWholeAfterResizingDownAndBack) {

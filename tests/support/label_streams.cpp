@@ -19,7 +19,8 @@ std::string LabelBytes(const std::string& name, const std::string& text) {
 
 std::string TypedJobBytes(const std::string& name, const std::vector<std::string>& texts) {
   std::string out;
-  for (const std::string& text : texts) out += LabelBytes(name, text) + std::string(kLabelLineSpacing) + AdvanceBytes();
+  for (const std::string& text : texts)
+    out += LabelBytes(name, text) + std::string(kLabelLineSpacing) + AdvanceBytes();
   return out;
 }
 

@@ -16,7 +16,8 @@
 namespace sw::test {
 
 struct ScriptedProgram {
-  explicit ScriptedProgram(bool has_colours = true) : backend(has_colours), console(backend), program(console, port) {
+  explicit ScriptedProgram(bool has_colours = true)
+      : backend(has_colours), console(backend), program(console, port) {
     StartUp(program.screen);
   }
   const ScreenModel& Screen() const { return console.Screen(); }

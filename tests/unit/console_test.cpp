@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scripted_console.h"
 #include "screen_diff.h"
+#include "scripted_console.h"
 
 namespace sw {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,23 @@ std::vector<int> Decode(const std::string& bytes, bool utf8 = true) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<KeyCase>& c) { return c.param.name; }
+
+// A case by its name and the bytes the terminal sends, escapes spelled out.
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name << " \"";
+  for (const char ch : c.bytes) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte == 0x1b) {
+      *out << "\\e";
+    } else if (byte < 32 || byte >= 127) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      *out << "\\x" << kHex[byte >> 4] << kHex[byte & 15];
+    } else {
+      *out << ch;
+    }
+  }
+  *out << "\"";
+}
 
 class KeyDecoderTest : public ::testing::TestWithParam<KeyCase> {};
 

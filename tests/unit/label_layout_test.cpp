@@ -11,6 +11,7 @@
 #include "label/printer_channel.h"
 #include "recording_watch.h"
 #include "scripted_port.h"
+#include "stream_description.h"
 
 namespace sw {
 namespace {
@@ -93,7 +94,7 @@ TEST(LabelLayout, WorkedExampleStockroomA1) {
   expected += kSpacing2 + kLineEnd + kLineEnd;
   expected += std::string(13, ' ') + " " + "*A1*" + kLineEnd;
 
-  EXPECT_EQ(LabelStream("STOCKROOM", "A1"), expected);
+  EXPECT_TRUE(test::SameStream(expected, LabelStream("STOCKROOM", "A1")));
 }
 
 TEST(LabelLayout, MarginDependsOnTextLength) {
@@ -150,7 +151,8 @@ TEST(LabelLayout, PrintLabelSendsEachWriteAsOneWriteOperation) {
   PrintLabel(printer, "STOCKROOM", "PART-0042");
   const std::vector<std::string> writes = LayOutLabel("STOCKROOM", "PART-0042");
   EXPECT_EQ(watch.writes, static_cast<int>(writes.size()));
-  EXPECT_EQ(std::string(port.bytes.begin(), port.bytes.end()), LabelStream("STOCKROOM", "PART-0042"));
+  EXPECT_TRUE(test::SameStream(LabelStream("STOCKROOM", "PART-0042"),
+                               std::string(port.bytes.begin(), port.bytes.end())));
   for (const std::string& write : writes) EXPECT_TRUE(write.ends_with(kLineEnd)) << write;
 }
 

@@ -10,6 +10,7 @@
 #include "label_streams.h"
 #include "program_fixture.h"
 #include "screen_diff.h"
+#include "stream_description.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {
@@ -72,8 +73,16 @@ TEST(MainMenu, InvalidChoiceBoxThenTheFieldAloneIsAskedAgain) {
 
 TEST(MainMenu, ExitKeysOnTheEmptyFieldShowZeroThenTheBox) {
   const std::vector<std::vector<int>> keys = {
-      {13}, {27}, {ExtendedKey(ScanCode::kUp)}, {ExtendedKey(ScanCode::kDown)}, {ExtendedKey(ScanCode::kF5)}, {ExtendedKey(ScanCode::kF6)}, {3}, {18},
-      {10}, {11},
+      {13},
+      {27},
+      {ExtendedKey(ScanCode::kUp)},
+      {ExtendedKey(ScanCode::kDown)},
+      {ExtendedKey(ScanCode::kF5)},
+      {ExtendedKey(ScanCode::kF6)},
+      {3},
+      {18},
+      {10},
+      {11},
   };
   for (const auto& k : keys) {
     test::ScriptedProgram sp;
@@ -175,7 +184,7 @@ TEST(MainMenu, AfterAJobTheMenuSendsLineSpacingOneSixthInch) {
   test::ScriptedProgram sp;
   sp.backend.Type("2\r NAME\rQUIT\r");
   EXPECT_FALSE(RunMenu(sp));
-  EXPECT_EQ(sp.Printed(), "\x1b\x32");
+  EXPECT_TRUE(test::SameStream("\x1b\x32", sp.Printed()));
   EXPECT_EQ(TextAt(sp.Screen(), 35, 4, 12), "STRIPEWRIGHT");
 }
 
@@ -188,7 +197,7 @@ TEST(MainMenu, SeriesJobOutputIsFollowedByLineSpacingOneSixthInch) {
     EXPECT_FALSE(RunMenu(sp));
     const std::vector<std::string> printed =
         std::string(end) == "2\r" ? std::vector<std::string>{"1", "2"} : std::vector<std::string>{};
-    EXPECT_EQ(sp.Printed(), test::SeriesJobBytes("N", printed) + "\x1b\x32") << end;
+    EXPECT_TRUE(test::SameStream(test::SeriesJobBytes("N", printed) + "\x1b\x32", sp.Printed())) << end;
   }
 }
 

@@ -76,16 +76,16 @@ TEST_F(PrimitivesTest, ReadCommandKeyCodes) {
       {{27}, 27, 0},
       {{8}, 8, 0},
       {{3}, 3, 0},
-      {{ExtendedKey(ScanCode::kUp)}, 11, 0},  // Up
-      {{ExtendedKey(ScanCode::kF5)}, 11, 0},  // F5
+      {{ExtendedKey(ScanCode::kUp)}, 11, 0},    // Up
+      {{ExtendedKey(ScanCode::kF5)}, 11, 0},    // F5
       {{ExtendedKey(ScanCode::kDown)}, 10, 0},  // Down
-      {{ExtendedKey(ScanCode::kF6)}, 10, 0},  // F6
-      {{ExtendedKey(ScanCode::kF8)}, 66, 0},  // F8, like B
-      {{ExtendedKey(ScanCode::kF1)}, 0, 1},   // F1
-      {{1}, 0, 1},                 // Ctrl-A
+      {{ExtendedKey(ScanCode::kF6)}, 10, 0},    // F6
+      {{ExtendedKey(ScanCode::kF8)}, 66, 0},    // F8, like B
+      {{ExtendedKey(ScanCode::kF1)}, 0, 1},     // F1
+      {{1}, 0, 1},                              // Ctrl-A
       {{ExtendedKey(ScanCode::kHome)}, 0, 0},   // Home
       {{ExtendedKey(ScanCode::kPgUp)}, 0, 0},   // PgUp
-      {{ExtendedKey(ScanCode::kF2)}, 0, 0},   // F2
+      {{ExtendedKey(ScanCode::kF2)}, 0, 0},     // F2
   };
   for (const Case& c : cases) {
     test::ScriptedProgram fresh;

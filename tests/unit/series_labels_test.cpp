@@ -7,6 +7,7 @@
 #include "label_streams.h"
 #include "program_fixture.h"
 #include "screen_diff.h"
+#include "stream_description.h"
 
 namespace sw {
 namespace {
@@ -49,7 +50,8 @@ TEST(SeriesLabels, WhichNumbersPrint) {
   for (const Case& c : cases) {
     SeriesJob job(c.start, c.end);
     job.Run();
-    EXPECT_EQ(job.sp.Printed(), test::SeriesJobBytes(kName, c.printed)) << c.start << " " << c.end;
+    EXPECT_TRUE(test::SameStream(test::SeriesJobBytes(kName, c.printed), job.sp.Printed()))
+        << c.start << " " << c.end;
     EXPECT_EQ(job.sp.backend.KeysLeft(), 0u);
   }
 }
@@ -109,8 +111,8 @@ TEST(SeriesLabels, LargeNumbersStopCountingUntilEscAndY) {
     if (job.sp.port.offered.size() == 3 * label) job.sp.backend.Type({kKeyEsc, 'Y'});
   };
   job.Run();
-  EXPECT_EQ(job.sp.Printed(),
-            test::SeriesJobBytes(kName, {"2000000000000", "2000000000000", "2000000000000"}));
+  EXPECT_TRUE(test::SameStream(
+      test::SeriesJobBytes(kName, {"2000000000000", "2000000000000", "2000000000000"}), job.sp.Printed()));
   EXPECT_EQ(TextAt(job.sp.Screen(), 25, 12, 34), "PRINTING OF BARCODE LABELS ABORTED");
 }
 
@@ -118,7 +120,7 @@ TEST(SeriesLabels, EscThenNGoesOn) {
   SeriesJob job("1\r", "2\r");
   job.sp.backend.Type({kKeyEsc, 'N'});
   job.Run();
-  EXPECT_EQ(job.sp.Printed(), test::SeriesJobBytes(kName, {"1", "2"}));
+  EXPECT_TRUE(test::SameStream(test::SeriesJobBytes(kName, {"1", "2"}), job.sp.Printed()));
   EXPECT_EQ(job.sp.backend.bells, 1);
 }
 
@@ -138,9 +140,10 @@ TEST(SeriesLabels, NumberTooLongForALabelIsRefusedWithAnErrorBox) {
 TEST(SeriesLabels, LongestNumberThatFitsIsPrinted) {
   SeriesJob job("9E27\r", "1\r");  // 28 digits
   job.Run();
-  EXPECT_EQ(job.sp.Printed(), test::SeriesJobBytes(kName, {"9000000000"
-                                                           "0000000000"
-                                                           "00000000"}));
+  EXPECT_TRUE(test::SameStream(test::SeriesJobBytes(kName, {"9000000000"
+                                                            "0000000000"
+                                                            "00000000"}),
+                               job.sp.Printed()));
 }
 
 TEST(SeriesLabels, PrinterGivenUpAtTheNoticeStopsBeforeTheNextLabel) {

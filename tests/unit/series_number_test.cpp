@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "value_printers.h"
+
 namespace sw {
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "program_fixture.h"
 #include "screen_diff.h"
+#include "stream_description.h"
 
 namespace sw {
 namespace {
@@ -37,7 +38,7 @@ TEST(TestPattern, OnePassPerYesUntilNo) {
     PrintTestPattern(sp.screen, sp.printer);
     std::string want = "\x1b\x32";
     for (int i = 0; i < c.passes; ++i) want += kPass;
-    EXPECT_EQ(sp.Printed(), want);
+    EXPECT_TRUE(test::SameStream(want, sp.Printed()));
     EXPECT_EQ(kPass.size(), 177u);
     EXPECT_EQ(sp.backend.KeysLeft(), 0u);
   }
@@ -74,7 +75,7 @@ TEST(TestPattern, PrinterGivenUpAtTheNoticeReturnsWithoutTheQuestion) {
   sp.backend.Type({kKeyEsc});
   PrintTestPattern(sp.screen, sp.printer);
   EXPECT_TRUE(sp.printer.PrinterAborted());
-  EXPECT_EQ(sp.Printed(), "\x1b\x32 ");
+  EXPECT_TRUE(test::SameStream("\x1b\x32 ", sp.Printed()));
   EXPECT_EQ(sp.backend.KeysLeft(), 0u);
 }
 

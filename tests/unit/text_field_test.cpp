@@ -39,7 +39,8 @@ FieldResult RunField(std::string start, std::vector<int> keys, int max_len = 12,
 // The key table: each row types keys into an empty 12-cell field (or one
 // holding `start`) and gives the text after Enter and how many beeps.
 TEST(TextFieldKeys, Table) {
-  const int Home = ExtendedKey(ScanCode::kHome), End = ExtendedKey(ScanCode::kEnd), Left = ExtendedKey(ScanCode::kLeft), Right = ExtendedKey(ScanCode::kRight),
+  const int Home = ExtendedKey(ScanCode::kHome), End = ExtendedKey(ScanCode::kEnd),
+            Left = ExtendedKey(ScanCode::kLeft), Right = ExtendedKey(ScanCode::kRight),
             Del = ExtendedKey(ScanCode::kDel), F4 = ExtendedKey(ScanCode::kF4);
   struct Case {
     const char* name;
@@ -66,8 +67,8 @@ TEST(TextFieldKeys, Table) {
       {"no-ops at the edges do not beep", "", {8, Del, Left, 'A', Right, Del}, "A", 0},
       {"beeping keys",
        "",
-       {9, ExtendedKey(ScanCode::kF1), ExtendedKey(ScanCode::kF8), ExtendedKey(ScanCode::kUp), ExtendedKey(ScanCode::kPgUp), ExtendedKey(ScanCode::kDown),
-        ExtendedKey(ScanCode::kPgDn), 127, 2},
+       {9, ExtendedKey(ScanCode::kF1), ExtendedKey(ScanCode::kF8), ExtendedKey(ScanCode::kUp),
+        ExtendedKey(ScanCode::kPgUp), ExtendedKey(ScanCode::kDown), ExtendedKey(ScanCode::kPgDn), 127, 2},
        "",
        9},
       {"full field, cursor past the end, beeps",
@@ -112,7 +113,8 @@ TEST(TextField, ShowsDotsAndTheCursorAfterEachKey) {
 TEST(TextField, DelAndBackspaceRedrawTheRestWithADot) {
   test::ScriptedProgram sp;
   sp.backend.record_frames_at_key_reads = true;
-  sp.backend.Type({'A', 'B', 'C', ExtendedKey(ScanCode::kHome), ExtendedKey(ScanCode::kDel), ExtendedKey(ScanCode::kEnd), kKeyBackspace, kKeyEnter});
+  sp.backend.Type({'A', 'B', 'C', ExtendedKey(ScanCode::kHome), ExtendedKey(ScanCode::kDel),
+                   ExtendedKey(ScanCode::kEnd), kKeyBackspace, kKeyEnter});
   std::string text;
   EditText(sp.screen, text, 5, 10, 5);
   const auto& frames = sp.backend.frames_at_key_reads;

@@ -7,6 +7,7 @@
 #include "label_streams.h"
 #include "program_fixture.h"
 #include "screen_diff.h"
+#include "stream_description.h"
 
 namespace sw {
 namespace {
@@ -62,7 +63,7 @@ TEST(TypedLabels, WhichSlotsPrint) {
   for (const Case& c : cases) {
     TypedJob job(c.entries);
     job.Run();
-    EXPECT_EQ(job.sp.Printed(), test::TypedJobBytes(kName, c.printed)) << c.name;
+    EXPECT_TRUE(test::SameStream(test::TypedJobBytes(kName, c.printed), job.sp.Printed())) << c.name;
     EXPECT_EQ(job.sp.backend.KeysLeft(), 0u) << c.name;
   }
 }
@@ -76,7 +77,7 @@ TEST(TypedLabels, FiftyEntriesEndEntryByThemselves) {
   TypedJob job(entries);
   job.sp.backend.Type("X");  // left over: read by the first poll while printing
   job.Run();
-  EXPECT_EQ(job.sp.Printed(), test::TypedJobBytes(kName, texts));
+  EXPECT_TRUE(test::SameStream(test::TypedJobBytes(kName, texts), job.sp.Printed()));
 }
 
 TEST(TypedLabels, PrintingScreen) {
@@ -130,7 +131,7 @@ TEST(TypedLabels, EscWhilePrinting) {
       }
     };
     job.Run();
-    EXPECT_EQ(job.sp.Printed(), test::TypedJobBytes(kName, c.printed)) << c.name;
+    EXPECT_TRUE(test::SameStream(test::TypedJobBytes(kName, c.printed), job.sp.Printed())) << c.name;
     EXPECT_EQ(job.sp.backend.KeysLeft(), 0u) << c.name;
     if (c.asked) {
       const ScreenModel& question = job.sp.backend.frames_at_key_reads.back();
@@ -156,7 +157,7 @@ TEST(TypedLabels, StopNowNoRemovesTheQuestion) {
   job.sp.backend.Type({kKeyEsc, 'N'});
   job.Run();
   EXPECT_EQ(TextAt(job.sp.Screen(), 29, 20, 30), std::string(30, ' '));
-  EXPECT_EQ(job.sp.Printed(), test::TypedJobBytes(kName, {"A1"}));
+  EXPECT_TRUE(test::SameStream(test::TypedJobBytes(kName, {"A1"}), job.sp.Printed()));
 }
 
 TEST(TypedLabels, F1AndCtrlAWhilePrintingBeepAndAreDropped) {
@@ -165,7 +166,7 @@ TEST(TypedLabels, F1AndCtrlAWhilePrintingBeepAndAreDropped) {
     job.sp.backend.Type({key});
     job.Run();
     EXPECT_EQ(job.sp.backend.Beeps(), 1) << key;
-    EXPECT_EQ(job.sp.Printed(), test::TypedJobBytes(kName, {"A1"})) << key;
+    EXPECT_TRUE(test::SameStream(test::TypedJobBytes(kName, {"A1"}), job.sp.Printed())) << key;
   }
 }
 
