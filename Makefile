@@ -21,7 +21,7 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: deps-test
-	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DSTRIPEWRIGHT_SANITIZE=ON >/dev/null
+	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DSTRIPEWRIGHT_SANITIZE=ON -DSTRIPEWRIGHT_WERROR=ON >/dev/null
 	cmake --build $(SANITIZED) -j $(JOBS)
 	cd $(SANITIZED) && ctest --output-on-failure -j $(JOBS) --timeout 300
 

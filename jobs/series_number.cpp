@@ -356,9 +356,10 @@ std::string SeriesNumber::ToText() const {
   const int first_dropped = digits.size() > shown ? digits[shown] - '0' : first_fraction_digit;
   std::string kept = digits.substr(0, shown);
   if (first_dropped >= 5) IncrementDecimal(kept);
-  if (kept.empty()) kept = "0";
+  if (kept.empty()) kept.push_back('0');
 
-  std::string text = negative_ ? "-" : "";
+  std::string text;
+  if (negative_) text.push_back('-');
   text += kept;
   text.append(digits.size() - shown, '0');
   return text;

@@ -71,7 +71,7 @@ TEST(TypedLabels, WhichSlotsPrint) {
 TEST(TypedLabels, FiftyEntriesEndEntryByThemselves) {
   std::vector<std::string> entries, texts;
   for (int i = 1; i <= 50; ++i) {
-    texts.push_back("L" + std::to_string(i));
+    texts.push_back(std::string(1, 'L') + std::to_string(i));
     entries.push_back(texts.back() + "\r");
   }
   TypedJob job(entries);
