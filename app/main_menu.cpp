@@ -103,13 +103,18 @@ void RunMainMenu(Program& p) {
           console.ClearScreen();
           PromptLabelStock(screen, p.printer);
           if (JobMayStart(p)) PrintTestPattern(screen, p.printer);
+          // The readiness check opened the printer; it is free again.
+          p.printer.FinishJob();
           break;
         case 2:
         case 3:
           console.SetBackground(0);
           console.ClearScreen();
           PromptLabelStock(screen, p.printer);
-          if (!JobMayStart(p) || !AskLabelName(screen, p.LabelName)) break;
+          if (!JobMayStart(p) || !AskLabelName(screen, p.LabelName)) {
+            p.printer.FinishJob();
+            break;
+          }
           if (MenuOption == 2) {
             RunTypedLabels(screen, p.printer, p.LabelName);
           } else {

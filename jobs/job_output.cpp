@@ -23,6 +23,7 @@ void StartTestPattern(PrinterChannel& printer) { printer.Write(kSpacingOneSixth)
 void PrintTestPatternPass(PrinterChannel& printer) {
   for (int row = 0; row < kPatternRows; ++row) printer.WriteLine(kPatternRow);
   printer.WriteLine();
+  printer.FinishLabel();
 }
 
 void PrintTypedLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text) {
@@ -31,13 +32,18 @@ void PrintTypedLabel(PrinterChannel& printer, std::string_view label_name, std::
   // again before its advance, and the printer stream keeps those bytes.
   printer.Write(kLabelLineSpacing);
   AdvanceToNextLabel(printer);
+  printer.FinishLabel();
 }
 
 void PrintSeriesLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text) {
   PrintLabel(printer, label_name, text);
   AdvanceToNextLabel(printer);
+  printer.FinishLabel();
 }
 
-void EndLabelJob(PrinterChannel& printer) { printer.Write(kSpacingOneSixth); }
+void EndLabelJob(PrinterChannel& printer) {
+  printer.Write(kSpacingOneSixth);
+  printer.FinishJob();
+}
 
 }  // namespace sw

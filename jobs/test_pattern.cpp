@@ -13,6 +13,9 @@ void PrintTestPattern(Screen& screen, PrinterChannel& printer) {
     console.WriteText("PRINTING TEST PATTERN");
     NormalColours(console);
     PrintTestPatternPass(printer);
+    // Each pass is a job of its own: it prints at once, and the printer is
+    // free while the question waits.
+    printer.FinishJob();
     // Given up at the off-line notice: no question, straight back to the menu.
     if (printer.PrinterAborted()) return;
     console.ClearScreen();

@@ -1,5 +1,7 @@
 #include "label/off_line_notice.h"
 
+#include <string>
+
 #include "ui/screen_primitives.h"
 
 namespace sw {
@@ -7,11 +9,12 @@ namespace {
 
 constexpr int kNoticeColumn = 35;
 constexpr int kNoticeRow = 20;
+constexpr int kReasonRow = 22;
 // What erases the notice: written after every accepted byte.
 constexpr std::string_view kNoticeBlank = "                          ";
 static_assert(kNoticeBlank.size() == 26);
 // How often the keyboard is looked at while the channel waits.
-constexpr int kWatchStepMs = 100;
+constexpr int kWatchStepMs = 50;
 
 }  // namespace
 
@@ -19,19 +22,33 @@ void OffLineNotice::BeforeSending() { screen_.console.RefreshIfDue(); }
 
 void OffLineNotice::AfterWrite() { screen_.console.HonourStopRequest(); }
 
-void OffLineNotice::PrinterRefused(std::string_view reason) {
-  static_cast<void>(reason);
+void OffLineNotice::PrinterRefused(std::string_view reason, bool first) {
   Console& console = screen_.console;
+  if (first) {
+    typed_before_ = console.QueueTypedKeys();
+    given_up_ = false;
+  }
+  if (!reason.empty()) {
+    // Centred, clipped to the row, in light red on black.
+    const std::string_view shown = reason.substr(0, kScreenColumns - 2);
+    std::string row(kScreenColumns, ' ');
+    row.replace((kScreenColumns - shown.size()) / 2, shown.size(), shown);
+    WriteDirect(console, 0, kReasonRow - 1, 0x0C, row);
+    reason_shown_ = true;
+  }
   console.MoveCursor(kNoticeColumn, kNoticeRow);
   console.SetForeground(140);
   ShowCursor(console, false);
   console.WriteText("\x07PRINTER OFF LINE! ");
   console.Refresh();
-  typed_before_ = console.QueueTypedKeys();
 }
 
 void OffLineNotice::PrinterTook() {
   Console& console = screen_.console;
+  if (reason_shown_) {
+    WriteDirect(console, 0, kReasonRow - 1, 0x07, std::string(kScreenColumns, ' '));
+    reason_shown_ = false;
+  }
   console.MoveCursor(kNoticeColumn, kNoticeRow);
   console.WriteText(kNoticeBlank);
   console.SetForeground(15);
@@ -45,6 +62,9 @@ bool OffLineNotice::WaitBeforeRetry(int milliseconds) {
   return false;
 }
 
-bool OffLineNotice::GivenUp() { return screen_.console.TakeTypedEscape(typed_before_); }
+bool OffLineNotice::GivenUp() {
+  if (!given_up_) given_up_ = screen_.console.TakeTypedEscape(typed_before_);
+  return given_up_;
+}
 
 }  // namespace sw

@@ -1,5 +1,7 @@
 #include "label/printer_channel.h"
 
+#include <algorithm>
+
 #include "label/printer_commands.h"
 #include "platform/pc_keys.h"
 #include "ui/popup.h"
@@ -8,13 +10,67 @@
 namespace sw {
 namespace {
 
-// While the printer refuses a byte, the channel offers it again about once a
-// second.
+// While the printer refuses, the channel asks it again about once a second.
 constexpr int kRetryWaitMs = 1000;
+// A readiness check that takes longer than this says it is checking.
+constexpr std::int64_t kCheckingNoticeMs = 500;
+constexpr int kStatusRow = 24;  // 1-based
+
+bool Refused(std::uint8_t status) { return (status & kStatusFaultMask) != 0; }
+
+// "REASON" centred in a bar on row 24, in the status bar's colours, at
+// least as wide as the status bar and clipped at the screen's edges.
+void ShowOnStatusRow(const Screen& screen, std::string_view text) {
+  const std::size_t width = std::min<std::size_t>(std::max<std::size_t>(56, text.size() + 2), kScreenColumns);
+  const int left = static_cast<int>((kScreenColumns - width) / 2);
+  std::string bar(width, ' ');
+  const std::string_view shown = text.substr(0, width);
+  bar.replace((width - shown.size()) / 2, shown.size(), shown);
+  const std::uint8_t attr = screen.ColourDisplay ? 0x4F : 0x70;
+  WriteDirect(screen.console, left, kStatusRow - 1, attr, bar);
+}
 
 }  // namespace
 
-PrinterChannel::PrinterChannel(PrinterPort& port, PrinterWatch& watch) : port_(port), watch_(watch) {}
+// "CHECKING THE PRINTER ..." on row 24 once a readiness check has waited
+// half a second for the port; the row comes back as it was afterwards.
+class PrinterChannel::CheckingLine {
+ public:
+  explicit CheckingLine(Screen& screen) : screen_(screen), since_ms_(screen.console.NowMs()) {}
+  CheckingLine(const CheckingLine&) = delete;
+  CheckingLine& operator=(const CheckingLine&) = delete;
+  ~CheckingLine() {
+    if (!shown_) return;
+    std::copy(saved_.begin(), saved_.end(), screen_.console.Cells() + 2 * kScreenColumns * (kStatusRow - 1));
+    screen_.console.Touch();
+  }
+
+  void StillWaiting() {
+    Console& console = screen_.console;
+    if (shown_ || console.NowMs() - since_ms_ < kCheckingNoticeMs) return;
+    const std::uint8_t* row = console.Screen().cells.data() + 2 * kScreenColumns * (kStatusRow - 1);
+    std::copy(row, row + saved_.size(), saved_.begin());
+    ShowOnStatusRow(screen_, "CHECKING THE PRINTER ...");
+    console.Refresh();
+    shown_ = true;
+  }
+
+ private:
+  Screen& screen_;
+  std::int64_t since_ms_;
+  bool shown_ = false;
+  std::array<std::uint8_t, 2 * kScreenColumns> saved_{};
+};
+
+PrinterChannel::PrinterChannel(PrinterPort& port, PrinterWatch& watch) : port_(port), watch_(watch) {
+  port_.SetWatch([this] { return PortMayWait(); });
+}
+
+bool PrinterChannel::PortMayWait() {
+  if (checking_ != nullptr) checking_->StillWaiting();
+  // Once the printer has refused, every wait gives way to the user's Esc.
+  return !(refusing_ && watch_.GivenUp());
+}
 
 void PrinterChannel::Flush() {
   watch_.BeforeSending();
@@ -43,23 +99,66 @@ void PrinterChannel::WriteLine(std::string_view bytes) {
   EndWrite();
 }
 
+template <class Attempt>
+bool PrinterChannel::Persist(Attempt attempt) {
+  std::uint8_t status = attempt();
+  while (Refused(status)) {
+    const bool first = !refusing_;
+    refusing_ = true;
+    // An Esc that cut the last attempt short counts at once.
+    if (!first && watch_.GivenUp()) return GiveUp();
+    watch_.PrinterRefused(port_.PortReason(), first);
+    if (watch_.WaitBeforeRetry(kRetryWaitMs)) return GiveUp();
+    status = attempt();
+  }
+  refusing_ = false;
+  return true;
+}
+
+bool PrinterChannel::GiveUp() {
+  refusing_ = false;
+  aborted_ = true;
+  give_up_reason_ = port_.PortReason();
+  // What the printer still expects of the command it was left inside.
+  owed_ = command_state_.Completion();
+  return false;
+}
+
 void PrinterChannel::SendByte(std::uint8_t byte) {
   // After the user gave the printer up, nothing more is offered to it until a
   // readiness check finds it ready again.
   if (aborted_) return;
   // A refused byte is offered again until the printer takes it, so a label
   // never comes out with bytes missing.
-  while ((port_.PortPrintByte(byte) & kStatusFaultMask) != 0) {
-    watch_.PrinterRefused(port_.PortReason());
-    if (watch_.WaitBeforeRetry(kRetryWaitMs)) {
-      aborted_ = true;
-      return;
-    }
-  }
+  if (!Persist([&] { return port_.PortPrintByte(byte); })) return;
+  command_state_.Take(byte);
   watch_.PrinterTook();
 }
 
-bool PrinterChannel::QueryStatus() { return !IsReadyStatus(port_.PortStatus()); }
+void PrinterChannel::FinishLabel() {
+  if (aborted_) return;
+  bool refused = false;
+  const bool drained = Persist([&] {
+    const std::uint8_t status = port_.PortDrain();
+    refused = refused || Refused(status);
+    return status;
+  });
+  // The notice goes once the printer has taken everything after all.
+  if (drained && refused) watch_.PrinterTook();
+}
+
+void PrinterChannel::FinishJob() {
+  FinishLabel();
+  port_.PortClose();
+}
+
+bool PrinterChannel::QueryStatus(Screen& screen) {
+  CheckingLine checking(screen);
+  checking_ = &checking;
+  const bool not_ready = !IsReadyStatus(port_.PortStatus());
+  checking_ = nullptr;
+  return not_ready;
+}
 
 void PrinterChannel::CheckPrinterReady(Screen& screen) {
   Console& console = screen.console;
@@ -67,22 +166,33 @@ void PrinterChannel::CheckPrinterReady(Screen& screen) {
   for (;;) {
     console.SetBackground(0);
     screen.EntryStatus = 1;
-    if (!QueryStatus()) return;
+    if (!QueryStatus(screen)) break;
     Beep(console);
     OpenPopup(screen, {.X1 = 20, .Y1 = 12, .X2 = 67, .Y2 = 16, .Foreground = 15, .Background = 4,
                        .FrameStyle = 2, .Title = " ERROR - PRINTER OFF LINE  "});
     SetCursorShape(console, HiddenCursor);
     console.WriteText("\r\n");
     console.WriteText("  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT");
+    // Why, under the box; closing it puts the row back.
+    const std::string reason = port_.PortReason();
+    if (!reason.empty()) ShowOnStatusRow(screen, reason);
     const int key = console.ReadKeyCode();
     ClosePopup(screen);
     SetCursorShape(console, NormalCursor);
     if (key == kKeyEsc) {
       screen.EntryStatus = EntryCancelled;
       aborted_ = true;
+      give_up_reason_ = reason;
       console.SetBackground(0);
+      port_.PortClose();
       return;
     }
+  }
+  // A printer given up in the middle of a command gets the rest of it first.
+  if (!owed_.empty()) {
+    const std::string owed = std::move(owed_);
+    owed_.clear();
+    Write(owed);
   }
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The printer channel: the one buffered output stream to the printer, which
 // offers a refused byte again until the printer takes it or the user gives
-// the printer up; and the readiness check every job on the screen runs
-// before it prints.
+// the printer up; the points where a label and a job count as printed; and
+// the readiness check every job on the screen runs before it prints.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "label/printer_command_state.h"
 #include "label/printer_watch.h"
 #include "platform/printer_port.h"
 #include "ui/screen.h"
@@ -29,13 +31,24 @@ class PrinterChannel {
   void Write(std::string_view bytes);
   void WriteLine(std::string_view bytes = {});
 
+  // The end of a label (or of a test-pattern pass): returns once every byte
+  // written so far has reached the printer, or once the user gave it up.
+  // Until then the printer counts as refusing, with the notice and Esc.
+  void FinishLabel();
+  // The end of a job: its bytes have reached the printer (as FinishLabel),
+  // then the printer is closed so that others can use it until the next job.
+  void FinishJob();
+
   // Returns with a ready printer (PrinterAborted false, EntryStatus 1) or
   // after the user's Esc at the off-line pop-up it shows on `screen`
-  // (PrinterAborted true, EntryStatus EntryCancelled).
+  // (PrinterAborted true, EntryStatus EntryCancelled). A ready printer
+  // that was given up inside a command first gets what finishes it.
   void CheckPrinterReady(Screen& screen);
   // Set when the user gave the printer up; the channel then discards what it
   // is given until a readiness check finds the printer ready.
   bool PrinterAborted() const { return aborted_; }
+  // Why the printer was last given up, as the port said; empty if never.
+  const std::string& GiveUpReason() const { return give_up_reason_; }
 
   // Bytes waiting in the buffer: 0 between write operations.
   std::size_t Buffered() const { return fill_; }
@@ -46,14 +59,32 @@ class PrinterChannel {
   void EndWrite();
   // Hands one byte to the port, offering it again while it is refused.
   void SendByte(std::uint8_t byte);
+  // Makes `attempt` again, about once a second, while its answer has a fault
+  // bit, showing the refusal; false when the user gave the printer up.
+  template <class Attempt>
+  bool Persist(Attempt attempt);
+  // Gives the printer up where it stands; false.
+  bool GiveUp();
   // True when the printer is not ready.
-  bool QueryStatus();
+  bool QueryStatus(Screen& screen);
+  // Asked by the port while one of its calls waits.
+  bool PortMayWait();
 
   PrinterPort& port_;
   PrinterWatch& watch_;
   std::array<std::uint8_t, kChannelBufferSize> buffer_{};
   std::size_t fill_ = 0;
   bool aborted_ = false;
+  // From the first refusal until the printer takes the byte: the port's
+  // waits then give way to the user's Esc.
+  bool refusing_ = false;
+  std::string give_up_reason_;
+  // The command the printer was left inside when it was given up.
+  PrinterCommandState command_state_;
+  std::string owed_;
+  // While a readiness check waits for the port: the line that says so.
+  class CheckingLine;
+  CheckingLine* checking_ = nullptr;
 };
 
 }  // namespace sw

@@ -15,16 +15,18 @@ class PrinterWatch {
   virtual void BeforeSending() = 0;
   // A whole write operation has gone to the printer.
   virtual void AfterWrite() = 0;
-  // The printer refused a byte; `reason` says why when the port can tell.
-  // Called at every attempt that fails.
-  virtual void PrinterRefused(std::string_view reason) = 0;
+  // The printer refused a byte (or did not take all it was given in time);
+  // `reason` says why when the port can tell. Called at every attempt that
+  // fails; `first` for the first since the printer last took something.
+  virtual void PrinterRefused(std::string_view reason, bool first) = 0;
   // The printer took a byte: called after every byte it takes.
   virtual void PrinterTook() = 0;
   // Waits about `milliseconds` before the channel asks the printer again;
   // true when the user gave the printer up meanwhile.
   virtual bool WaitBeforeRetry(int milliseconds) = 0;
   // Without waiting: true when the user has given the printer up since it
-  // refused. Asked while a port call waits for a printer that refused.
+  // first refused; once true, true until the next first refusal. Asked
+  // while a port call waits for a printer that refused.
   virtual bool GivenUp() = 0;
 };
 

@@ -79,6 +79,8 @@ class Console {
   void StartTone(int hertz) { backend_.StartTone(hertz); }
   void StopTone() { backend_.StopTone(); }
   void Pause(int milliseconds);
+  // Milliseconds on the backend's clock, which only moves forward.
+  std::int64_t NowMs() { return backend_.NowMs(); }
 
   // The 4000 screen bytes. Writers through Cells() must call Touch().
   const ScreenModel& Screen() const { return screen_; }

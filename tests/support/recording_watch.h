@@ -15,7 +15,10 @@ class RecordingWatch : public PrinterWatch {
  public:
   void BeforeSending() override { ++flushes; }
   void AfterWrite() override { ++writes; }
-  void PrinterRefused(std::string_view reason) override { refusals.emplace_back(reason); }
+  void PrinterRefused(std::string_view reason, bool first) override {
+    refusals.emplace_back(reason);
+    if (first) ++stalls;
+  }
   void PrinterTook() override { ++taken; }
   bool WaitBeforeRetry(int milliseconds) override {
     waited_ms += milliseconds;
@@ -27,6 +30,7 @@ class RecordingWatch : public PrinterWatch {
   int writes = 0;
   int taken = 0;
   int waited_ms = 0;
+  int stalls = 0;
   std::vector<std::string> refusals;
   bool give_up = false;
 };

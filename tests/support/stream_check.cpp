@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "label/printer_command_state.h"
 #include "label_streams.h"
 
 namespace sw::test {
@@ -81,6 +82,14 @@ bool ReadLabelTexts(std::string_view s, std::size_t pos, std::string& name, std:
   return true;
 }
 
+// What the channel sends after a give-up at `cut` to finish the command the
+// printer was left inside.
+std::string CompletionAt(std::string_view stream, std::size_t cut) {
+  PrinterCommandState state;
+  for (std::size_t i = 0; i < cut; ++i) state.Take(static_cast<std::uint8_t>(stream[i]));
+  return state.Completion();
+}
+
 }  // namespace
 
 StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& bytes, const std::vector<std::size_t>& cuts) {
@@ -93,6 +102,17 @@ StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& bytes, const std
   };
   std::size_t pos = 0;
   while (pos < stream.size()) {
+    // After a give-up the printer first gets the rest of the command it was
+    // left inside.
+    if (r.CutAt(pos)) {
+      const std::string completion = CompletionAt(stream, pos);
+      if (!completion.empty()) {
+        if (r.Take(pos, completion) == Reader::Match::kNo) {
+          return fail(pos, "no completion of the command cut short");
+        }
+        continue;
+      }
+    }
     const std::size_t start = pos;
     if (r.Take(pos, kPatternPass) != Reader::Match::kNo) {
       ++out.test_patterns;

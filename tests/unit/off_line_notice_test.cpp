@@ -16,7 +16,7 @@ class OffLineNoticeTest : public test::ProgramTest {};
 
 TEST_F(OffLineNoticeTest, BellAndBlinkingTextAtColumn35OfRow20) {
   console.SetTextAttr(0x07);
-  p.notice.PrinterRefused("");
+  p.notice.PrinterRefused("", true);
   EXPECT_EQ(backend.bells, 1);
   EXPECT_EQ(TextAt(console.Screen(), 35, 20, 18), "PRINTER OFF LINE! ");
   EXPECT_TRUE(test::AllAttr(console.Screen(), 35, 20, 18, 0x8C));
