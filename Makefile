@@ -34,8 +34,13 @@ fuzz: deps-fuzz
 	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=Debug -DSTRIPEWRIGHT_TESTS=OFF -DSTRIPEWRIGHT_FUZZ=ON >/dev/null
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 
-install: deps-run build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# Stripped binaries. Without a build yet, the packages it needs are
+# installed first; a build that is there was made with them, so no package
+# installer runs (nor sudo, for a `sudo make install` after `make build`).
+install:
+	@[ -x $(BUILD)/stripewright ] || ./tools/install-deps $(RUN_DEPS)
+	@$(MAKE) --no-print-directory build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
 	rm -rf $(BUILD)

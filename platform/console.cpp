@@ -134,6 +134,7 @@ int Console::ReadKeyCode() {
     pending_scan_code_ = -1;
     return scan;
   }
+  backend_.HonourLeaveRequest();
   int key = 0;
   if (!read_ahead_.empty()) {
     key = read_ahead_.front();
@@ -152,7 +153,9 @@ int Console::ReadKeyCode() {
 }
 
 bool Console::KeyWaiting() {
-  if (pending_scan_code_ >= 0 || !read_ahead_.empty()) return true;
+  if (pending_scan_code_ >= 0) return true;
+  backend_.HonourLeaveRequest();
+  if (!read_ahead_.empty()) return true;
   backend_.HonourStopRequest();
   Refresh();
   return backend_.KeyWaiting();

@@ -65,11 +65,13 @@ class Console {
   std::uint16_t CursorShape() const { return screen_.cursor_shape; }
 
   // An extended key reads as 0 and then, on the next call, its scan code,
-  // which KeyWaiting reports as waiting.
+  // which KeyWaiting reports as waiting. Both are where a request to leave
+  // takes effect (ConsoleBackend::HonourLeaveRequest).
   int ReadKeyCode();
   bool KeyWaiting();
   // Queues every key typed so far, without waiting, and returns how many
-  // keys are queued.
+  // keys are queued. Never ends the program on a request to leave: the
+  // printer channel calls it, and TakeTypedEscape, inside a write.
   std::size_t QueueTypedKeys();
   // Looks through the keys typed so far, without waiting, past the first
   // `from` of them; if one is a plain Esc, takes that one away and returns

@@ -35,6 +35,13 @@ class ConsoleBackend {
   // ends the process; otherwise returns. Called wherever the program waits
   // and after every printer write operation.
   virtual void HonourStopRequest() {}
+  // If the user has asked to leave at a moment when the screen could not be
+  // shown (Ctrl-C at a terminal's size notice), gives the display back and
+  // ends the program with status 0, as choice 4 ends it; otherwise returns.
+  // Honoured only where the program reads or polls the keyboard (a job
+  // polls once per label, between labels), never in a pause or inside a
+  // printer write, so a label being printed is always finished.
+  virtual void HonourLeaveRequest() {}
 };
 
 }  // namespace sw

@@ -19,15 +19,22 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 #include "platform/cp437_glyphs.h"
 #include "platform/pc_colours.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminal_type.h"
 
 namespace sw {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;
+// No screen of the program draws on row 25, so a terminal of 24 rows shows
+// rows 1-24 of every screen and loses nothing.
+constexpr int kFewestRows = kScreenRows - 1;
+// Ctrl-C while the size notice shows asks to leave the program.
+constexpr int kCtrlC = 3;
 // ReadKey wakes this often to see whether a signal asked the program to end.
 constexpr int kWakeMs = 100;
 // The rate of the PC's timer chip, which divides down to a speaker tone.
@@ -57,12 +64,26 @@ std::string CapabilityText(const char* name) {
   return text;
 }
 
-// The notice shown while the terminal is too small, broken into lines that fit.
-std::vector<std::string> SizeNoticeLines(int columns, int rows) {
-  const std::string text = "STRIPEWRIGHT needs a terminal of " + std::to_string(kScreenColumns) + "x" +
-                           std::to_string(kScreenRows) + "; this one is " + std::to_string(columns) + "x" +
-                           std::to_string(rows);
-  std::vector<std::string> lines;
+// Writes straight to the terminal, beside ncurses (whose own output goes
+// out whole at every update).
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// The program cannot start on this terminal: says why and ends with status 1.
+[[noreturn]] void Refuse(const std::string& reason) {
+  std::fprintf(stderr, "stripewright: %s\n", reason.c_str());
+  std::exit(1);
+}
+
+// Breaks a paragraph into lines of at most `columns` at its blanks (a word
+// longer than that stands alone and is cut where it is drawn).
+void AddWrapped(const std::string& text, int columns, std::vector<std::string>& lines) {
   std::string line;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -77,7 +98,36 @@ std::vector<std::string> SizeNoticeLines(int columns, int rows) {
     line += (line.empty() ? "" : " ") + word;
   }
   if (!line.empty()) lines.push_back(line);
+}
+
+// The notice shown instead of the screen while the terminal cannot show it,
+// broken into lines that fit: the size needed, the size there is, and the
+// two ways on.
+std::vector<std::string> SizeNoticeLines(int rows_needed, int columns, int rows) {
+  const std::string needed = std::to_string(kScreenColumns) + "x" + std::to_string(rows_needed);
+  std::vector<std::string> lines;
+  AddWrapped("STRIPEWRIGHT needs a terminal of " + needed + "; this one is " + std::to_string(columns) + "x" +
+                 std::to_string(rows) + ";",
+             columns, lines);
+  AddWrapped("resize the window to at least " + needed + ", or press Ctrl-C to leave", columns, lines);
   return lines;
+}
+
+// True when a cell shows nothing: a blank glyph without a background of its own.
+bool ShowsNothing(std::uint8_t ch, const TerminalLook& look) {
+  return (ch == 0 || ch == ' ' || ch == 255) && !look.reverse && look.background <= 0;
+}
+
+// True when row 25 of the screen holds something to see: a cell that is not
+// blank, or the cursor.
+bool UsesLastRow(const ScreenModel& screen, int colours) {
+  const int row = kScreenRows - 1;
+  if (!screen.CursorHidden() && screen.cursor_row == row) return true;
+  for (int column = 0; column < kScreenColumns; ++column) {
+    const TerminalLook look = LookOfAttribute(screen.Attr(column, row), screen.video_mode, colours);
+    if (!ShowsNothing(screen.Char(column, row), look)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -95,7 +145,8 @@ struct TerminalBackend::Curses {
   std::array<wchar_t, 256> glyphs{};
   bool tone_possible = false;  // a Linux virtual console that lets us sound its speaker
   bool tone_on = false;
-  int cursor_visible = -1;  // as last set; -1 before the first frame
+  int cursor_visible = -1;       // as last set; -1 before the first frame
+  bool can_hide_cursor = false;  // the terminal has a way to hide it (vt100 has none)
 
   // Each attribute's rendition in the video mode `looks_mode`.
   int looks_mode = -1;
@@ -133,6 +184,22 @@ struct TerminalBackend::Curses {
     curs_set(visible ? 1 : 0);
     cursor_visible = visible ? 1 : 0;
   }
+
+  // Puts the cursor where the next update leaves it. A cursor that is to be
+  // hidden but cannot be is parked at the bottom-right cell of the area in
+  // use, out of the way of what is shown, and not left where a write ended.
+  void PlaceCursor(bool visible, int row, int column, int bottom, int right) {
+    SetCursorVisible(visible);
+    if (visible) {
+      leaveok(stdscr, FALSE);
+      wmove(stdscr, row, column);
+    } else if (can_hide_cursor) {
+      leaveok(stdscr, TRUE);  // a hidden cursor need not be moved
+    } else {
+      leaveok(stdscr, FALSE);
+      wmove(stdscr, bottom, right);
+    }
+  }
 };
 
 bool TerminalBackend::HaveTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
@@ -148,17 +215,18 @@ TerminalBackend::TerminalBackend(const Options& options) : curses_(std::make_uni
   decoder_ = KeyDecoder(utf8);
   c.have_modes = tcgetattr(c.out_fd, &c.found_modes) == 0;
 
+  // A terminal that cannot draw the screen is refused before anything is
+  // sent to it: curses would start, draw nothing and still take keys.
+  const char* type = options.terminal_type != nullptr ? options.terminal_type : std::getenv("TERM");
+  const std::string unusable = WhyTerminalCannotDraw(type, c.out_fd);
+  if (!unusable.empty()) Refuse(unusable);
+
   // Ours before ncurses starts, so that it leaves these signals to us.
   if (options.handle_signals) c.stop_signals = std::make_unique<StopSignals>();
 
   use_tioctl(TRUE);  // the size comes from the terminal, not from LINES and COLUMNS
-  c.screen = newterm(options.terminal_type, options.out, options.in);
-  if (c.screen == nullptr) {
-    const char* type = options.terminal_type != nullptr ? options.terminal_type : std::getenv("TERM");
-    std::fprintf(stderr, "stripewright: cannot work with the terminal type \"%s\"\n",
-                 type != nullptr ? type : "");
-    std::exit(1);
-  }
+  c.screen = newterm(type, options.out, options.in);
+  if (c.screen == nullptr) Refuse("ncurses cannot start on this terminal");
   set_term(c.screen);
   raw();  // no key raises a signal or stops the output: Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z are keys
   noecho();
@@ -188,20 +256,20 @@ TerminalBackend::TerminalBackend(const Options& options) : curses_(std::make_uni
   }
 
   c.tone_possible = ioctl(c.out_fd, KIOCSOUND, 0) == 0;
+  c.can_hide_cursor = !CapabilityText("civis").empty();
+
+  // The keypad in application mode, so that its Enter is told apart from
+  // Ctrl-J and its keys come as sequences the key decoder knows.
+  WriteAll(c.out_fd, CapabilityText("smkx"));
 
   if (options.handle_signals && c.have_modes) {
-    const std::string escapes = CapabilityText("sgr0") + CapabilityText("cnorm") + CapabilityText("rmcup");
+    const std::string escapes =
+        CapabilityText("sgr0") + CapabilityText("cnorm") + CapabilityText("rmkx") + CapabilityText("rmcup");
     c.crash_restore = std::make_unique<CrashRestore>(c.out_fd, c.found_modes, escapes);
   }
 
-  too_small_ = LINES < kScreenRows || COLS < kScreenColumns;
   werase(stdscr);
-  if (too_small_) {
-    DrawSizeNotice();
-  } else {
-    wnoutrefresh(stdscr);
-    doupdate();
-  }
+  Present(true);
 }
 
 TerminalBackend::~TerminalBackend() { Close(); }
@@ -213,12 +281,19 @@ void TerminalBackend::Close() {
   Curses& c = *curses_;
   if (c.crash_restore) c.crash_restore->Disarm();
   set_term(c.screen);
+  WriteAll(c.out_fd, CapabilityText("rmkx"));  // every frame is out already: this goes first
   endwin();  // shows the cursor, leaves the alternate screen, puts the modes back
   delscreen(c.screen);
   c.screen = nullptr;
   if (c.have_modes) tcsetattr(c.out_fd, TCSADRAIN, &c.found_modes);
   if (c.stop_signals) c.stop_signals->Restore();
   keys_.clear();
+}
+
+void TerminalBackend::HonourLeaveRequest() {
+  if (!leave_requested_) return;
+  Close();
+  std::exit(0);
 }
 
 void TerminalBackend::HonourStopRequest() {
@@ -240,7 +315,7 @@ bool TerminalBackend::Pump(int timeout_ms) {
     if (decoder_.Pending() && MonotonicMs() - last_byte_ms_ >= kEscapeDelayMs) {
       decoded_.clear();
       decoder_.Timeout(decoded_);
-      if (!too_small_) keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+      TakeDecoded();
     }
     return false;
   }
@@ -252,8 +327,17 @@ bool TerminalBackend::Pump(int timeout_ms) {
   last_byte_ms_ = MonotonicMs();
   decoded_.clear();
   decoder_.Feed(static_cast<std::uint8_t>(ch), decoded_);
-  if (!too_small_) keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+  TakeDecoded();
   return true;
+}
+
+void TerminalBackend::TakeDecoded() {
+  if (!notice_shown_) {
+    keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+    return;
+  }
+  // Keys typed at the notice are dropped; Ctrl-C there asks to leave.
+  if (std::find(decoded_.begin(), decoded_.end(), kCtrlC) != decoded_.end()) leave_requested_ = true;
 }
 
 int TerminalBackend::ReadKey() {
@@ -262,11 +346,13 @@ int TerminalBackend::ReadKey() {
     if (closed_) return 27;
     // Keys typed before the terminal became too small wait until the screen
     // can be seen again.
-    if (!keys_.empty() && !too_small_) {
+    if (!keys_.empty() && !notice_shown_) {
       const int key = keys_.front();
       keys_.pop_front();
       return key;
     }
+    // A read that waits is a key read, where a request to leave counts.
+    HonourLeaveRequest();
     Pump(decoder_.Pending() ? kEscapeDelayMs : kWakeMs);
   }
 }
@@ -277,18 +363,35 @@ bool TerminalBackend::KeyWaiting() {
   // Take everything already sent; finish a sequence it leaves open.
   while (Pump(decoder_.Pending() ? kEscapeDelayMs : 0)) {
   }
-  return !keys_.empty() && !too_small_;
+  return !keys_.empty() && !notice_shown_;
 }
 
 void TerminalBackend::OnResize() {
-  too_small_ = LINES < kScreenRows || COLS < kScreenColumns;
   repaint_ = true;
   werase(stdscr);
   clearok(curscr, TRUE);
-  if (too_small_) {
-    DrawSizeNotice();
-  } else if (have_frame_) {
-    DrawCells(true);
+  Present(true);
+}
+
+bool TerminalBackend::ScreenFits() const {
+  if (COLS < kScreenColumns || LINES < kFewestRows) return false;
+  return LINES >= kScreenRows || !have_frame_ || !UsesLastRow(wanted_, curses_->colours);
+}
+
+void TerminalBackend::Present(bool resized) {
+  if (!ScreenFits()) {
+    // The notice stays until the screen fits; it is drawn again only when
+    // the size it names has changed.
+    if (!notice_shown_ || resized) DrawSizeNotice();
+    notice_shown_ = true;
+    return;
+  }
+  if (notice_shown_) {
+    werase(stdscr);
+    notice_shown_ = false;
+  }
+  if (have_frame_) {
+    DrawCells(repaint_);
   } else {
     wnoutrefresh(stdscr);
     doupdate();
@@ -298,25 +401,26 @@ void TerminalBackend::OnResize() {
 void TerminalBackend::DrawSizeNotice() {
   Curses& c = *curses_;
   werase(stdscr);
-  const std::vector<std::string> lines = SizeNoticeLines(COLS, LINES);
+  // A 24-row terminal falls short only of a screen that uses row 25.
+  const int rows_needed = COLS >= kScreenColumns && LINES >= kFewestRows ? kScreenRows : kFewestRows;
+  const std::vector<std::string> lines = SizeNoticeLines(rows_needed, COLS, LINES);
   const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int width = static_cast<int>(lines[i].size());
     mvwaddnstr(stdscr, top + static_cast<int>(i), std::max(0, (COLS - width) / 2), lines[i].c_str(),
                std::min(width, COLS));
   }
-  c.SetCursorVisible(false);
-  leaveok(stdscr, TRUE);
+  c.PlaceCursor(false, 0, 0, LINES - 1, COLS - 1);
   wnoutrefresh(stdscr);
   doupdate();
+  repaint_ = true;
 }
 
 void TerminalBackend::Show(const ScreenModel& screen) {
   if (closed_) return;
   wanted_ = screen;
   have_frame_ = true;
-  if (too_small_) return;  // the notice stays until the terminal is large enough
-  DrawCells(repaint_);
+  Present(false);
 }
 
 void TerminalBackend::DrawCells(bool everything) {
@@ -326,7 +430,9 @@ void TerminalBackend::DrawCells(bool everything) {
     c.MakeLooks(screen.video_mode);
     everything = true;
   }
-  for (int row = 0; row < kScreenRows; ++row) {
+  // Rows 1-24 on a terminal of 24 rows: row 25 is blank (see ScreenFits).
+  const int rows = std::min(LINES, kScreenRows);
+  for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       const std::size_t at = static_cast<std::size_t>(2 * (row * kScreenColumns + column));
       const std::uint8_t ch = screen.cells[at];
@@ -338,11 +444,8 @@ void TerminalBackend::DrawCells(bool everything) {
       mvwadd_wch(stdscr, row, column, &cell);
     }
   }
-  const bool visible = !screen.CursorHidden();
-  c.SetCursorVisible(visible);
-  leaveok(stdscr, visible ? FALSE : TRUE);  // a hidden cursor need not be moved
-  wmove(stdscr, std::clamp(screen.cursor_row, 0, kScreenRows - 1),
-        std::clamp(screen.cursor_column, 0, kScreenColumns - 1));
+  c.PlaceCursor(!screen.CursorHidden(), std::clamp(screen.cursor_row, 0, rows - 1),
+                std::clamp(screen.cursor_column, 0, kScreenColumns - 1), rows - 1, kScreenColumns - 1);
   wnoutrefresh(stdscr);
   doupdate();
   shown_ = screen;

@@ -1,14 +1,20 @@
 #pragma once
-// The console backend on a real terminal, through ncursesw (the only module
-// that talks to ncurses). It takes the terminal over when built (alternate
-// screen, raw keys, no echo) and gives it back exactly as found on Close, on
-// a stop signal and on a crash.
+// The console backend on a real terminal, through ncursesw (with
+// terminal_type.h, the only code that talks to ncurses). It takes the terminal over when built (alternate
+// screen, raw keys, no echo, the keypad in application mode) and gives it
+// back exactly as found on Close, on a stop signal and on a crash.
 //
 // The 80x25 screen is drawn at the top left, each cell as its code page 437
 // glyph in its attribute's look; only cells that changed since the last
-// frame are written, with one terminal update per frame. While the terminal
-// is smaller than 80x25 it shows a notice naming both sizes instead, and
-// keys typed meanwhile are dropped; a resize redraws at once.
+// frame are written, with one terminal update per frame. A terminal of 24
+// rows shows rows 1-24, since no screen draws on row 25. While the terminal
+// is smaller than 80x24 (or has 24 rows and a frame holds something on row
+// 25) it shows a notice naming both sizes instead; keys typed meanwhile are
+// dropped, but Ctrl-C asks to leave the program (HonourLeaveRequest). A
+// resize redraws at once.
+//
+// A cursor that is hidden on a terminal that cannot hide it is parked at the
+// bottom-right cell of the area in use.
 
 #include <cstdint>
 #include <cstdio>
@@ -38,8 +44,9 @@ class TerminalBackend : public ConsoleBackend {
   static bool HaveTerminal();
 
   // Takes over the terminal on standard input and output, with the signal
-  // handlers. On an unknown terminal type it says so on standard error and
-  // ends the process with status 1.
+  // handlers. On a terminal type that is not set, unknown, or cannot move
+  // the cursor or clear the screen, it says so on standard error and ends
+  // the process with status 1, leaving the terminal untouched.
   TerminalBackend();
   explicit TerminalBackend(const Options& options);
   ~TerminalBackend() override;
@@ -60,6 +67,11 @@ class TerminalBackend : public ConsoleBackend {
   std::int64_t NowMs() override;
   bool HasColours() const override;
   void HonourStopRequest() override;
+  // Gives the terminal back and ends the process with status 0 once Ctrl-C
+  // was typed at the size notice. ReadKey honours it too while it waits.
+  void HonourLeaveRequest() override;
+  // Ctrl-C was typed at the size notice.
+  bool LeaveRequested() const { return leave_requested_; }
 
   // The number of colours in use: 0 without colours, else 8 or 16.
   int TerminalColours() const;
@@ -70,7 +82,13 @@ class TerminalBackend : public ConsoleBackend {
   // Reads what the terminal sends for up to `timeout_ms` (0: only what is
   // there); false when nothing came.
   bool Pump(int timeout_ms);
+  // Queues the keys just decoded, or drops them while the notice shows.
+  void TakeDecoded();
   void OnResize();
+  // True when the terminal can show the last frame asked for.
+  bool ScreenFits() const;
+  // Shows the last frame, or the size notice while it does not fit.
+  void Present(bool resized);
   void DrawCells(bool everything);
   void DrawSizeNotice();
 
@@ -83,7 +101,8 @@ class TerminalBackend : public ConsoleBackend {
   std::int64_t last_byte_ms_ = 0;  // when the terminal last sent a byte
   bool have_frame_ = false;        // Show has been called
   bool repaint_ = true;            // the terminal's picture is not `shown_`
-  bool too_small_ = false;
+  bool notice_shown_ = false;      // the size notice stands in for the screen
+  bool leave_requested_ = false;
   bool closed_ = false;
   bool hung_up_ = false;
 };

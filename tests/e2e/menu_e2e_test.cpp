@@ -59,13 +59,14 @@ class MenuE2eTest : public ::testing::Test {
 
   static bool MenuShown(const VtermScreen& s) { return s.Text(33, 18, 15) == "ENTER AN OPTION"; }
 
-  static void ExpectTerminalGivenBack(const PtySession& session) {
+  static void ExpectTerminalGivenBack(PtySession& session) {
     EXPECT_EQ(test::DescribeModeDifference(session.ModesAtStart(), session.Modes()), "");
     session.Inspect([](const VtermScreen& s) {
       EXPECT_TRUE(s.EverUsedAltScreen());
       EXPECT_FALSE(s.AltScreen()) << "the alternate screen was left";
       EXPECT_TRUE(s.CursorVisible());
     });
+    EXPECT_EQ(session.PressKeypad("\r"), "\n") << "the keypad is back in normal mode";
   }
 
   std::string printer_path_;
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, MenuCrashSignalTest, ::testing::Values(SIGSEGV
 TEST_F(MenuE2eTest, SmallTerminalShowsTheSizeNoticeAndTheMenuAfterResizing) {
   auto session = Start(20, 70);
   ASSERT_TRUE(session->WaitFor([](const VtermScreen& s) {
-    return s.Contains("STRIPEWRIGHT needs a terminal of 80x25; this one is 70x20");
+    return s.Contains("STRIPEWRIGHT needs a terminal of 80x24; this one is 70x20;");
   })) << session->Dump();
   EXPECT_FALSE(session->Inspect([](const VtermScreen& s) { return s.Contains("ENTER AN OPTION"); }));
 

@@ -128,6 +128,16 @@ void PtyTerminal::ReadLoop() {
 
 void PtyTerminal::Send(std::string_view bytes) { WriteAll(master_fd_, bytes); }
 
+std::string PtyTerminal::PressKeypad(std::string_view keys) {
+  std::string sent;
+  {
+    std::lock_guard lock(mutex_);
+    for (const char key : keys) sent += screen_.KeypadKey(key);
+  }
+  Send(sent);
+  return sent;
+}
+
 void PtyTerminal::Resize(int rows, int columns) {
   {
     std::lock_guard lock(mutex_);

@@ -42,6 +42,9 @@ class PtyTerminal {
 
   // Bytes as the terminal sends them for keys.
   void Send(std::string_view bytes);
+  // Presses keys of the numeric keypad (see VtermScreen::KeypadKey) and
+  // returns what the terminal sent for them.
+  std::string PressKeypad(std::string_view keys);
   // New size: the emulator first, then the kernel, which signals the
   // terminal's foreground process group with SIGWINCH.
   void Resize(int rows, int columns);

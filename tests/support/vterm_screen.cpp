@@ -89,6 +89,31 @@ void VtermScreen::SetReplyHandler(std::function<void(std::string_view)> handler)
   reply_ = std::move(handler);
 }
 
+std::string VtermScreen::KeypadKey(char key) {
+  VTermKey code = VTERM_KEY_NONE;
+  if (key >= '0' && key <= '9') {
+    code = static_cast<VTermKey>(VTERM_KEY_KP_0 + (key - '0'));
+  } else {
+    switch (key) {
+      case '*': code = VTERM_KEY_KP_MULT; break;
+      case '+': code = VTERM_KEY_KP_PLUS; break;
+      case ',': code = VTERM_KEY_KP_COMMA; break;
+      case '-': code = VTERM_KEY_KP_MINUS; break;
+      case '.': code = VTERM_KEY_KP_PERIOD; break;
+      case '/': code = VTERM_KEY_KP_DIVIDE; break;
+      case '=': code = VTERM_KEY_KP_EQUAL; break;
+      case '\r': code = VTERM_KEY_KP_ENTER; break;
+      default: throw std::invalid_argument("not a keypad key");
+    }
+  }
+  std::string sent;
+  std::function<void(std::string_view)> reply = std::move(reply_);
+  reply_ = [&sent](std::string_view bytes) { sent += bytes; };
+  vterm_keyboard_key(vterm_, code, VTERM_MOD_NONE);
+  reply_ = std::move(reply);
+  return sent;
+}
+
 void VtermScreen::Feed(std::string_view bytes) {
   vterm_input_write(vterm_, bytes.data(), bytes.size());
   vterm_screen_flush_damage(screen_);

@@ -35,6 +35,10 @@ class VtermScreen {
   void Resize(int rows, int columns);
   // Where the terminal's answers (to a query the program sent) go.
   void SetReplyHandler(std::function<void(std::string_view)> handler);
+  // What the terminal sends for a key of its numeric keypad in the mode the
+  // program has set: '0'-'9', '*', '+', ',', '-', '.', '/', '=', and '\r'
+  // for the keypad's Enter.
+  std::string KeypadKey(char key);
 
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }

@@ -279,13 +279,22 @@ TEST_F(TerminalBackendTest, KeysArriveAsPcCodes) {
   }
 }
 
-// The size notice, centred on a terminal of the given size, as one line.
-bool ShowsSizeNotice(const test::VtermScreen& s) {
-  const std::string notice = "STRIPEWRIGHT needs a terminal of 80x25; this one is " +
-                             std::to_string(s.Columns()) + "x" + std::to_string(s.Rows());
-  const int length = static_cast<int>(notice.size());
-  return s.Text((s.Columns() - length) / 2 + 1, (s.Rows() - 1) / 2 + 1, length) == notice;
+// The size notice on a terminal wide enough for each of its two lines:
+// both centred, the pair in the middle row.
+bool ShowsNoticeNeeding(const test::VtermScreen& s, int rows_needed) {
+  const std::string needed = "80x" + std::to_string(rows_needed);
+  const std::string lines[] = {"STRIPEWRIGHT needs a terminal of " + needed + "; this one is " +
+                                   std::to_string(s.Columns()) + "x" + std::to_string(s.Rows()) + ";",
+                               "resize the window to at least " + needed + ", or press Ctrl-C to leave"};
+  const int top = (s.Rows() - 2) / 2 + 1;
+  for (int i = 0; i < 2; ++i) {
+    const int length = static_cast<int>(lines[i].size());
+    if (s.Text((s.Columns() - length) / 2 + 1, top + i, length) != lines[i]) return false;
+  }
+  return true;
 }
+
+bool ShowsSizeNotice(const test::VtermScreen& s) { return ShowsNoticeNeeding(s, 24); }
 
 TEST_F(TerminalBackendTest, SmallTerminalShowsTheNoticeDropsKeysAndRedrawsWhenLargeEnough) {
   Start(20, 70);
@@ -298,6 +307,10 @@ TEST_F(TerminalBackendTest, SmallTerminalShowsTheNoticeDropsKeysAndRedrawsWhenLa
   EXPECT_NE(pty_->Text(1, 1, 5), "HELLO");
   pty_->Send("a");
   EXPECT_FALSE(backend_->KeyWaiting()) << "keys typed meanwhile are dropped";
+  EXPECT_FALSE(backend_->LeaveRequested());
+  pty_->Send("\x03");
+  EXPECT_FALSE(backend_->KeyWaiting()) << "Ctrl-C is no key for the program here";
+  EXPECT_TRUE(backend_->LeaveRequested()) << "but asks to leave";
 
   ResizeTo(25, 80);
   backend_->KeyWaiting();
@@ -306,9 +319,97 @@ TEST_F(TerminalBackendTest, SmallTerminalShowsTheNoticeDropsKeysAndRedrawsWhenLa
   pty_->Send("b");
   EXPECT_EQ(NextKey(), 'b');
 
-  ResizeTo(24, 100);
+  ResizeTo(23, 100);
   backend_->KeyWaiting();
   EXPECT_TRUE(pty_->WaitFor(ShowsSizeNotice)) << pty_->Dump();
+}
+
+TEST_F(TerminalBackendTest, CtrlCWhileTheScreenShowsIsAKey) {
+  Start();
+  ShowAndSettle(BlankScreen());
+  pty_->Send("\x03");
+  EXPECT_EQ(NextKey(), 3);
+  EXPECT_FALSE(backend_->LeaveRequested());
+}
+
+struct LastRowCase {
+  const char* name;
+  std::uint8_t ch;
+  std::uint8_t attr;
+  bool cursor_there;  // the cursor on row 25, in the shape below
+  bool cursor_hidden;
+  bool fits;
+};
+
+// 24 rows show rows 1-24 as long as row 25 of the frame shows nothing.
+TEST_F(TerminalBackendTest, TwentyFourRowsShowTheScreenWhileRowTwentyFiveIsBlank) {
+  const LastRowCase cases[] = {
+      {"spaces", ' ', 0x07, false, false, true},
+      {"bright and blinking spaces", ' ', 0x8F, false, false, true},
+      {"NUL and 255 show as blanks", 0, 0x07, false, false, true},
+      {"hidden cursor", ' ', 0x07, true, true, true},
+      {"a letter", 'x', 0x07, false, false, false},
+      {"spaces on blue", ' ', 0x17, false, false, false},
+      {"visible cursor", ' ', 0x07, true, false, false},
+  };
+  Start(24, 80);
+  for (const LastRowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenModel screen = BlankScreen();
+    PutText(screen, 0, 0, "TOP", 0x1F);
+    PutText(screen, 77, 23, "END", 0x1F);
+    Put(screen, 40, 24, c.ch, c.attr);
+    if (c.ch == 0) Put(screen, 41, 24, 255, 0x07);
+    screen.cursor_row = c.cursor_there ? 24 : 10;
+    screen.cursor_shape = c.cursor_hidden ? 0x2000 : 0x0607;
+    ShowAndSettle(screen);
+    if (c.fits) {
+      EXPECT_TRUE(pty_->WaitForText(78, 24, "END")) << pty_->Dump();
+      EXPECT_EQ(pty_->Text(1, 1, 3), "TOP");
+      EXPECT_EQ(pty_->Cell(80, 24).background, 4);
+    } else {
+      EXPECT_TRUE(pty_->WaitFor([](const test::VtermScreen& s) { return ShowsNoticeNeeding(s, 25); }))
+          << pty_->Dump();
+      EXPECT_FALSE(pty_->Inspect([](const test::VtermScreen& s) { return s.Contains("TOP"); }));
+    }
+  }
+}
+
+// Keys the program asked for: the keypad is in application mode while the
+// backend holds the terminal, and back in normal mode once it is closed.
+TEST_F(TerminalBackendTest, KeypadSendsItsOwnKeysWhileTheTerminalIsHeld) {
+  Start();
+  ShowAndSettle(BlankScreen());
+  EXPECT_EQ(pty_->PressKeypad("\r"), "\x1bOM");
+  EXPECT_EQ(NextKey(), 13);
+  EXPECT_EQ(pty_->PressKeypad("0"), "\x1bOp");
+  EXPECT_EQ(NextKey(), '0');
+
+  backend_->Close();
+  pty_->WaitQuiet(30ms);
+  EXPECT_EQ(pty_->PressKeypad("\r0"), "\n0");
+}
+
+TEST_F(TerminalBackendTest, CursorThatCannotBeHiddenIsParkedBelowRightOfTheScreen) {
+  Start(30, 100, "vt100");
+  ScreenModel screen = BlankScreen();
+  PutText(screen, 0, 5, "MENU", 0x07);
+  screen.cursor_column = 4;
+  screen.cursor_row = 5;
+  screen.cursor_shape = 0x2000;
+  ShowAndSettle(screen);
+  pty_->Inspect([](const test::VtermScreen& s) {
+    EXPECT_EQ(s.CursorColumn(), 80);
+    EXPECT_EQ(s.CursorRow(), 25);
+  });
+
+  screen.cursor_shape = 0x0607;
+  ++screen.version;
+  ShowAndSettle(screen);
+  pty_->Inspect([](const test::VtermScreen& s) {
+    EXPECT_EQ(s.CursorColumn(), 5);
+    EXPECT_EQ(s.CursorRow(), 6);
+  });
 }
 
 TEST_F(TerminalBackendTest, KeysTypedBeforeTheTerminalShrankWaitUntilItIsLargeEnough) {

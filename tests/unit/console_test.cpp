@@ -173,6 +173,30 @@ TEST_F(ConsoleTest, DisplayIsUpdatedWhenTheProgramWaitsNotOnEveryWrite) {
   EXPECT_EQ(backend.frames_shown, 2);
 }
 
+// A backend on which the user has asked to leave; leaving is a throw here.
+struct LeavingBackend : ScriptedConsole {
+  struct Left {};
+  void HonourLeaveRequest() override { throw Left{}; }
+};
+
+// The request is honoured where the program reads or polls the keyboard,
+// and never where the printer channel waits inside a write (pauses, typed
+// keys queued, an Esc looked for) or where the screen is brought up to date.
+TEST(ConsoleLeaveRequest, TakesEffectOnlyAtKeyReadsAndKeyPolls) {
+  LeavingBackend backend;
+  Console console(backend);
+  backend.Type({'a', 27, ExtendedKey(72)});
+  EXPECT_NO_THROW(console.Pause(100));
+  EXPECT_NO_THROW(console.QueueTypedKeys());
+  EXPECT_NO_THROW(console.TakeTypedEscape());
+  console.WriteText("x");
+  EXPECT_NO_THROW(console.Refresh());
+  EXPECT_NO_THROW(console.RefreshIfDue());
+  EXPECT_NO_THROW(console.HonourStopRequest());
+  EXPECT_THROW(console.KeyWaiting(), LeavingBackend::Left) << "even with keys queued";
+  EXPECT_THROW(console.ReadKeyCode(), LeavingBackend::Left);
+}
+
 TEST_F(ConsoleTest, SetTextModeResetsWindowAndTextAttr) {
   console.SetWindow(5, 5, 10, 10);
   console.SetTextAttr(0x4E);

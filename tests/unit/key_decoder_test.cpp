@@ -172,6 +172,22 @@ const KeyCase kTypedCharacters[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Typed, KeyDecoderTest, ::testing::ValuesIn(kTypedCharacters), CaseName);
 
+// The numeric keypad in application mode (xterm, VT100, the Linux console,
+// rxvt): each key reads as the character on it, as the PC's keypad gives.
+const KeyCase kApplicationKeypad[] = {
+    {"Digits",
+     "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
+     {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}},
+    {"Signs", "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX", {'*', '+', ',', '-', '.', '/', '='}},
+    {"Enter", "\x1bOM", {13}},
+    {"ShiftEnter", "\x1bO2M", {13}},
+    {"PfKeysAreF1ToF4", "\x1bOP\x1bOS", {Ext(59), Ext(62)}},
+    {"DigitThenLetter", "\x1bOq9", {'1', '9'}},
+    {"CtrlDigitHasNoCode", "\x1bO5q", {}},
+    {"CentreKeyHasNoCode", "\x1bOE", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Keypad, KeyDecoderTest, ::testing::ValuesIn(kApplicationKeypad), CaseName);
+
 TEST(KeyDecoder, ReadsLatin1OutsideUtf8) {
   EXPECT_EQ(Decode("\xe9\xa3", false), (std::vector<int>{130, 156}));
   EXPECT_EQ(Decode("\x80", false), std::vector<int>{});
