@@ -179,6 +179,11 @@ void SoakOne(std::uint32_t seed, LabelScanner& scanner) {
   for (int key : RandomKeys(random, 300 + static_cast<int>(random() % 300))) backend.Type({key});
 
   backend.gradual_typing = true;
+  // No screen of the program draws on row 25, so an 80x24 terminal loses nothing.
+  backend.on_show = [&](const ScreenModel& frame) {
+    EXPECT_EQ(test::RowText(frame, 25), std::string(80, ' '))
+        << test::ScreenDiff(test::ExpectedScreen().screen, frame);
+  };
   backend.on_read_key = [&] {
     const ScreenModel& s = console.Screen();
     // The option field of the menu: the cursor on its cell, under the title.

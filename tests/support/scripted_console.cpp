@@ -37,6 +37,7 @@ void ScriptedConsole::Pause(int milliseconds) {
 void ScriptedConsole::Show(const ScreenModel& screen) {
   ++frames_shown;
   last_frame = screen;
+  if (on_show) on_show(screen);
 }
 
 int ScriptedConsole::Beeps() const {

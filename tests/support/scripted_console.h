@@ -60,6 +60,8 @@ class ScriptedConsole : public ConsoleBackend {
   bool record_frames_at_key_reads = false;
   // Called at every ReadKey before the key is taken.
   std::function<void()> on_read_key;
+  // Called with every frame shown.
+  std::function<void(const ScreenModel&)> on_show;
   // Off: every scripted key counts as typed from the start. On: the keys are
   // typed one at a time as the program goes: one whenever it blocks for a
   // key with none typed, one at every Pause and one at every third poll.
