@@ -168,8 +168,14 @@ void PrinterChannel::CheckPrinterReady(Screen& screen) {
     screen.EntryStatus = 1;
     if (!QueryStatus(screen)) break;
     Beep(console);
-    OpenPopup(screen, {.X1 = 20, .Y1 = 12, .X2 = 67, .Y2 = 16, .Foreground = 15, .Background = 4,
-                       .FrameStyle = 2, .Title = " ERROR - PRINTER OFF LINE  "});
+    OpenPopup(screen, {.X1 = 20,
+                       .Y1 = 12,
+                       .X2 = 67,
+                       .Y2 = 16,
+                       .Foreground = 15,
+                       .Background = 4,
+                       .FrameStyle = 2,
+                       .Title = " ERROR - PRINTER OFF LINE  "});
     SetCursorShape(console, HiddenCursor);
     console.WriteText("\r\n");
     console.WriteText("  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT");

@@ -1,10 +1,12 @@
 #pragma once
 // A printer port for tests and benchmarks: it records every byte it takes
-// and answers from scripted lists of statuses.
+// and answers from scripted lists of statuses. It can also wait as a real
+// port waits for a slow printer, asking the channel's watch at every step.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/printer_port.h"
@@ -19,18 +21,40 @@ class ScriptedPort : public PrinterPort {
   // Status answers for PortStatus, one per call, then status.
   std::deque<std::uint8_t> status_answers;
   std::uint8_t status = 0x90;
+  // Answers for PortDrain, one per call, then drain_status.
+  std::deque<std::uint8_t> drain_answers;
+  std::uint8_t drain_status = 0x90;
+  // What PortReason says.
+  std::string reason;
 
   // Every byte taken (answered without a fault bit), in order.
   std::vector<std::uint8_t> bytes;
   // Every byte offered, taken or not.
   std::vector<std::uint8_t> offered;
   int status_queries = 0;
+  int drains = 0;
+  int closes = 0;
   // Called at every PortPrintByte before it answers; tests use it to look at
   // the screen or type keys at a chosen point of a job.
   std::function<void()> on_print;
 
+  // A refused byte, a refused drain and every status query first wait this
+  // many steps; at each, on_wait is called and then the watch is asked, and
+  // a watch that says no ends the wait.
+  int wait_steps = 0;
+  std::function<void()> on_wait;
+  int waits = 0;
+  PortWatch watch;
+
   std::uint8_t PortPrintByte(std::uint8_t byte) override;
   std::uint8_t PortStatus() override;
+  std::uint8_t PortDrain() override;
+  void PortClose() override { ++closes; }
+  std::string PortReason() const override { return reason; }
+  void SetWatch(PortWatch port_watch) override { watch = std::move(port_watch); }
+
+ private:
+  void Wait();
 };
 
 }  // namespace sw

@@ -25,5 +25,20 @@ TEST_F(OffLineNoticeTest, BellAndBlinkingTextAtColumn35OfRow20) {
   EXPECT_EQ(console.CursorColumn(), 53);
 }
 
+TEST_F(OffLineNoticeTest, TheReasonStandsOnRow22UntilTheNextByteIsTaken) {
+  console.SetTextAttr(0x07);
+  p.notice.PrinterRefused("printer.example: name not found", true);
+  EXPECT_EQ(TextAt(console.Screen(), 1, 22, 80),
+            std::string(24, ' ') + "printer.example: name not found" + std::string(25, ' '));
+  EXPECT_TRUE(test::AllAttr(console.Screen(), 1, 22, 80, 0x0C));
+  p.notice.PrinterTook();
+  EXPECT_EQ(test::RowText(console.Screen(), 22), std::string(80, ' '));
+  EXPECT_TRUE(test::AllAttr(console.Screen(), 1, 22, 80, 0x07));
+  // The rest of what a taken byte does stays as it was.
+  EXPECT_EQ(console.CursorColumn(), 61);
+  EXPECT_EQ(console.CursorRow(), 20);
+  EXPECT_EQ(console.TextAttr(), 0x0F);
+}
+
 }  // namespace
 }  // namespace sw

@@ -6,6 +6,7 @@
 
 #include "program_fixture.h"
 #include "screen_diff.h"
+#include "stream_description.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {
@@ -180,6 +181,140 @@ TEST_F(ChannelTest, KeyWithTwoCodesAsksTwiceAndEscGivesUp) {
   EXPECT_TRUE(test::SameCells(before, console.Screen()));
   EXPECT_EQ(console.TextAttr(), attr & 0x8F);
   EXPECT_EQ(console.CursorShape(), NormalCursor);
+}
+
+// A port attempt takes 3 s in 50 ms steps, as a stalled printer's does.
+constexpr int kAttemptSteps = 60;
+
+TEST_F(ChannelTest, EscWhileAnAttemptWaitsGivesUpAtOnce) {
+  port.print_status = kOffLine;
+  port.wait_steps = kAttemptSteps;
+  int steps_after_esc = -1;
+  port.on_wait = [&] {
+    backend.clock_ms += 50;
+    if (steps_after_esc >= 0) ++steps_after_esc;
+    // A second into the second attempt, with the notice on the screen.
+    if (port.offered.size() == 2 && port.waits == kAttemptSteps + 20) {
+      backend.Type({kKeyEsc});
+      steps_after_esc = 0;
+    }
+  };
+  printer.Write("A");
+  EXPECT_TRUE(printer.PrinterAborted());
+  EXPECT_EQ(port.offered.size(), 2u);  // the attempt ended, and no other followed
+  EXPECT_EQ(steps_after_esc, 0);
+  EXPECT_EQ(backend.bells, 1);
+}
+
+TEST_F(ChannelTest, EscTypedWhileTheFirstAttemptWaitsIsLeftForTheJob) {
+  port.print_answers = {0x90, kOffLine};
+  port.wait_steps = kAttemptSteps;
+  port.on_wait = [&] {
+    if (port.waits == 5) backend.Type({kKeyEsc});
+  };
+  printer.Write("AB");
+  EXPECT_FALSE(printer.PrinterAborted());
+  EXPECT_TRUE(test::SameStream("AB", sp.Printed()));
+  EXPECT_EQ(console.ReadKeyCode(), kKeyEsc);  // the job's STOP NOW
+}
+
+TEST_F(ChannelTest, ALabelCountsAsPrintedOnlyOnceItHasReachedThePrinter) {
+  port.reason = "socket://printer:9100: not taking data";
+  port.drain_answers = {kOffLine, kOffLine};
+  printer.Write("label");
+  printer.FinishLabel();
+  EXPECT_FALSE(printer.PrinterAborted());
+  EXPECT_EQ(port.drains, 3);
+  EXPECT_EQ(backend.bells, 2);
+  EXPECT_GE(backend.clock_ms, 2000);
+  EXPECT_EQ(TextAt(sp.Screen(), 35, 20, 26), std::string(26, ' '));  // the notice went with the drain
+  EXPECT_EQ(test::RowText(sp.Screen(), 22), std::string(80, ' '));   // and its reason
+}
+
+TEST_F(ChannelTest, EscWhileALabelDrainsGivesUp) {
+  port.drain_status = kOffLine;
+  backend.gradual_typing = true;
+  backend.Type({kKeyEsc});
+  printer.Write("label");
+  printer.FinishLabel();
+  EXPECT_TRUE(printer.PrinterAborted());
+  printer.Write("more");  // discarded
+  EXPECT_TRUE(test::SameStream("label", sp.Printed()));
+}
+
+TEST_F(ChannelTest, AJobEndsDrainedWithThePrinterClosed) {
+  printer.Write("job");
+  printer.FinishJob();
+  EXPECT_EQ(port.drains, 1);
+  EXPECT_EQ(port.closes, 1);
+  EXPECT_EQ(backend.bells, 0);
+}
+
+TEST(ChannelGiveUp, APrinterLeftInsideACommandGetsItFinishedBeforeTheNextJob) {
+  const std::string cell = std::string("\x1bL\x15\x00", 4) + std::string(21, '\xFF');
+  struct Case {
+    const char* name;
+    std::string sent;
+    std::size_t taken;  // bytes the printer took before it stopped
+    std::string completion;
+  };
+  const Case cases[] = {
+      {"InTheColumns", cell, 9, std::string(16, '\0') + "\r\n"},
+      {"InTheColumnCount", cell, 3, std::string(22, '\0') + "\r\n"},
+      {"AfterEsc", "\x1b\x33\x02", 1, "2\r\n"},
+      {"InTheSpacing", "\x1b\x33\x02", 2, std::string(1, '\0') + "\r\n"},
+      {"BetweenCommands", "AB\x1b\x33\x02", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScriptedProgram sp;
+    sp.port.on_print = [&] {
+      if (sp.port.offered.size() == c.taken + 1) sp.port.print_status = kOffLine;
+    };
+    // Esc once the notice shows, while the next attempt waits.
+    sp.port.wait_steps = 1;
+    sp.port.on_wait = [&] {
+      if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
+    };
+    sp.printer.Write(c.sent);
+    ASSERT_TRUE(sp.printer.PrinterAborted());
+    sp.port.print_status = 0x90;
+    sp.printer.CheckPrinterReady(sp.screen);
+    EXPECT_TRUE(test::SameStream(c.sent.substr(0, c.taken) + c.completion, sp.Printed()));
+  }
+}
+
+TEST_F(ChannelTest, TheReasonStandsUnderTheOffLinePopupAndGoesWithIt) {
+  port.status_answers = {0x00};
+  port.reason = "/dev/usb/lp0: permission denied (add yourself to group lp)";
+  backend.record_frames_at_key_reads = true;
+  backend.Type({' '});
+  const ScreenModel before = sp.Screen();
+  printer.CheckPrinterReady(screen);
+  const ScreenModel& popup = backend.frames_at_key_reads[0];
+  // In the status bar's colours, a column wider than the text on each side.
+  EXPECT_EQ(test::RowText(popup, 24), std::string(11, ' ') + port.reason + std::string(11, ' '));
+  EXPECT_TRUE(test::AllAttr(popup, 11, 24, 60, 0x4F));
+  EXPECT_TRUE(test::SameCells(before, sp.Screen()));
+}
+
+TEST_F(ChannelTest, ASlowReadinessCheckSaysSoAfterHalfASecond) {
+  struct Case {
+    int steps;  // 50 ms each
+    bool shown;
+  };
+  for (const Case& c : {Case{5, false}, Case{30, true}}) {
+    test::ScriptedProgram fresh;
+    fresh.port.wait_steps = c.steps;
+    fresh.port.on_wait = [&] { fresh.backend.clock_ms += 50; };
+    const ScreenModel before = fresh.Screen();
+    fresh.printer.CheckPrinterReady(fresh.screen);
+    EXPECT_EQ(
+        test::RowText(fresh.backend.last_frame, 24).find("CHECKING THE PRINTER ...") != std::string::npos,
+        c.shown)
+        << c.steps;
+    EXPECT_TRUE(test::SameCells(before, fresh.Screen())) << c.steps;
+  }
 }
 
 }  // namespace
