@@ -1,0 +1,326 @@
+#include "app/command_line.h"
+
+#include <array>
+#include <string_view>
+
+#include "jobs/label_list.h"
+#include "jobs/outside_text.h"
+#include "platform/printer_target.h"
+
+#ifndef STRIPEWRIGHT_VERSION
+#error "STRIPEWRIGHT_VERSION must be defined by the build (the project's version)"
+#endif
+
+namespace sw {
+namespace {
+
+constexpr std::string_view kProgram = "stripewright";
+
+enum class Option { kName, kCopies, kPasses, kPrinter, kWait, kSkip, kPins, kHelp, kVersion };
+
+// Which commands take an option.
+enum CommandSet : unsigned { kForPrint = 1, kForSeries = 2, kForTestPattern = 4, kForAll = 7 };
+
+struct OptionSpec {
+  Option option;
+  std::string_view long_name;  // without the "--"
+  char short_name;             // 0: none
+  bool takes_value;
+  unsigned commands;
+};
+
+constexpr std::array<OptionSpec, 9> kOptions{{
+    {Option::kName, "name", 0, true, kForPrint | kForSeries},
+    {Option::kCopies, "copies", 0, true, kForPrint},
+    {Option::kPasses, "passes", 0, true, kForTestPattern},
+    {Option::kPrinter, "printer", 'p', true, kForAll},
+    {Option::kWait, "wait", 0, true, kForAll},
+    {Option::kSkip, "skip", 0, true, kForAll},
+    {Option::kPins, "pins", 0, true, kForAll},
+    {Option::kHelp, "help", 0, false, kForAll},
+    {Option::kVersion, "version", 0, false, kForAll},
+}};
+
+struct CommandSpec {
+  Command command;
+  std::string_view word;
+  CommandSet set;
+};
+
+constexpr std::array<CommandSpec, 3> kCommands{{
+    {Command::kPrint, "print", kForPrint},
+    {Command::kSeries, "series", kForSeries},
+    {Command::kTestPattern, "test-pattern", kForTestPattern},
+}};
+
+// An option as it was met: its spec, how it was typed, its value.
+struct OptionUse {
+  const OptionSpec* spec;
+  std::string typed;
+  std::string value;
+};
+
+std::string Quoted(std::string_view text) { return "'" + ShowText(text) + "'"; }
+
+std::string RangeText(NumberRange range) {
+  return std::to_string(range.least) + " to " + std::to_string(range.most);
+}
+
+std::string HelpText() {
+  const std::string name_max = std::to_string(kMaxLabelName);
+  return "Usage: stripewright\n"
+         "  or:  stripewright print [--name NAME] [--copies N] [OPTION]... [FILE|-]\n"
+         "  or:  stripewright series [--name NAME] [OPTION]... FROM TO\n"
+         "  or:  stripewright test-pattern [--passes N] [OPTION]...\n"
+         "Print Code 39 barcode labels on an Epson-compatible dot-matrix printer.\n"
+         "With no arguments, run the full-screen program.\n"
+         "\n"
+         "Commands:\n"
+         "  print          one label for each non-empty line of FILE, or of standard\n"
+         "                   input when FILE is - or not given\n"
+         "  series         one label for every number from FROM up to TO\n"
+         "  test-pattern   the alignment pattern, to line the label stock up\n"
+         "\n"
+         "Options:\n"
+         "      --name NAME        the name on top of every label (print, series; at\n"
+         "                           most " +
+         name_max +
+         " characters from space to '~')\n"
+         "      --copies N         print each label N times in a row (print; " +
+         RangeText(kCopiesRange) +
+         ",\n"
+         "                           default 1)\n"
+         "      --passes N         print the pattern N times (test-pattern; " +
+         RangeText(kPassesRange) +
+         ",\n"
+         "                           default 1)\n"
+         "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n"
+         "                           socket://HOST[:PORT], or - for standard output\n"
+         "                           (default: STRIPEWRIGHT_PRINTER, else /dev/lp0)\n"
+         "      --wait SECONDS     how long to wait for a printer that is not ready\n"
+         "                           (" +
+         RangeText(kWaitRange) + ", default " + std::to_string(kDefaultWaitSeconds) +
+         ")\n"
+         "      --skip N           leave out the first N labels, to resume a run\n"
+         "                           (" +
+         RangeText(kSkipRange) +
+         ", default 0)\n"
+         "      --pins 9|24        the printer's kind, 9-pin or 24-pin\n"
+         "                           (default: STRIPEWRIGHT_PINS, else 9)\n"
+         "      --help             show this help and exit\n"
+         "      --version          show the version and exit\n"
+         "\n"
+         "Exit status:\n"
+         "  0    every label was handed to the printer\n"
+         "  1    the printer was not ready within --wait\n"
+         "  2    bad usage or a bad list; nothing was printed\n"
+         "  130  stopped by Ctrl-C (143: by SIGTERM), after the label being printed\n"
+         "\n"
+         "See stripewright(1) for the list format and the full-screen program.\n";
+}
+
+CommandLine Text(Command command, std::string text) {
+  CommandLine line;
+  line.command = command;
+  line.text = std::move(text);
+  return line;
+}
+
+CommandLine UsageError(std::string_view message) {
+  CommandLine line = Text(Command::kUsageError, std::string(kProgram) + ": " + std::string(message) +
+                                                    "\nTry 'stripewright --help' for more information.\n");
+  line.exit_status = kExitUsage;
+  return line;
+}
+
+// True for an argument that is an option: it starts with "-", is not "-"
+// alone and is not a number such as -5 or -.5.
+bool LooksLikeOption(std::string_view argument) {
+  if (argument.size() < 2 || argument[0] != '-') return false;
+  const char second = argument[1];
+  return !((second >= '0' && second <= '9') || second == '.');
+}
+
+const OptionSpec* FindLong(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.long_name == name) return &spec;
+  }
+  return nullptr;
+}
+
+const OptionSpec* FindShort(char name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.short_name != 0 && spec.short_name == name) return &spec;
+  }
+  return nullptr;
+}
+
+// A whole number of decimal digits within `range`.
+std::optional<std::uint64_t> WholeNumber(std::string_view text, NumberRange range) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    const auto d = static_cast<std::uint64_t>(digit - '0');
+    if (d > range.most || value > (range.most - d) / 10) return std::nullopt;
+    value = value * 10 + d;
+  }
+  if (value < range.least) return std::nullopt;
+  return value;
+}
+
+// The pins a value names, 9 or 24.
+std::optional<int> Pins(std::string_view text) {
+  if (text == "9") return 9;
+  if (text == "24") return 24;
+  return std::nullopt;
+}
+
+// Gives an option's value to `line`; returns the fault, empty when taken.
+std::string TakeOption(const OptionUse& use, CommandLine& line) {
+  const std::string& value = use.value;
+  const auto number = [&](NumberRange range, std::uint64_t& into) -> std::string {
+    const std::optional<std::uint64_t> n = WholeNumber(value, range);
+    if (!n) return use.typed + " takes a whole number from " + RangeText(range) + ", not " + Quoted(value);
+    into = *n;
+    return {};
+  };
+  switch (use.spec->option) {
+    case Option::kName: {
+      const std::string fault = CheckLabelName(value);
+      if (!fault.empty()) return use.typed + ": " + fault;
+      line.name = value;
+      return {};
+    }
+    case Option::kCopies: return number(kCopiesRange, line.copies);
+    case Option::kPasses: return number(kPassesRange, line.passes);
+    case Option::kWait: return number(kWaitRange, line.wait_seconds);
+    case Option::kSkip: return number(kSkipRange, line.skip);
+    case Option::kPrinter:
+      if (value.empty()) return use.typed + " needs a TARGET";
+      if (value != "-" && PrinterTargetFromEnvironment(value.c_str()).kind == PrinterTargetKind::kInvalid) {
+        return use.typed + ": " + Quoted(value) + " is not socket://HOST[:PORT] with a port from 1 to 65535";
+      }
+      line.printer = value;
+      return {};
+    case Option::kPins: {
+      const std::optional<int> pins = Pins(value);
+      if (!pins) return use.typed + " takes 9 or 24, not " + Quoted(value);
+      line.pins = *pins;
+      return {};
+    }
+    case Option::kHelp:
+    case Option::kVersion: break;
+  }
+  return {};
+}
+
+// The arguments a command takes, put into `line`; returns the fault.
+std::string TakeArguments(std::string_view command, const std::vector<std::string>& words,
+                          CommandLine& line) {
+  const std::size_t given = words.size() - 1;
+  const auto one_too_many = [&](std::size_t allowed, std::string_view what) {
+    return std::string(command) + " takes " + std::string(what) + "; " + Quoted(words[allowed + 1]) +
+           " is one too many";
+  };
+  switch (line.command) {
+    case Command::kPrint:
+      if (given > 1) return one_too_many(1, "at most one FILE");
+      if (given == 1) line.list = words[1];
+      return {};
+    case Command::kSeries:
+      if (given < 2) return "series needs FROM and TO";
+      if (given > 2) return one_too_many(2, "only FROM and TO");
+      line.from = words[1];
+      line.to = words[2];
+      return {};
+    case Command::kTestPattern:
+      if (given > 0) return one_too_many(0, "no arguments");
+      return {};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting) {
+  if (arguments.empty()) return CommandLine{};
+
+  // Sort the arguments into options and words (the command, then its
+  // arguments); --help and --version answer at once.
+  std::vector<OptionUse> uses;
+  std::vector<std::string> words;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (options_ended || !LooksLikeOption(argument)) {
+      words.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    OptionUse use{nullptr, {}, {}};
+    std::optional<std::string> attached;
+    if (argument.starts_with("--")) {
+      const std::size_t equals = argument.find('=');
+      use.typed = argument.substr(0, equals);
+      use.spec = FindLong(std::string_view(use.typed).substr(2));
+      if (equals != std::string::npos) attached = argument.substr(equals + 1);
+    } else {
+      use.typed = argument.substr(0, 2);
+      use.spec = FindShort(argument[1]);
+      if (argument.size() > 2) attached = argument.substr(2);
+    }
+    if (use.spec == nullptr) return UsageError("unknown option " + Quoted(use.typed));
+    if (!use.spec->takes_value && attached) return UsageError(use.typed + " takes no value");
+    if (use.spec->takes_value) {
+      if (attached) {
+        use.value = *attached;
+      } else if (i + 1 < arguments.size()) {
+        use.value = arguments[++i];
+      } else {
+        return UsageError(use.typed + " needs a value");
+      }
+    }
+    if (use.spec->option == Option::kHelp) return Text(Command::kHelp, HelpText());
+    if (use.spec->option == Option::kVersion) {
+      return Text(Command::kVersion, std::string(kProgram) + " " STRIPEWRIGHT_VERSION "\n");
+    }
+    uses.push_back(std::move(use));
+  }
+
+  if (words.empty()) return UsageError("a command is needed: print, series or test-pattern");
+  const CommandSpec* command = nullptr;
+  for (const CommandSpec& spec : kCommands) {
+    if (spec.word == words[0]) command = &spec;
+  }
+  if (command == nullptr) {
+    return UsageError("unknown command " + Quoted(words[0]) +
+                      "; the commands are print, series and test-pattern");
+  }
+
+  CommandLine line;
+  line.command = command->command;
+  bool pins_given = false;
+  for (const OptionUse& use : uses) {
+    if ((use.spec->commands & command->set) == 0) {
+      return UsageError(std::string(command->word) + " takes no " + use.typed + " option");
+    }
+    const std::string fault = TakeOption(use, line);
+    if (!fault.empty()) return UsageError(fault);
+    pins_given = pins_given || use.spec->option == Option::kPins;
+  }
+  const std::string fault = TakeArguments(command->word, words, line);
+  if (!fault.empty()) return UsageError(fault);
+
+  if (!pins_given && pins_setting != nullptr && *pins_setting != '\0') {
+    const std::optional<int> pins = Pins(pins_setting);
+    if (!pins) return UsageError("STRIPEWRIGHT_PINS is " + Quoted(pins_setting) + "; it takes 9 or 24");
+    line.pins = *pins;
+  }
+  return line;
+}
+
+}  // namespace sw

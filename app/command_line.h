@@ -1,0 +1,87 @@
+#pragma once
+// The program's arguments. With none it is the full-screen program; with a
+// command it prints without a screen:
+//   stripewright print [--name NAME] [--copies N] [FILE|-]
+//   stripewright series [--name NAME] FROM TO
+//   stripewright test-pattern [--passes N]
+// each with --printer/-p TARGET, --wait SECONDS, --skip N and --pins 9|24;
+// --help and --version anywhere. Nothing here reads a file or the
+// environment: what the program was given comes in, a plain value goes out.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+inline constexpr int kExitUsage = 2;
+
+enum class Command {
+  kFullScreen,   // no arguments
+  kPrint,        // one label per line of a list
+  kSeries,       // the numbered series from FROM to TO
+  kTestPattern,  // the alignment pattern
+  kHelp,         // `text` is the help, for standard output
+  kVersion,      // `text` is the version line, for standard output
+  kUsageError,   // `text` says what is wrong, for standard error
+};
+
+// A number option's range, both ends included; the messages name it.
+struct NumberRange {
+  std::uint64_t least;
+  std::uint64_t most;
+};
+inline constexpr NumberRange kCopiesRange{1, 10'000};
+inline constexpr NumberRange kPassesRange{1, 100};
+inline constexpr NumberRange kWaitRange{0, 86'400};
+// Enough to resume any series of numbers of up to 11 digits.
+inline constexpr NumberRange kSkipRange{0, 999'999'999'999};
+
+inline constexpr int kDefaultWaitSeconds = 60;
+
+struct CommandLine {
+  Command command = Command::kFullScreen;
+
+  // print and series: the name on top of every label, checked with
+  // CheckLabelName; empty when not given.
+  std::string name;
+  // print: how many times each label is printed in a row.
+  std::uint64_t copies = 1;
+  // print: the list's path, "-" (also when none is given) for standard input.
+  std::string list = "-";
+  // series: the two numbers as typed; the series reads them with
+  // SeriesNumber::Read, as menu choice 3 reads its fields.
+  std::string from;
+  std::string to;
+  // test-pattern: how many patterns.
+  std::uint64_t passes = 1;
+
+  // Every command: where the labels go, as typed ("-" is standard output;
+  // none: STRIPEWRIGHT_PRINTER decides); seconds to wait for a printer that
+  // is not ready; labels to leave out at the start, to resume a run; the
+  // printer's pins, 9 or 24.
+  std::optional<std::string> printer;
+  std::uint64_t wait_seconds = kDefaultWaitSeconds;
+  std::uint64_t skip = 0;
+  int pins = 9;
+
+  // kHelp, kVersion and kUsageError: what to write, ending in a line end.
+  std::string text;
+  // What the program ends with: 0, or kExitUsage for kUsageError.
+  int exit_status = 0;
+
+  bool operator==(const CommandLine&) const = default;
+};
+
+// Parses the arguments after the program's name. `pins_setting` is the
+// STRIPEWRIGHT_PINS variable (null or empty when unset), the default of
+// --pins; it is looked at only when a command is given without --pins.
+// Options go before or after the arguments and before the command; "--"
+// ends them; "-" and a word such as -5 or -.5 (no option starts with a
+// digit) are arguments. A value follows its option as the next argument or
+// after "=" (--name=NAME, and -pTARGET). When an option is given twice the
+// last one counts.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting);
+
+}  // namespace sw

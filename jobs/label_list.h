@@ -1,0 +1,80 @@
+#pragma once
+// A label list: the barcode texts of a print run, one per non-empty line of
+// a file or of standard input, and the label name printed on top of each.
+// Everything is checked before anything is printed, so a run either has a
+// list that prints whole or a message saying where the list is wrong.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sw {
+
+// The most labels one list may hold unless the caller says otherwise.
+inline constexpr std::size_t kDefaultMaxLabels = 100'000;
+// The name on top of a label: the length of the menu's name field.
+inline constexpr std::size_t kMaxLabelName = 24;
+// What a list may take per label on average before it is refused unread:
+// a text of 28 characters and a CR LF come to 30, the rest leaves room for
+// blank lines and a byte order mark.
+inline constexpr std::size_t kListBytesPerLabel = 64;
+
+struct LabelListResult {
+  // One text per non-empty line, in order, small letters made capitals;
+  // every text 0 < length <= kMaxLabelText, of Code 39 data characters only.
+  std::vector<std::string> texts;
+  // Empty when the list was read; otherwise the first fault, one line:
+  // "list.txt:41:7: '#' cannot be printed in a Code 39 barcode" (line and
+  // column 1-based, the column counted in characters). `texts` is then empty.
+  std::string error;
+};
+
+// Reads the bytes of a list, reported in messages as `list_name` (a file's
+// path as ShowText gives it, or "standard input"). Lines end in LF or CR LF;
+// the last line may have no line end; a UTF-8 byte order mark before the
+// first line is skipped. A list is refused at its first line that is not
+// UTF-8, holds a character a Code 39 symbol cannot carry, or is longer than
+// kMaxLabelText characters; at the line of label max_labels + 1; and when it
+// holds no label at all.
+LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name,
+                              std::size_t max_labels = kDefaultMaxLabels);
+
+// Checks a label name: at most kMaxLabelName characters, each from space to
+// "~". Empty when it may be printed, otherwise one line saying why.
+//
+// The name is sent to the printer in ASCII, one byte per character, exactly
+// as the menu's name field gives it: an Epson-compatible printer prints the
+// codes 32 to 126 the same whatever character table it is set to, while the
+// codes above 127 print as italics, as code page 437 or as a national set
+// depending on its switches, and under the italic table 128 to 159 are
+// control codes that would begin a printer command. A name of single bytes
+// also keeps the centring on the label's top line right.
+std::string CheckLabelName(std::string_view name);
+
+struct ListFile {
+  // The whole file, when `error` is empty.
+  std::string bytes;
+  // How messages name the list: the path as ShowText gives it, or
+  // "standard input" for "-".
+  std::string name;
+  // Empty when the list was read, otherwise one line naming the list and
+  // the reason.
+  std::string error;
+};
+
+// The largest list file that may hold up to `max_labels` labels.
+std::size_t ListByteLimit(std::size_t max_labels);
+
+// Reads the list at `path`, or `standard_input` for "-", whole. Only a
+// regular file or a pipe (FIFO) is read: a directory, a device, a socket or
+// a terminal is refused without being read, and a path that is a device
+// when it is looked at is not opened (opening one can block or rewind it).
+// A FIFO is opened as any reader opens one, waiting for its writer. More
+// than ListByteLimit(max_labels) bytes is refused as soon as it is seen, so
+// a pipe that never ends is read only that far. `standard_input` is left
+// open; a file opened here is closed.
+ListFile ReadListFile(std::string_view path, std::size_t max_labels = kDefaultMaxLabels,
+                      int standard_input = 0);
+
+}  // namespace sw

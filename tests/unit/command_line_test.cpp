@@ -1,0 +1,284 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sw {
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string Joined(const Args& args) {
+  std::string joined;
+  for (const std::string& arg : args) joined += "[" + arg + "]";
+  return joined;
+}
+
+CommandLine Of(Command command, const std::function<void(CommandLine&)>& set = {}) {
+  CommandLine line;
+  line.command = command;
+  if (set) set(line);
+  return line;
+}
+
+TEST(CommandLine, NoArgumentsIsTheFullScreenProgram) { EXPECT_EQ(ParseCommandLine({}, "12"), CommandLine{}); }
+
+TEST(CommandLine, ReadsEveryCommandAndOption) {
+  struct Case {
+    Args args;
+    const char* pins_setting;
+    CommandLine expected;
+  };
+  const Case cases[] = {
+      {{"print"}, nullptr, Of(Command::kPrint)},
+      {{"print", "-"}, nullptr, Of(Command::kPrint)},
+      {{"print", "list.txt"}, nullptr, Of(Command::kPrint, [](CommandLine& l) { l.list = "list.txt"; })},
+      {{"print", "--name", "STOCKROOM 4", "--copies", "3", "list.txt"},
+       nullptr,
+       Of(Command::kPrint,
+          [](CommandLine& l) {
+            l.name = "STOCKROOM 4";
+            l.copies = 3;
+            l.list = "list.txt";
+          })},
+      {{"print", "list.txt", "--copies=3", "--name=Acme Co."},
+       nullptr,
+       Of(Command::kPrint,
+          [](CommandLine& l) {
+            l.name = "Acme Co.";
+            l.copies = 3;
+            l.list = "list.txt";
+          })},
+      {{"--printer", "-", "--wait", "5", "print", "list.txt"},
+       nullptr,
+       Of(Command::kPrint,
+          [](CommandLine& l) {
+            l.printer = "-";
+            l.wait_seconds = 5;
+            l.list = "list.txt";
+          })},
+      {{"print", "-p", "/dev/usb/lp0"},
+       nullptr,
+       Of(Command::kPrint, [](CommandLine& l) { l.printer = "/dev/usb/lp0"; })},
+      {{"print", "-p/tmp/labels.prn"},
+       nullptr,
+       Of(Command::kPrint, [](CommandLine& l) { l.printer = "/tmp/labels.prn"; })},
+      {{"print", "--printer=socket://printer.local:9101"},
+       nullptr,
+       Of(Command::kPrint, [](CommandLine& l) { l.printer = "socket://printer.local:9101"; })},
+      {{"print", "--", "--odd.txt"},
+       nullptr,
+       Of(Command::kPrint, [](CommandLine& l) { l.list = "--odd.txt"; })},
+      {{"print", "--name", "", "--name", "LAST", "--copies", "2", "--copies", "0010"},
+       nullptr,
+       Of(Command::kPrint,
+          [](CommandLine& l) {
+            l.name = "LAST";
+            l.copies = 10;
+          })},
+      {{"print", "--name", "--copies"},
+       nullptr,
+       Of(Command::kPrint, [](CommandLine& l) { l.name = "--copies"; })},
+      {{"print", "--copies", "10000", "--skip", "36"},
+       nullptr,
+       Of(Command::kPrint,
+          [](CommandLine& l) {
+            l.copies = 10000;
+            l.skip = 36;
+          })},
+      {{"series", "1", "120"},
+       nullptr,
+       Of(Command::kSeries,
+          [](CommandLine& l) {
+            l.from = "1";
+            l.to = "120";
+          })},
+      {{"series", "--name", "BIN", "007", "1E3"},
+       nullptr,
+       Of(Command::kSeries,
+          [](CommandLine& l) {
+            l.name = "BIN";
+            l.from = "007";
+            l.to = "1E3";
+          })},
+      {{"series", "-5", "-.5", "--skip", "999999999999"},
+       nullptr,
+       Of(Command::kSeries,
+          [](CommandLine& l) {
+            l.from = "-5";
+            l.to = "-.5";
+            l.skip = 999'999'999'999;
+          })},
+      {{"series", "--", "-x", "12A"},
+       nullptr,
+       Of(Command::kSeries,
+          [](CommandLine& l) {
+            l.from = "-x";
+            l.to = "12A";
+          })},
+      {{"test-pattern"}, nullptr, Of(Command::kTestPattern)},
+      {{"test-pattern", "--passes", "100", "--wait", "0"},
+       nullptr,
+       Of(Command::kTestPattern,
+          [](CommandLine& l) {
+            l.passes = 100;
+            l.wait_seconds = 0;
+          })},
+      {{"test-pattern", "--wait=86400"},
+       nullptr,
+       Of(Command::kTestPattern, [](CommandLine& l) { l.wait_seconds = 86400; })},
+      {{"test-pattern", "--pins", "24"},
+       nullptr,
+       Of(Command::kTestPattern, [](CommandLine& l) { l.pins = 24; })},
+      {{"test-pattern"}, "24", Of(Command::kTestPattern, [](CommandLine& l) { l.pins = 24; })},
+      {{"test-pattern"}, "9", Of(Command::kTestPattern)},
+      {{"test-pattern"}, "", Of(Command::kTestPattern)},
+      {{"test-pattern", "--pins=9"}, "24", Of(Command::kTestPattern)},
+      {{"test-pattern", "--pins", "24"},
+       "12",
+       Of(Command::kTestPattern, [](CommandLine& l) { l.pins = 24; })},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseCommandLine(c.args, c.pins_setting), c.expected) << Joined(c.args);
+}
+
+TEST(CommandLine, RefusesMisuseWithOneMessageAndStatusTwo) {
+  struct Case {
+    Args args;
+    std::string message;
+    const char* pins_setting = nullptr;
+  };
+  const std::string copies = "--copies takes a whole number from 1 to 10000, not ";
+  const std::string commands = "; the commands are print, series and test-pattern";
+  const Case cases[] = {
+      {{"--printer", "-"}, "a command is needed: print, series or test-pattern"},
+      {{"--"}, "a command is needed: print, series or test-pattern"},
+      {{"prnt"}, "unknown command 'prnt'" + commands},
+      {{"list.txt", "print"}, "unknown command 'list.txt'" + commands},
+      {{"\x1B[2J"}, "unknown command '<U+001B>[2J'" + commands},
+      {{"print", "--bogus"}, "unknown option '--bogus'"},
+      {{"print", "--bogus=1"}, "unknown option '--bogus'"},
+      {{"print", "-x"}, "unknown option '-x'"},
+      {{"print", "--nam", "X"}, "unknown option '--nam'"},
+      {{"print", "--version=2"}, "--version takes no value"},
+      {{"print", "--name"}, "--name needs a value"},
+      {{"print", "-p"}, "-p needs a value"},
+      {{"print", "--copies", "0"}, copies + "'0'"},
+      {{"print", "--copies", "10001"}, copies + "'10001'"},
+      {{"print", "--copies", "-1"}, copies + "'-1'"},
+      {{"print", "--copies", "+3"}, copies + "'+3'"},
+      {{"print", "--copies", " 3"}, copies + "' 3'"},
+      {{"print", "--copies", "1.5"}, copies + "'1.5'"},
+      {{"print", "--copies", "3x"}, copies + "'3x'"},
+      {{"print", "--copies="}, copies + "''"},
+      {{"print", "--copies", "99999999999999999999999"}, copies + "'99999999999999999999999'"},
+      {{"test-pattern", "--passes", "0"}, "--passes takes a whole number from 1 to 100, not '0'"},
+      {{"test-pattern", "--passes", "101"}, "--passes takes a whole number from 1 to 100, not '101'"},
+      {{"test-pattern", "--wait", "86401"}, "--wait takes a whole number from 0 to 86400, not '86401'"},
+      {{"test-pattern", "--wait", "1m"}, "--wait takes a whole number from 0 to 86400, not '1m'"},
+      {{"series", "1", "2", "--skip", "1000000000000"},
+       "--skip takes a whole number from 0 to 999999999999, not '1000000000000'"},
+      {{"series", "1", "2", "--skip", "18446744073709551616"},
+       "--skip takes a whole number from 0 to 999999999999, not '18446744073709551616'"},
+      {{"test-pattern", "--pins", "12"}, "--pins takes 9 or 24, not '12'"},
+      {{"test-pattern", "--pins", ""}, "--pins takes 9 or 24, not ''"},
+      {{"test-pattern"}, "STRIPEWRIGHT_PINS is '12'; it takes 9 or 24", "12"},
+      {{"test-pattern"}, "STRIPEWRIGHT_PINS is ' 9'; it takes 9 or 24", " 9"},
+      {{"print", "--name", std::string(25, 'N')}, "--name: a label name holds at most 24 characters"},
+      {{"print", "--name=Caf\xC3\xA9"},
+       "--name: '\xC3\xA9' (character 4 of the name) cannot be printed in a label name, which takes the "
+       "characters from space to '~'"},
+      {{"series", "--name", "A\x1B", "1", "2"},
+       "--name: U+001B (character 2 of the name) cannot be printed in a label name, which takes the "
+       "characters "
+       "from space to '~'"},
+      {{"print", "--printer", ""}, "--printer needs a TARGET"},
+      {{"print", "-p", "socket://host:0"},
+       "-p: 'socket://host:0' is not socket://HOST[:PORT] with a port from 1 to 65535"},
+      {{"print", "a.txt", "b.txt"}, "print takes at most one FILE; 'b.txt' is one too many"},
+      {{"series"}, "series needs FROM and TO"},
+      {{"series", "1"}, "series needs FROM and TO"},
+      {{"series", "1", "2", "3"}, "series takes only FROM and TO; '3' is one too many"},
+      {{"test-pattern", "x"}, "test-pattern takes no arguments; 'x' is one too many"},
+      {{"series", "--copies", "2", "1", "2"}, "series takes no --copies option"},
+      {{"test-pattern", "--name", "X"}, "test-pattern takes no --name option"},
+      {{"print", "--passes", "2"}, "print takes no --passes option"},
+      {{"--copies", "x", "series", "1", "2"}, "series takes no --copies option"},
+      {{"print", "--copies", "x", "--bogus"}, "unknown option '--bogus'"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args, c.pins_setting);
+    EXPECT_EQ(line.command, Command::kUsageError) << Joined(c.args);
+    EXPECT_EQ(line.exit_status, 2) << Joined(c.args);
+    EXPECT_EQ(line.text, "stripewright: " + c.message + "\nTry 'stripewright --help' for more information.\n")
+        << Joined(c.args);
+  }
+}
+
+TEST(CommandLine, HelpAndVersionAnswerWhereverTheyAre) {
+  const std::string version = "stripewright " STRIPEWRIGHT_VERSION "\n";
+  struct Case {
+    Args args;
+    Command command;
+  };
+  const Case cases[] = {
+      {{"--help"}, Command::kHelp},
+      {{"print", "list.txt", "--help"}, Command::kHelp},
+      {{"series", "--help", "--bogus"}, Command::kHelp},
+      {{"print", "--copies", "0", "--help"}, Command::kHelp},
+      {{"--version"}, Command::kVersion},
+      {{"test-pattern", "--version", "extra"}, Command::kVersion},
+      {{"--bogus", "--help"}, Command::kUsageError},
+      {{"--", "--help"}, Command::kUsageError},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args, "12");
+    EXPECT_EQ(line.command, c.command) << Joined(c.args);
+    if (c.command == Command::kUsageError) continue;
+    EXPECT_EQ(line.exit_status, 0) << Joined(c.args);
+    if (c.command == Command::kVersion) {
+      EXPECT_EQ(line.text, version);
+    }
+  }
+  EXPECT_TRUE(std::regex_match(version, std::regex("stripewright [0-9]+(\\.[0-9]+)*\n"))) << version;
+}
+
+TEST(CommandLine, HelpNamesEveryCommandAndOptionWithinEightyColumns) {
+  const std::string help = ParseCommandLine({"--help"}, nullptr).text;
+  for (const char* word : {"print",
+                           "series",
+                           "test-pattern",
+                           "FILE|-",
+                           "FROM TO",
+                           "--name NAME",
+                           "--copies N",
+                           "--passes N",
+                           "-p, --printer TARGET",
+                           "--wait SECONDS",
+                           "--skip N",
+                           "--pins 9|24",
+                           "--help",
+                           "--version",
+                           "STRIPEWRIGHT_PRINTER",
+                           "STRIPEWRIGHT_PINS",
+                           "1 to 10000",
+                           "1 to 100,",
+                           "0 to 86400",
+                           "0 to 999999999999",
+                           "Exit status",
+                           "130",
+                           "143"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_TRUE(help.ends_with("\n"));
+}
+
+}  // namespace
+}  // namespace sw

@@ -1,0 +1,363 @@
+#include "jobs/label_list.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sw {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+LabelListResult Read(std::string_view bytes, std::size_t max_labels = kDefaultMaxLabels) {
+  return ReadLabelList(bytes, "list.txt", max_labels);
+}
+
+// Forty good lines, so that the next one is line 41.
+std::string FortyLines() {
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "SKU-" + std::to_string(1000 + i) + "\n";
+  return lines;
+}
+
+TEST(LabelList, ReadsOneTextPerNonEmptyLine) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Texts texts;
+  };
+  const Case cases[] = {
+      {"LF line ends", "ABC\nDEF\n", {"ABC", "DEF"}},
+      {"CR LF line ends", "ABC\r\nDEF\r\n", {"ABC", "DEF"}},
+      {"no line end after the last line", "ABC\nDEF", {"ABC", "DEF"}},
+      {"CR alone at the very end", "ABC\r\nDEF\r", {"ABC", "DEF"}},
+      {"the two kinds mixed", "ABC\r\nDEF\nGHI", {"ABC", "DEF", "GHI"}},
+      {"blank lines between and around", "\n\r\nABC\n\n\r\nDEF\n\n", {"ABC", "DEF"}},
+      {"small letters made capitals", "sku-0036\nAbC\n", {"SKU-0036", "ABC"}},
+      {"spaces are kept", "  A B  \n \n", {"  A B  ", " "}},
+      {"every data character",
+       "0123456789ABCDEFGHIJKLMNOPQR\nSTUVWXYZ-. $/+%\n",
+       {"0123456789ABCDEFGHIJKLMNOPQR", "STUVWXYZ-. $/+%"}},
+      {"a byte order mark before the first line",
+       "\xEF\xBB\xBF"
+       "ABC\n",
+       {"ABC"}},
+      {"28 characters, the most", std::string(28, '9') + "\n", {std::string(28, '9')}},
+      {"one character", "7", {"7"}},
+  };
+  for (const Case& c : cases) {
+    const LabelListResult result = Read(c.bytes);
+    EXPECT_EQ(result.error, "") << c.what;
+    EXPECT_EQ(result.texts, c.texts) << c.what;
+  }
+}
+
+TEST(LabelList, RefusesTheFirstBadLineWithWhereAndWhy) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string error;
+  };
+  const std::string long_line = std::string(28, 'A') + "B";
+  const Case cases[] = {
+      {"a character outside Code 39", FortyLines() + "SKU-00#1\n",
+       "list.txt:41:7: '#' cannot be printed in a Code 39 barcode"},
+      {"the start/stop character", "A*B\n", "list.txt:1:2: '*' cannot be printed in a Code 39 barcode"},
+      {"a small letter's line with punctuation", "abc!\n",
+       "list.txt:1:4: '!' cannot be printed in a Code 39 barcode"},
+      {"the apostrophe", "O'HARA\n", "list.txt:1:2: \"'\" cannot be printed in a Code 39 barcode"},
+      {"a letter outside ASCII, named as it is", "CAF\xC3\xA9\n",
+       "list.txt:1:4: '\xC3\xA9' cannot be printed in a Code 39 barcode"},
+      {"a tab", "A\tB\n", "list.txt:1:2: U+0009 cannot be printed in a Code 39 barcode"},
+      {"an escape sequence is named, never written", "\x1B[2J\n",
+       "list.txt:1:1: U+001B cannot be printed in a Code 39 barcode"},
+      {"a NUL byte", std::string("AB\0C\n", 5),
+       "list.txt:1:3: U+0000 cannot be printed in a Code 39 barcode"},
+      {"a CR inside a line", "A\rB\n", "list.txt:1:2: U+000D cannot be printed in a Code 39 barcode"},
+      {"an old Mac file, CR line ends only", "ABC\rDEF\r",
+       "list.txt:1:4: U+000D cannot be printed in a Code 39 barcode"},
+      {"a C1 control in UTF-8",
+       "A\xC2\x9B"
+       "2J\n",
+       "list.txt:1:2: U+009B cannot be printed in a Code 39 barcode"},
+      {"a no-break space",
+       "A\xC2\xA0"
+       "B\n",
+       "list.txt:1:2: U+00A0 cannot be printed in a Code 39 barcode"},
+      {"a direction override",
+       "\xE2\x80\xAE"
+       "ABC\n",
+       "list.txt:1:1: U+202E cannot be printed in a Code 39 barcode"},
+      {"a second byte order mark",
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "A\n",
+       "list.txt:1:1: U+FEFF cannot be printed in a Code 39 barcode"},
+      {"Latin-1, not UTF-8", "CAF\xE9\n", "list.txt:1:4: byte 0xE9 is not valid UTF-8"},
+      {"an overlong form", "A\xC0\xAF\n", "list.txt:1:2: byte 0xC0 is not valid UTF-8"},
+      {"a surrogate", "A\xED\xA0\x80\n", "list.txt:1:2: byte 0xED is not valid UTF-8"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80\n", "list.txt:1:1: byte 0xF4 is not valid UTF-8"},
+      {"a character cut off by the line end", "AB\xE2\x82\nC\n",
+       "list.txt:1:3: byte 0xE2 is not valid UTF-8"},
+      {"a lone continuation byte", "\x80\n", "list.txt:1:1: byte 0x80 is not valid UTF-8"},
+      {"29 characters", long_line + "\n",
+       "list.txt:1:29: the text is longer than the 28 characters a label holds"},
+      {"too long before its bad character", long_line + "#\n",
+       "list.txt:1:29: the text is longer than the 28 characters a label holds"},
+      {"a bad character before the 29th", "AB#" + long_line + "\n",
+       "list.txt:1:3: '#' cannot be printed in a Code 39 barcode"},
+      {"line numbers count blank lines and CR LF", "\r\n\nA\r\nB#\r\n",
+       "list.txt:4:2: '#' cannot be printed in a Code 39 barcode"},
+      {"the first of two bad lines", "A\nB!\nC?\n",
+       "list.txt:2:2: '!' cannot be printed in a Code 39 barcode"},
+      {"the byte order mark is not a column",
+       "\xEF\xBB\xBF"
+       "A#\n",
+       "list.txt:1:2: '#' cannot be printed in a Code 39 barcode"},
+      {"nothing at all", "", "list.txt: the list holds no labels"},
+      {"blank lines only", "\n\r\n\n", "list.txt: the list holds no labels"},
+      {"a byte order mark only", "\xEF\xBB\xBF", "list.txt: the list holds no labels"},
+  };
+  for (const Case& c : cases) {
+    const LabelListResult result = Read(c.bytes);
+    EXPECT_EQ(result.error, c.error) << c.what;
+    EXPECT_TRUE(result.texts.empty()) << c.what;
+  }
+}
+
+TEST(LabelList, RefusesTheLabelPastTheLimitAtItsLine) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"as many as the limit", "A\nB\n\nC\n", ""},
+      {"one more, after blank lines", "A\nB\n\nC\n\n\nD\nE#\n",
+       "list.txt:7:1: more than 3 labels in one list"},
+      {"a bad line before the limit comes first", "A\nB#\nC\nD\n",
+       "list.txt:2:2: '#' cannot be printed in a Code 39 barcode"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.bytes, 3).error, c.error) << c.what;
+
+  std::string most;
+  for (std::size_t i = 0; i < kDefaultMaxLabels; ++i) most += "1\n";
+  EXPECT_EQ(Read(most).texts.size(), kDefaultMaxLabels);
+  EXPECT_EQ(Read(most + "2\n").error, "list.txt:100001:1: more than 100000 labels in one list");
+}
+
+TEST(LabelList, ChecksTheLabelName) {
+  struct Case {
+    std::string name;
+    std::string error;
+  };
+  const std::string takes =
+      " cannot be printed in a label name, which takes the characters from space to '~'";
+  const Case cases[] = {
+      {"", ""},
+      {"STOCKROOM 4", ""},
+      {"Acme & Co. #1 (~\"'`|)", ""},
+      {std::string(24, 'N'), ""},
+      {std::string(25, 'N'), "a label name holds at most 24 characters"},
+      {std::string(24, 'N') + "\t", "a label name holds at most 24 characters"},
+      {"CAF\xC3\xA9", "'\xC3\xA9' (character 4 of the name)" + takes},
+      {"A\tB", "U+0009 (character 2 of the name)" + takes},
+      {"A\x7F", "U+007F (character 2 of the name)" + takes},
+      {"\x1B[2J", "U+001B (character 1 of the name)" + takes},
+      {"\xC3\xA9\xC3\xA9\xFF", "'\xC3\xA9' (character 1 of the name)" + takes},
+      {"AB\xFF", "byte 0xFF (character 3 of the name) is not valid UTF-8"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckLabelName(c.name), c.error) << c.name;
+}
+
+// A folder of its own for each test, removed after it.
+class ListFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "label-list-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::permissions(dir_ / "locked.txt", std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  std::string Write(const char* name, std::string_view bytes) const {
+    const std::string path = Path(name);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return path;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(ListFileTest, ReadsAFileWholeAndNamesItByItsPath) {
+  const std::string path = Write("list.txt", "ABC\r\nDEF");
+  const ListFile file = ReadListFile(path);
+  EXPECT_EQ(file.error, "");
+  EXPECT_EQ(file.bytes, "ABC\r\nDEF");
+  EXPECT_EQ(file.name, path);
+}
+
+TEST_F(ListFileTest, RefusesWhatIsNotAFileOrAPipeNamingThePathAndTheReason) {
+  const std::string socket_path = Path("printer.sock");
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socket_path.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {Path("missing.txt"), Path("missing.txt") + ": no such file or directory"},
+      {Path("missing/list.txt"), Path("missing/list.txt") + ": no such file or directory"},
+      {Write("plain", "A") + "/list.txt", Path("plain") + "/list.txt: not a directory"},
+      {dir_.string(), dir_.string() + ": is a directory"},
+      {"/dev/null", "/dev/null: is a device, not a file or a pipe"},
+      {socket_path, socket_path + ": is a socket, not a file or a pipe"},
+      {"", ": no such file or directory"},
+      {Path("\x1B]0;owned\x07.txt"), Path("") + "<U+001B>]0;owned<U+0007>.txt: no such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const ListFile file = ReadListFile(c.path);
+    EXPECT_EQ(file.error, c.error);
+    EXPECT_EQ(file.bytes, "") << c.path;
+  }
+  close(listener);
+}
+
+TEST_F(ListFileTest, RefusesAFileItMayNotRead) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const std::string path = Write("locked.txt", "ABC\n");
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  EXPECT_EQ(ReadListFile(path).error, path + ": permission denied");
+}
+
+TEST_F(ListFileTest, RefusesAFileOverTheLimitOfItsLabelCount) {
+  EXPECT_EQ(ListByteLimit(2), 2 * kListBytesPerLabel + 3);
+  const std::string at_limit = Write("at.txt", std::string(ListByteLimit(2), '\n'));
+  EXPECT_EQ(ReadListFile(at_limit, 2).error, "");
+  EXPECT_EQ(ReadListFile(at_limit, 2).bytes.size(), ListByteLimit(2));
+  const std::string over = Write("over.txt", std::string(ListByteLimit(2) + 1, '\n'));
+  EXPECT_EQ(ReadListFile(over, 2).error,
+            over + ": more than 131 bytes, too large for a list of at most 2 labels");
+}
+
+TEST_F(ListFileTest, ReadsAFifoOnceItsWriterComes) {
+  const std::string path = Path("list.fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::thread writer([&] {
+    // The reader opens first and waits for this writer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int fd = open(path.c_str(), O_WRONLY);
+    (void)!write(fd, "ABC\n", 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    (void)!write(fd, "DEF\n", 4);
+    close(fd);
+  });
+  const ListFile file = ReadListFile(path);
+  writer.join();
+  EXPECT_EQ(file.error, "");
+  EXPECT_EQ(file.bytes, "ABC\nDEF\n");
+}
+
+// Writes to `fd` until the reader goes away; gives how much it wrote.
+std::size_t WriteForever(int fd) {
+  const std::string chunk(4096, 'A');
+  std::size_t written = 0;
+  for (ssize_t n; (n = write(fd, chunk.data(), chunk.size())) > 0;) written += static_cast<std::size_t>(n);
+  close(fd);
+  return written;
+}
+
+TEST_F(ListFileTest, StopsReadingAPipeThatNeverEndsAtTheLimit) {
+  struct sigaction ignore {
+  }, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &old);
+  // The limit, one read and what the pipe holds: far below this.
+  constexpr std::size_t kReadAtMost = 1'000'000;
+
+  const std::string path = Path("endless.fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::size_t written = 0;
+  std::thread fifo_writer([&] { written = WriteForever(open(path.c_str(), O_WRONLY)); });
+  EXPECT_EQ(ReadListFile(path, 1000).error,
+            path + ": more than 64003 bytes, too large for a list of at most 1000 labels");
+  fifo_writer.join();
+  EXPECT_LT(written, kReadAtMost);
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::thread pipe_writer([&] { written = WriteForever(ends[1]); });
+  EXPECT_EQ(ReadListFile("-", 1000, ends[0]).error,
+            "standard input: more than 64003 bytes, too large for a list of at most 1000 labels");
+  close(ends[0]);
+  pipe_writer.join();
+  EXPECT_LT(written, kReadAtMost);
+
+  sigaction(SIGPIPE, &old, nullptr);
+}
+
+TEST_F(ListFileTest, ReadsStandardInputFromAPipeOrAFile) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  // Left non-blocking by whoever started the program, and slow to come.
+  fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    (void)!write(ends[1], "SKU-1\n", 6);
+    close(ends[1]);
+  });
+  const ListFile piped = ReadListFile("-", kDefaultMaxLabels, ends[0]);
+  writer.join();
+  close(ends[0]);
+  EXPECT_EQ(piped.error, "");
+  EXPECT_EQ(piped.bytes, "SKU-1\n");
+  EXPECT_EQ(piped.name, "standard input");
+
+  const int fd = open(Write("list.txt", "SKU-2\n").c_str(), O_RDONLY);
+  const ListFile redirected = ReadListFile("-", kDefaultMaxLabels, fd);
+  EXPECT_EQ(redirected.bytes, "SKU-2\n");
+  EXPECT_NE(fcntl(fd, F_GETFD), -1) << "standard input stays open";
+  close(fd);
+}
+
+TEST_F(ListFileTest, RefusesATerminalOrASocketAsStandardInput) {
+  int controller = -1;
+  int terminal = -1;
+  ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(ReadListFile("-", kDefaultMaxLabels, terminal).error,
+            "standard input: is a terminal; give a FILE or pipe the list in");
+  close(terminal);
+  close(controller);
+
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  EXPECT_EQ(ReadListFile("-", kDefaultMaxLabels, pair[0]).error,
+            "standard input: is a socket, not a file or a pipe");
+  close(pair[0]);
+  close(pair[1]);
+}
+
+}  // namespace
+}  // namespace sw
