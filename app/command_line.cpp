@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "jobs/label_list.h"
-#include "jobs/outside_text.h"
+#include "platform/outside_text.h"
 #include "platform/printer_target.h"
 
 #ifndef STRIPEWRIGHT_VERSION

@@ -9,16 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/list_file.h"
+
 namespace sw {
 
-// The most labels one list may hold unless the caller says otherwise.
-inline constexpr std::size_t kDefaultMaxLabels = 100'000;
 // The name on top of a label: the length of the menu's name field.
 inline constexpr std::size_t kMaxLabelName = 24;
-// What a list may take per label on average before it is refused unread:
-// a text of 28 characters and a CR LF come to 30, the rest leaves room for
-// blank lines and a byte order mark.
-inline constexpr std::size_t kListBytesPerLabel = 64;
 
 struct LabelListResult {
   // One text per non-empty line, in order, small letters made capitals;
@@ -51,30 +47,5 @@ LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name
 // control codes that would begin a printer command. A name of single bytes
 // also keeps the centring on the label's top line right.
 std::string CheckLabelName(std::string_view name);
-
-struct ListFile {
-  // The whole file, when `error` is empty.
-  std::string bytes;
-  // How messages name the list: the path as ShowText gives it, or
-  // "standard input" for "-".
-  std::string name;
-  // Empty when the list was read, otherwise one line naming the list and
-  // the reason.
-  std::string error;
-};
-
-// The largest list file that may hold up to `max_labels` labels.
-std::size_t ListByteLimit(std::size_t max_labels);
-
-// Reads the list at `path`, or `standard_input` for "-", whole. Only a
-// regular file or a pipe (FIFO) is read: a directory, a device, a socket or
-// a terminal is refused without being read, and a path that is a device
-// when it is looked at is not opened (opening one can block or rewind it).
-// A FIFO is opened as any reader opens one, waiting for its writer. More
-// than ListByteLimit(max_labels) bytes is refused as soon as it is seen, so
-// a pipe that never ends is read only that far. `standard_input` is left
-// open; a file opened here is closed.
-ListFile ReadListFile(std::string_view path, std::size_t max_labels = kDefaultMaxLabels,
-                      int standard_input = 0);
 
 }  // namespace sw

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "jobs/label_list.h"
-#include "jobs/outside_text.h"
+#include "platform/outside_text.h"
 #include "label/code39.h"
 
 namespace {
