@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kProgram = "stripewright";
 
-enum class Option { kName, kCopies, kPasses, kPrinter, kWait, kSkip, kPins, kHelp, kVersion };
+enum class Option { kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kHelp, kVersion };
 
 // Which commands take an option.
 enum CommandSet : unsigned { kForPrint = 1, kForSeries = 2, kForTestPattern = 4, kForAll = 7 };
@@ -29,10 +29,11 @@ struct OptionSpec {
   unsigned commands;
 };
 
-constexpr std::array<OptionSpec, 9> kOptions{{
+constexpr std::array<OptionSpec, 10> kOptions{{
     {Option::kName, "name", 0, true, kForPrint | kForSeries},
     {Option::kCopies, "copies", 0, true, kForPrint},
     {Option::kPasses, "passes", 0, true, kForTestPattern},
+    {Option::kMaxLabels, "max-labels", 0, true, kForPrint | kForSeries},
     {Option::kPrinter, "printer", 'p', true, kForAll},
     {Option::kWait, "wait", 0, true, kForAll},
     {Option::kSkip, "skip", 0, true, kForAll},
@@ -94,6 +95,10 @@ std::string HelpText() {
          RangeText(kPassesRange) +
          ",\n"
          "                           default 1)\n"
+         "      --max-labels N     refuse a list or series of more than N labels\n"
+         "                           (print, series; " +
+         RangeText(kMaxLabelsRange) + ", default " + std::to_string(kDefaultMaxLabels) +
+         ")\n"
          "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n"
          "                           socket://HOST[:PORT], or - for standard output\n"
          "                           (default: STRIPEWRIGHT_PRINTER, else /dev/lp0)\n"
@@ -194,6 +199,7 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     }
     case Option::kCopies: return number(kCopiesRange, line.copies);
     case Option::kPasses: return number(kPassesRange, line.passes);
+    case Option::kMaxLabels: return number(kMaxLabelsRange, line.max_labels);
     case Option::kWait: return number(kWaitRange, line.wait_seconds);
     case Option::kSkip: return number(kSkipRange, line.skip);
     case Option::kPrinter:

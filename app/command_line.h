@@ -4,7 +4,8 @@
 //   stripewright print [--name NAME] [--copies N] [FILE|-]
 //   stripewright series [--name NAME] FROM TO
 //   stripewright test-pattern [--passes N]
-// each with --printer/-p TARGET, --wait SECONDS, --skip N and --pins 9|24;
+// print and series with --max-labels N, each with --printer/-p TARGET,
+// --wait SECONDS, --skip N and --pins 9|24;
 // --help and --version anywhere. Nothing here reads a file or the
 // environment: what the program was given comes in, a plain value goes out.
 
@@ -12,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/list_file.h"
 
 namespace sw {
 
@@ -35,6 +38,7 @@ struct NumberRange {
 inline constexpr NumberRange kCopiesRange{1, 10'000};
 inline constexpr NumberRange kPassesRange{1, 100};
 inline constexpr NumberRange kWaitRange{0, 86'400};
+inline constexpr NumberRange kMaxLabelsRange{1, 10'000'000};
 // Enough to resume any series of numbers of up to 11 digits.
 inline constexpr NumberRange kSkipRange{0, 999'999'999'999};
 
@@ -56,6 +60,8 @@ struct CommandLine {
   std::string to;
   // test-pattern: how many patterns.
   std::uint64_t passes = 1;
+  // print and series: the most labels one run may hold.
+  std::uint64_t max_labels = kDefaultMaxLabels;
 
   // Every command: where the labels go, as typed ("-" is standard output;
   // none: STRIPEWRIGHT_PRINTER decides); seconds to wait for a printer that

@@ -1,20 +1,33 @@
-// stripewright: prints Code 39 barcode labels on an Epson-compatible 9-pin
-// printer from a full-screen menu. Takes no arguments.
+// stripewright: prints Code 39 barcode labels on an Epson-compatible
+// dot-matrix printer. With no arguments it is the full-screen program; with
+// a command (print, series, test-pattern) it prints without a screen.
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/command_run.h"
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "platform/command_host.h"
 #include "platform/console.h"
 #include "platform/linux_printer_port.h"
 #include "platform/printer_target.h"
 #include "platform/terminal_backend.h"
 
-int main() {
+namespace {
+
+// The printer a run prints on: the --printer value, else the variable.
+std::unique_ptr<sw::PrinterPort> OpenPrinter(const char* target) {
+  return std::make_unique<sw::LinuxPrinterPort>(sw::PrinterTargetFromEnvironment(target));
+}
+
+int RunFullScreen() {
   if (!sw::TerminalBackend::HaveTerminal()) {
     std::fputs("stripewright: standard input and output must be a terminal\n", stderr);
     return 1;
@@ -26,15 +39,38 @@ int main() {
     const std::unique_ptr<unsigned char[]> working_memory(
         new (std::nothrow) unsigned char[sw::kWorkingMemoryBytes]);
     if (!working_memory) return 0;
-    sw::LinuxPrinterPort port(sw::PrinterTargetFromEnvironment(std::getenv("STRIPEWRIGHT_PRINTER")));
-    sw::Program program(console, port);
+    const std::unique_ptr<sw::PrinterPort> port = OpenPrinter(std::getenv("STRIPEWRIGHT_PRINTER"));
+    sw::Program program(console, *port);
     sw::StartUp(program.screen);
     sw::RunMainMenu(program);
     terminal.Close();
+    // The screen is gone: say why the printer was last given up, if it was.
+    const std::string& reason = program.printer.GiveUpReason();
+    if (!reason.empty()) std::fprintf(stderr, "stripewright: the printer was given up: %s\n", reason.c_str());
     return 0;
   } catch (const std::bad_alloc&) {
     terminal.Close();
     std::fputs("stripewright: out of memory\n", stderr);
     return 3;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const sw::CommandLine command =
+      sw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::getenv("STRIPEWRIGHT_PINS"));
+  switch (command.command) {
+    case sw::Command::kFullScreen: return RunFullScreen();
+    case sw::Command::kHelp:
+    case sw::Command::kVersion: std::fputs(command.text.c_str(), stdout); return 0;
+    case sw::Command::kUsageError: std::fputs(command.text.c_str(), stderr); return command.exit_status;
+    case sw::Command::kPrint:
+    case sw::Command::kSeries:
+    case sw::Command::kTestPattern: break;
+  }
+  sw::StandardErrorHost host;
+  const std::unique_ptr<sw::PrinterPort> port =
+      OpenPrinter(command.printer ? command.printer->c_str() : std::getenv("STRIPEWRIGHT_PRINTER"));
+  return sw::RunCommand(command, *port, host);
 }

@@ -127,9 +127,7 @@ void RunMainMenu(Program& p) {
           console.ClearScreen();
           SetCursorShape(console, NormalCursor);
           return;
-        default:
-          ShowErrorBox(screen, "INVALID CHOICE");
-          asking = true;
+        default: ShowErrorBox(screen, "INVALID CHOICE"); asking = true;
       }
     }
   }

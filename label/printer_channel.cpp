@@ -100,8 +100,9 @@ void PrinterChannel::WriteLine(std::string_view bytes) {
 }
 
 template <class Attempt>
-bool PrinterChannel::Persist(Attempt attempt) {
+PrinterChannel::Outcome PrinterChannel::Persist(Attempt attempt) {
   std::uint8_t status = attempt();
+  if (!Refused(status)) return Outcome::kAtOnce;
   while (Refused(status)) {
     const bool first = !refusing_;
     refusing_ = true;
@@ -112,16 +113,16 @@ bool PrinterChannel::Persist(Attempt attempt) {
     status = attempt();
   }
   refusing_ = false;
-  return true;
+  return Outcome::kAfterRefusals;
 }
 
-bool PrinterChannel::GiveUp() {
+PrinterChannel::Outcome PrinterChannel::GiveUp() {
   refusing_ = false;
   aborted_ = true;
   give_up_reason_ = port_.PortReason();
   // What the printer still expects of the command it was left inside.
   owed_ = command_state_.Completion();
-  return false;
+  return Outcome::kGivenUp;
 }
 
 void PrinterChannel::SendByte(std::uint8_t byte) {
@@ -130,21 +131,15 @@ void PrinterChannel::SendByte(std::uint8_t byte) {
   if (aborted_) return;
   // A refused byte is offered again until the printer takes it, so a label
   // never comes out with bytes missing.
-  if (!Persist([&] { return port_.PortPrintByte(byte); })) return;
+  if (Persist([&] { return port_.PortPrintByte(byte); }) == Outcome::kGivenUp) return;
   command_state_.Take(byte);
   watch_.PrinterTook();
 }
 
 void PrinterChannel::FinishLabel() {
   if (aborted_) return;
-  bool refused = false;
-  const bool drained = Persist([&] {
-    const std::uint8_t status = port_.PortDrain();
-    refused = refused || Refused(status);
-    return status;
-  });
   // The notice goes once the printer has taken everything after all.
-  if (drained && refused) watch_.PrinterTook();
+  if (Persist([&] { return port_.PortDrain(); }) == Outcome::kAfterRefusals) watch_.PrinterTook();
 }
 
 void PrinterChannel::FinishJob() {
@@ -152,12 +147,20 @@ void PrinterChannel::FinishJob() {
   port_.PortClose();
 }
 
-bool PrinterChannel::QueryStatus(Screen& screen) {
-  CheckingLine checking(screen);
+bool PrinterChannel::QueryStatus(Screen* screen) {
+  if (screen == nullptr) return !IsReadyStatus(port_.PortStatus());
+  CheckingLine checking(*screen);
   checking_ = &checking;
   const bool not_ready = !IsReadyStatus(port_.PortStatus());
   checking_ = nullptr;
   return not_ready;
+}
+
+bool PrinterChannel::WaitUntilReady() {
+  aborted_ = false;
+  const Outcome outcome = Persist([&] { return QueryStatus(nullptr) ? kStatusTimeOut : kStatusTaken; });
+  if (outcome == Outcome::kAfterRefusals) watch_.PrinterTook();
+  return outcome != Outcome::kGivenUp;
 }
 
 void PrinterChannel::CheckPrinterReady(Screen& screen) {
@@ -166,7 +169,7 @@ void PrinterChannel::CheckPrinterReady(Screen& screen) {
   for (;;) {
     console.SetBackground(0);
     screen.EntryStatus = 1;
-    if (!QueryStatus(screen)) break;
+    if (!QueryStatus(&screen)) break;
     Beep(console);
     OpenPopup(screen, {.X1 = 20,
                        .Y1 = 12,

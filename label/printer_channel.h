@@ -44,6 +44,10 @@ class PrinterChannel {
   // (PrinterAborted true, EntryStatus EntryCancelled). A ready printer
   // that was given up inside a command first gets what finishes it.
   void CheckPrinterReady(Screen& screen);
+  // Without a screen: asks the printer until it is ready, showing every
+  // answer that it is not through the watch, about once a second; false
+  // when the watch gave it up (PrinterAborted is then set).
+  bool WaitUntilReady();
   // Set when the user gave the printer up; the channel then discards what it
   // is given until a readiness check finds the printer ready.
   bool PrinterAborted() const { return aborted_; }
@@ -59,14 +63,16 @@ class PrinterChannel {
   void EndWrite();
   // Hands one byte to the port, offering it again while it is refused.
   void SendByte(std::uint8_t byte);
+  enum class Outcome { kAtOnce, kAfterRefusals, kGivenUp };
   // Makes `attempt` again, about once a second, while its answer has a fault
-  // bit, showing the refusal; false when the user gave the printer up.
+  // bit, showing every refusal, until it succeeds or the user gives up.
   template <class Attempt>
-  bool Persist(Attempt attempt);
-  // Gives the printer up where it stands; false.
-  bool GiveUp();
-  // True when the printer is not ready.
-  bool QueryStatus(Screen& screen);
+  Outcome Persist(Attempt attempt);
+  // Gives the printer up where it stands.
+  Outcome GiveUp();
+  // True when the printer is not ready; a slow answer is said on `screen`
+  // when there is one.
+  bool QueryStatus(Screen* screen);
   // Asked by the port while one of its calls waits.
   bool PortMayWait();
 

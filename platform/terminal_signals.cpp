@@ -9,6 +9,7 @@ namespace sw {
 namespace {
 
 volatile std::sig_atomic_t stop_signal = 0;
+volatile std::sig_atomic_t stop_count = 0;
 
 constexpr std::size_t kEscapesCapacity = 256;
 constexpr std::size_t kAlternateStackSize = 64 * 1024;
@@ -27,7 +28,10 @@ struct CrashRecord {
 };
 CrashRecord crash_record;
 
-void OnStopSignal(int signal_number) { stop_signal = signal_number; }
+void OnStopSignal(int signal_number) {
+  stop_signal = signal_number;
+  stop_count = stop_count + 1;
+}
 
 void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
   if (crash_record.armed) {
@@ -66,6 +70,8 @@ void StopSignals::Restore() {
 }
 
 int StopSignals::Pending() { return stop_signal; }
+
+int StopSignals::Count() { return stop_count; }
 
 void StopSignals::EndBy(int signal_number) {
   signal(signal_number, SIG_DFL);

@@ -1,9 +1,10 @@
 #pragma once
-// Signals while the program holds the terminal.
+// Signals while the program holds the terminal, or runs a command.
 //
-// Stop signals (SIGTERM, SIGHUP, SIGQUIT, SIGINT) only note which one came;
-// the terminal backend notices at its next wait, gives the terminal back and
-// ends the process by the signal's own default action. Their handlers do not
+// Stop signals (SIGTERM, SIGHUP, SIGQUIT, SIGINT) only note which one came,
+// and how many have come; the terminal backend notices at its next wait,
+// gives the terminal back and ends the process by the signal's own default
+// action (a command run notices between labels). Their handlers do not
 // restart interrupted calls, so a blocking wait returns early to notice.
 //
 // Crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) cannot wait: their
@@ -35,6 +36,8 @@ class StopSignals {
 
   // The last stop signal that arrived, or 0.
   static int Pending();
+  // How many stop signals have arrived.
+  static int Count();
   // Ends the process as the signal's default action does (exit status 128 +
   // the signal if that action lets it live on).
   [[noreturn]] static void EndBy(int signal_number);

@@ -23,13 +23,18 @@
 
 #include "fifo_printer.h"
 #include "label_streams.h"
+#include "menu_driver.h"
 #include "pty_session.h"
 #include "stream_description.h"
 
 namespace sw {
 namespace {
 
+using test::EndProgram;
+using test::MenuShown;
+using test::PassLabelStockPrompt;
 using test::PtySession;
+using test::StartLabelJob;
 using test::VtermScreen;
 using namespace std::chrono_literals;
 
@@ -47,8 +52,6 @@ std::vector<std::string> Numbers(int from, int to) {
   for (int n = from; n <= to; ++n) out.push_back(std::to_string(n));
   return out;
 }
-
-bool MenuShown(const VtermScreen& s) { return s.Text(33, 18, 17) == "ENTER AN OPTION ."; }
 
 class JobsE2eTest : public ::testing::Test {
  protected:
@@ -72,26 +75,6 @@ class JobsE2eTest : public ::testing::Test {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-  }
-  // Picks a choice and presses Space at the label-stock prompt.
-  static void PassLabelStockPrompt(PtySession& session, char choice) {
-    session.Send(std::string(1, choice) + "\r");
-    ASSERT_TRUE(session.WaitForText(15, 12, "PLACE STANDARD ONE ACROSS MAILING LABELS IN THE PRINTER"))
-        << session.Dump();
-    session.Send(" ");
-  }
-  // Picks a label job, passes the label-stock prompt and types the name.
-  static void StartLabelJob(PtySession& session, char choice, const std::string& name) {
-    PassLabelStockPrompt(session, choice);
-    ASSERT_TRUE(session.WaitForText(23, 10, "ENTER NAME TO APPEAR ON TOP OF LABEL:")) << session.Dump();
-    session.Send(name + "\r");
-  }
-  static void EndProgram(PtySession& session) {
-    ASSERT_TRUE(session.WaitFor(MenuShown, 30000ms)) << session.Dump();
-    session.Send("4\r");
-    const auto status = session.WaitExit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
   }
 
   std::string dir_;

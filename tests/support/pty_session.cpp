@@ -13,7 +13,7 @@
 #include <cstring>
 #include <stdexcept>
 
-extern char** environ;
+#include "environment.h"
 
 namespace sw::test {
 namespace {
@@ -49,20 +49,11 @@ termios FreshModes() {
 }
 
 std::vector<std::string> Environment(const PtySession::Options& options) {
-  std::map<std::string, std::optional<std::string>> changes = {
-      {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},       {"LC_ALL", "C.UTF-8"},
-      {"LINES", std::nullopt},    {"COLUMNS", std::nullopt}, {"NO_COLOR", std::nullopt}};
+  EnvironmentChanges changes = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},
+                                {"LC_ALL", "C.UTF-8"},      {"LINES", std::nullopt},
+                                {"COLUMNS", std::nullopt},  {"NO_COLOR", std::nullopt}};
   for (const auto& [name, value] : options.environment) changes[name] = value;
-  std::vector<std::string> out;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    const std::string name = text.substr(0, text.find('='));
-    if (changes.count(name) == 0) out.push_back(text);
-  }
-  for (const auto& [name, value] : changes) {
-    if (value) out.push_back(name + "=" + *value);
-  }
-  return out;
+  return EnvironmentWith(changes);
 }
 
 }  // namespace

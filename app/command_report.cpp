@@ -1,0 +1,36 @@
+#include "app/command_report.h"
+
+#include "platform/outside_text.h"
+
+namespace sw {
+
+void CommandReport::Progress(std::uint64_t number, std::string_view text) {
+  if (!host_.TellsATerminal()) return;
+  std::string line = unit_ + " " + std::to_string(number) + "/" + std::to_string(total_);
+  if (!text.empty()) line += "  " + ShowText(text);
+  // Blanks over what is left of a longer line before.
+  const std::size_t width = line.size();
+  if (width < progress_width_) line.append(progress_width_ - width, ' ');
+  host_.Tell("\r" + line);
+  progress_width_ = width;
+}
+
+void CommandReport::EndProgressLine() {
+  if (progress_width_ == 0) return;
+  host_.Tell("\n");
+  progress_width_ = 0;
+}
+
+void CommandReport::Say(std::string_view line) {
+  EndProgressLine();
+  host_.Tell(line);
+}
+
+void CommandReport::Summary(std::uint64_t printed) {
+  std::string line = "printed " + std::to_string(printed) + " of " + std::to_string(total_) + " " + unit_ +
+                     (total_ == 1 ? "" : "s");
+  if (printed > 0 && printed < total_) line += "; resume with --skip " + std::to_string(printed);
+  Say(line + "\n");
+}
+
+}  // namespace sw

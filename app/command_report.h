@@ -1,0 +1,39 @@
+#pragma once
+// What a command run tells the user on standard error: on a terminal a
+// progress line redrawn in place (`label 37/120  SKU-0036`), messages on
+// lines of their own, and one summary line at the end
+// (`printed 36 of 120 labels; resume with --skip 36`).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/command_host.h"
+
+namespace sw {
+
+class CommandReport {
+ public:
+  // `unit` names one of what is printed ("label", "test pattern").
+  CommandReport(CommandHost& host, std::string_view unit, std::uint64_t total)
+      : host_(host), unit_(unit), total_(total) {}
+
+  // On a terminal: the progress line for number `number` (1-based) of the
+  // run, `text` beside it. Nothing on a pipe or a file.
+  void Progress(std::uint64_t number, std::string_view text);
+  // A message of one line, ending in its line end.
+  void Say(std::string_view line);
+  // How far the run came: `printed` of the total; when it stopped short
+  // after printing some, how to go on from there.
+  void Summary(std::uint64_t printed);
+
+ private:
+  void EndProgressLine();
+
+  CommandHost& host_;
+  std::string unit_;
+  std::uint64_t total_;
+  std::size_t progress_width_ = 0;  // the progress line on the screen, 0: none
+};
+
+}  // namespace sw

@@ -1,0 +1,146 @@
+#include "app/command_run.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/command_report.h"
+#include "app/command_watch.h"
+#include "jobs/job_output.h"
+#include "jobs/label_list.h"
+#include "jobs/series_number.h"
+#include "label/code39.h"
+#include "label/printer_channel.h"
+#include "platform/list_file.h"
+#include "platform/outside_text.h"
+
+namespace sw {
+namespace {
+
+// What a run prints: `total` labels (or test patterns), label i with the
+// text texts[i / copies].
+struct Plan {
+  std::string unit;
+  std::uint64_t total = 0;
+  std::vector<std::string> texts;
+  std::uint64_t copies = 1;
+
+  std::string_view Text(std::uint64_t i) const {
+    return texts.empty() ? std::string_view() : std::string_view(texts[i / copies]);
+  }
+};
+
+// The labels of a list file, each `copies` times in a row.
+std::string PlanList(const CommandLine& command, int standard_input, Plan& plan) {
+  const ListFile file = ReadListFile(command.list, command.max_labels, standard_input);
+  if (!file.error.empty()) return file.error;
+  LabelListResult list = ReadLabelList(file.bytes, file.name, command.max_labels);
+  if (!list.error.empty()) return list.error;
+  plan.unit = "label";
+  plan.texts = std::move(list.texts);
+  plan.copies = command.copies;
+  plan.total = plan.texts.size() * plan.copies;
+  return {};
+}
+
+// The numbers of a series, read, counted and written as menu choice 3 does
+// it: the first label always, then one for every number until it passes
+// the end.
+std::string PlanSeries(const CommandLine& command, Plan& plan) {
+  SeriesNumber current = SeriesNumber::Read(command.from);
+  const SeriesNumber end = SeriesNumber::Read(command.to);
+  if (current.ToText().size() > kMaxLabelText) {
+    return "NUMBER TOO LARGE: " + ShowText(command.from) + " is written with more than the " +
+           std::to_string(kMaxLabelText) + " characters a label holds";
+  }
+  plan.unit = "label";
+  for (;;) {
+    plan.texts.push_back(current.ToText());
+    const SeriesNumber next = current.PlusOne();
+    if (next > end) break;
+    if (next == current) {
+      return "the series from " + ShowText(command.from) + " to " + ShowText(command.to) +
+             " never ends: from " + current.ToText() + " on, adding 1 no longer changes the number";
+    }
+    if (plan.texts.size() >= command.max_labels) {
+      return "the series from " + ShowText(command.from) + " to " + ShowText(command.to) +
+             " holds more than " + std::to_string(command.max_labels) + " labels";
+    }
+    current = next;
+  }
+  plan.total = plan.texts.size();
+  return {};
+}
+
+std::string PlanRun(const CommandLine& command, int standard_input, Plan& plan) {
+  switch (command.command) {
+    case Command::kPrint: return PlanList(command, standard_input, plan);
+    case Command::kSeries: return PlanSeries(command, plan);
+    case Command::kTestPattern:
+      plan.unit = "test pattern";
+      plan.total = command.passes;
+      return {};
+    default: return "not a command that prints";
+  }
+}
+
+}  // namespace
+
+int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host, int standard_input) {
+  Plan plan;
+  std::string fault = PlanRun(command, standard_input, plan);
+  if (fault.empty() && command.skip >= plan.total) {
+    fault = "--skip " + std::to_string(command.skip) + " leaves none of the " + std::to_string(plan.total) +
+            " " + plan.unit + (plan.total == 1 ? "" : "s") + " to print";
+  }
+  if (!fault.empty()) {
+    host.Tell("stripewright: " + fault + "\n");
+    return kExitUsage;
+  }
+
+  CommandReport report(host, plan.unit, plan.total);
+  CommandWatch watch(host, report, command.wait_seconds);
+  PrinterChannel printer(port, watch);
+  std::uint64_t printed = command.skip;
+  const auto stopped_status = [&] { return 128 + host.StopSignal(); };
+  // A second stop signal ends the run at once, wherever it stands.
+  watch.on_second_stop = [&] {
+    report.Summary(printed);
+    std::exit(stopped_status());
+  };
+
+  if (!printer.WaitUntilReady()) {
+    report.Summary(printed);
+    return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;
+  }
+  const bool test_pattern = command.command == Command::kTestPattern;
+  if (test_pattern) StartTestPattern(printer);
+  for (std::uint64_t i = command.skip; i < plan.total; ++i) {
+    report.Progress(i + 1, plan.Text(i));
+    if (test_pattern) {
+      PrintTestPatternPass(printer);
+    } else if (command.command == Command::kPrint) {
+      PrintTypedLabel(printer, command.name, plan.Text(i));
+    } else {
+      PrintSeriesLabel(printer, command.name, plan.Text(i));
+    }
+    if (printer.PrinterAborted()) break;
+    printed = i + 1;
+    // A stop signal takes effect once the label being printed is whole.
+    if (host.StopRequests() > 0) break;
+  }
+  // The job ends as the menu's job of the same kind ends.
+  if (!printer.PrinterAborted()) {
+    if (test_pattern) {
+      printer.FinishJob();
+    } else {
+      EndLabelJob(printer);
+    }
+  }
+  report.Summary(printed);
+  if (host.StopRequests() > 0) return stopped_status();
+  if (printer.PrinterAborted()) return kExitPrinterNotReady;
+  return 0;
+}
+
+}  // namespace sw

@@ -1,0 +1,41 @@
+#include "app/command_watch.h"
+
+#include <string>
+
+#include "platform/outside_text.h"
+
+namespace sw {
+namespace {
+
+constexpr int kWaitStepMs = 50;
+
+}  // namespace
+
+void CommandWatch::AfterWrite() {
+  if (host_.StopRequests() >= 2 && on_second_stop) on_second_stop();
+}
+
+void CommandWatch::PrinterRefused(std::string_view reason, bool first) {
+  if (!first) return;
+  refused_since_ms_ = host_.NowMs();
+  std::string line = "stripewright: the printer is not ready";
+  if (!reason.empty()) line += ": " + ShowText(reason);
+  line += "; asking again for up to " + std::to_string(wait_ms_ / 1000) + " s\n";
+  report_.Say(line);
+}
+
+bool CommandWatch::WaitBeforeRetry(int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += kWaitStepMs) {
+    if (GivenUp()) return true;
+    host_.Sleep(kWaitStepMs);
+  }
+  return GivenUp();
+}
+
+bool CommandWatch::GivenUp() {
+  // A stop signal while the printer refuses: the label cannot be finished.
+  if (host_.StopRequests() > 0) return true;
+  return static_cast<std::uint64_t>(host_.NowMs() - refused_since_ms_) >= wait_ms_;
+}
+
+}  // namespace sw

@@ -1,0 +1,39 @@
+#pragma once
+// The printer channel's watch for a command run: a printer that refuses is
+// named on standard error with its reason, once for each time it stops, and
+// asked again about once a second until --wait runs out or a stop signal
+// comes; then it is given up.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "app/command_report.h"
+#include "label/printer_watch.h"
+#include "platform/command_host.h"
+
+namespace sw {
+
+class CommandWatch : public PrinterWatch {
+ public:
+  CommandWatch(CommandHost& host, CommandReport& report, std::uint64_t wait_seconds)
+      : host_(host), report_(report), wait_ms_(wait_seconds * 1000) {}
+
+  // Called when a second stop signal has come: the run is to end at once.
+  std::function<void()> on_second_stop;
+
+  void BeforeSending() override {}
+  void AfterWrite() override;
+  void PrinterRefused(std::string_view reason, bool first) override;
+  void PrinterTook() override {}
+  bool WaitBeforeRetry(int milliseconds) override;
+  bool GivenUp() override;
+
+ private:
+  CommandHost& host_;
+  CommandReport& report_;
+  std::uint64_t wait_ms_;
+  std::int64_t refused_since_ms_ = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,231 @@
+// The command line from end to end: the real binary run without a terminal,
+// printing a list from a file or a pipe, a series and test patterns, each
+// compared byte for byte with what the menu prints for the same inputs.
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "label_streams.h"
+#include "menu_driver.h"
+#include "pty_session.h"
+#include "stream_description.h"
+
+namespace sw {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::ChildProcess;
+using test::ExitStatus;
+using test::PtySession;
+
+const std::string kSpacingReset = "\x1b\x32";
+
+std::string TestPatternPass() {
+  std::string pass;
+  for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
+  return pass + "\r\n";
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+struct Finished {
+  int status;
+  std::string output;
+  std::string errors;
+};
+
+class CommandE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "stripewright-command-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the program with `arguments` to its end.
+  Finished Run(const std::vector<std::string>& arguments, std::optional<std::string> input = std::nullopt) {
+    std::vector<std::string> argv{STRIPEWRIGHT_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ChildProcess::Options options;
+    options.input = std::move(input);
+    options.environment["STRIPEWRIGHT_PRINTER"] = std::nullopt;
+    options.environment["STRIPEWRIGHT_PINS"] = std::nullopt;
+    ChildProcess child(argv, options);
+    const std::optional<int> status = child.Wait();
+    EXPECT_TRUE(status.has_value());
+    return {status ? ExitStatus(*status) : -1, child.Output(), child.Errors()};
+  }
+
+  // The full-screen program, printing into `capture`.
+  std::unique_ptr<PtySession> StartMenu(const fs::path& capture) {
+    PtySession::Options options;
+    options.environment["STRIPEWRIGHT_PRINTER"] = capture.string();
+    auto session = std::make_unique<PtySession>(std::vector<std::string>{STRIPEWRIGHT_BINARY}, options);
+    EXPECT_TRUE(session->WaitFor(test::MenuShown)) << session->Dump();
+    return session;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CommandE2eTest, AListFromAFileFromAPipeAndFromTheMenuPrintsTheSameStream) {
+  Write(dir_ / "list.txt", "a1\r\nPART-0042\n\nBIN 7/C");
+  const Finished from_file =
+      Run({"print", "--name", "STOCKROOM", "-p", (dir_ / "file.prn").string(), (dir_ / "list.txt").string()});
+  EXPECT_EQ(from_file.status, 0) << from_file.errors;
+  EXPECT_EQ(from_file.errors, "printed 3 of 3 labels\n");
+  const Finished from_pipe = Run({"print", "--name=STOCKROOM", "--printer", (dir_ / "pipe.prn").string()},
+                                 "A1\nPART-0042\nBIN 7/C\n");
+  EXPECT_EQ(from_pipe.status, 0) << from_pipe.errors;
+
+  auto menu = StartMenu(dir_ / "menu.prn");
+  test::StartLabelJob(*menu, '2', "STOCKROOM");
+  ASSERT_TRUE(menu->WaitForText(22, 13, "ENTER BAR CODE TO PRINT:")) << menu->Dump();
+  menu->Send("A1\rPART-0042\rBIN 7/C\rQUIT\r");
+  test::EndProgram(*menu);
+
+  const std::string expected =
+      test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}) + kSpacingReset;
+  EXPECT_TRUE(test::SameStream(expected, Read(dir_ / "menu.prn")));
+  EXPECT_TRUE(test::SameStream(expected, Read(dir_ / "file.prn")));
+  EXPECT_TRUE(test::SameStream(expected, Read(dir_ / "pipe.prn")));
+}
+
+TEST_F(CommandE2eTest, ASeriesAndTestPatternsMatchWhatTheMenuPrints) {
+  EXPECT_EQ(Run({"series", "--name", "BIN", "-p", (dir_ / "series.prn").string(), "007", "10"}).status, 0);
+  EXPECT_EQ(Run({"test-pattern", "--passes", "2", "-p", (dir_ / "pattern.prn").string()}).status, 0);
+
+  auto menu = StartMenu(dir_ / "menu-series.prn");
+  test::StartLabelJob(*menu, '3', "BIN");
+  ASSERT_TRUE(menu->WaitForText(17, 12, "ENTER STARTING BARCODE NUMBER")) << menu->Dump();
+  menu->Send("007\r");
+  ASSERT_TRUE(menu->WaitForText(18, 14, "ENTER ENDING BARCODE NUMBER")) << menu->Dump();
+  menu->Send("10\r");
+  test::EndProgram(*menu);
+
+  auto pattern = StartMenu(dir_ / "menu-pattern.prn");
+  test::PassLabelStockPrompt(*pattern, '1');
+  ASSERT_TRUE(pattern->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << pattern->Dump();
+  pattern->Send("y");
+  for (int tries = 0;
+       tries < 500 && Read(dir_ / "menu-pattern.prn").size() < 2 + 2 * TestPatternPass().size(); ++tries) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_TRUE(pattern->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << pattern->Dump();
+  pattern->Send("n");
+  test::EndProgram(*pattern);
+
+  EXPECT_TRUE(test::SameStream(test::SeriesJobBytes("BIN", {"7", "8", "9", "10"}) + kSpacingReset,
+                               Read(dir_ / "series.prn")));
+  EXPECT_TRUE(test::SameStream(Read(dir_ / "menu-series.prn"), Read(dir_ / "series.prn")));
+  EXPECT_TRUE(
+      test::SameStream(kSpacingReset + TestPatternPass() + TestPatternPass(), Read(dir_ / "pattern.prn")));
+  EXPECT_TRUE(test::SameStream(Read(dir_ / "menu-pattern.prn"), Read(dir_ / "pattern.prn")));
+}
+
+TEST_F(CommandE2eTest, CopiesAndSkipResumeARun) {
+  const Finished run =
+      Run({"print", "--copies", "2", "--skip", "3", "-p", (dir_ / "labels.prn").string()}, "A\nB\nC\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "printed 6 of 6 labels\n");
+  EXPECT_TRUE(
+      test::SameStream(test::TypedJobBytes("", {"B", "C", "C"}) + kSpacingReset, Read(dir_ / "labels.prn")));
+}
+
+TEST_F(CommandE2eTest, BadInputIsRefusedWithStatusTwoAndNothingPrinted) {
+  Write(dir_ / "list.txt", "A1\nOK\nTAB\tHERE\n");
+  fs::create_directory(dir_ / "folder");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<std::string> input;
+    std::string message;
+  };
+  const std::string list = (dir_ / "list.txt").string();
+  const Case cases[] = {
+      {{"print", list}, std::nullopt, list + ":3:4: U+0009 cannot be printed in a Code 39 barcode"},
+      {{"print"}, "A1\nN#7\n", "standard input:2:2: '#' cannot be printed in a Code 39 barcode"},
+      {{"print"},
+       std::string(29, 'A'),
+       "standard input:1:29: the text is longer than the 28 characters a label holds"},
+      {{"print"}, "A\xE9\n", "standard input:1:2: byte 0xE9 is not valid UTF-8"},
+      {{"print", (dir_ / "folder").string()}, std::nullopt, (dir_ / "folder").string() + ": is a directory"},
+      {{"print", (dir_ / "missing.txt").string()},
+       std::nullopt,
+       (dir_ / "missing.txt").string() + ": no such file or directory"},
+      {{"print", "--max-labels", "1"}, "A\nB\n", "standard input:2:1: more than 1 labels in one list"},
+      {{"series", "1E30", "1E31"},
+       std::nullopt,
+       "NUMBER TOO LARGE: 1E30 is written with more than the 28 characters a label holds"},
+      {{"print", "--name", std::string(25, 'N')}, "A\n", "--name: a label name holds at most 24 characters"},
+      {{"frobnicate"}, std::nullopt, "unknown command 'frobnicate'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--printer=" + (dir_ / "labels.prn").string());
+    const Finished run = Run(arguments, c.input);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors.rfind("stripewright: ", 0), 0u) << run.errors;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(dir_ / "labels.prn"));
+  }
+}
+
+TEST_F(CommandE2eTest, CtrlCInTheMiddleOfARunLeavesWholeLabelsOnly) {
+  std::vector<std::string> argv{
+      STRIPEWRIGHT_BINARY, "series", "-p", (dir_ / "labels.prn").string(), "1", "500"};
+  ChildProcess child(argv, {});
+  const std::size_t three_labels = test::SeriesJobBytes("", {"1", "2", "3"}).size();
+  const auto printed_so_far = [&] {
+    std::error_code error;
+    const auto size = fs::file_size(dir_ / "labels.prn", error);
+    return error ? 0 : size;
+  };
+  for (int tries = 0; tries < 2000 && printed_so_far() < three_labels; ++tries)
+    std::this_thread::sleep_for(5ms);
+  child.Signal(SIGINT);
+  const std::optional<int> status = child.Wait();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(ExitStatus(*status), 130);
+  // "printed N of 500 labels; resume with --skip N"
+  const std::string summary = child.Errors();
+  ASSERT_EQ(summary.rfind("printed ", 0), 0u) << summary;
+  const int printed = std::stoi(summary.substr(8));
+  EXPECT_GE(printed, 3);
+  EXPECT_EQ(summary, "printed " + std::to_string(printed) + " of 500 labels; resume with --skip " +
+                         std::to_string(printed) + "\n");
+  std::vector<std::string> numbers;
+  for (int n = 1; n <= printed; ++n) numbers.push_back(std::to_string(n));
+  EXPECT_TRUE(test::SameStream(test::SeriesJobBytes("", numbers) + kSpacingReset, Read(dir_ / "labels.prn")));
+}
+
+TEST_F(CommandE2eTest, HelpAndVersionWorkWithoutATerminal) {
+  const Finished help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: stripewright", 0), 0u) << help.output;
+  const Finished version = Run({"print", "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "stripewright " STRIPEWRIGHT_VERSION "\n");
+  EXPECT_EQ(version.errors, "");
+}
+
+}  // namespace
+}  // namespace sw

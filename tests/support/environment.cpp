@@ -1,0 +1,20 @@
+#include "environment.h"
+
+extern char** environ;
+
+namespace sw::test {
+
+std::vector<std::string> EnvironmentWith(const EnvironmentChanges& changes) {
+  std::vector<std::string> out;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    if (changes.count(name) == 0) out.push_back(text);
+  }
+  for (const auto& [name, value] : changes) {
+    if (value) out.push_back(name + "=" + *value);
+  }
+  return out;
+}
+
+}  // namespace sw::test

@@ -1,0 +1,16 @@
+#pragma once
+// The environment a test starts a program with: the test's own, with some
+// variables set and some removed.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sw::test {
+
+// A value of nullopt removes the variable. Entries as "NAME=value".
+using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+std::vector<std::string> EnvironmentWith(const EnvironmentChanges& changes);
+
+}  // namespace sw::test

@@ -1,0 +1,214 @@
+// Command runs on a scripted port and a scripted host: the printer gets what
+// the menu's jobs send for the same labels, every input is checked before a
+// byte goes out, and a run that stops says how far it came.
+
+#include "app/command_run.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "label/printer_commands.h"
+#include "label_streams.h"
+#include "scripted_host.h"
+#include "scripted_port.h"
+#include "stream_description.h"
+
+namespace sw {
+namespace {
+
+constexpr std::uint8_t kOffLine = 0x01 | 0x10;
+const std::string kSpacingReset(kSpacingOneSixth);
+
+std::string TestPatternPass() {
+  std::string pass;
+  for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
+  return pass + "\r\n";
+}
+
+// A run of the arguments with `list` as standard input.
+struct CommandRunner {
+  explicit CommandRunner(std::vector<std::string> arguments, const std::string& list = "") {
+    command = ParseCommandLine(arguments, nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) ADD_FAILURE() << "no pipe";
+    if (!list.empty() && write(fds[1], list.data(), list.size()) != static_cast<ssize_t>(list.size())) {
+      ADD_FAILURE() << "list not written";
+    }
+    close(fds[1]);
+    input = fds[0];
+  }
+  ~CommandRunner() { close(input); }
+  int Go() { return RunCommand(command, port, host, input); }
+  std::string Printed() const { return std::string(port.bytes.begin(), port.bytes.end()); }
+
+  CommandLine command;
+  ScriptedPort port;
+  test::ScriptedHost host;
+  int input = -1;
+};
+
+TEST(CommandRun, PrintsWhatTheMenusJobsPrintForTheSameLabels) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string list;
+    std::string printed;
+    std::string summary;
+  };
+  const Case cases[] = {
+      {"a list",
+       {"print", "--name", "STOCKROOM"},
+       "A1\npart-0042\r\n\nBIN 7/C",
+       test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}) + kSpacingReset,
+       "printed 3 of 3 labels\n"},
+      {"copies in a row",
+       {"print", "--copies", "2"},
+       "A\nB\n",
+       test::TypedJobBytes("", {"A", "A", "B", "B"}) + kSpacingReset,
+       "printed 4 of 4 labels\n"},
+      {"resumed",
+       {"print", "--copies", "2", "--skip", "3"},
+       "A\nB\n",
+       test::TypedJobBytes("", {"B"}) + kSpacingReset,
+       "printed 4 of 4 labels\n"},
+      {"a series",
+       {"series", "--name", "BIN", "007", "10"},
+       "",
+       test::SeriesJobBytes("BIN", {"7", "8", "9", "10"}) + kSpacingReset,
+       "printed 4 of 4 labels\n"},
+      {"a series that starts past its end",
+       {"series", "5", "1"},
+       "",
+       test::SeriesJobBytes("", {"5"}) + kSpacingReset,
+       "printed 1 of 1 label\n"},
+      {"a series of halves",
+       {"series", "2.5", "4"},
+       "",
+       test::SeriesJobBytes("", {"3", "4"}) + kSpacingReset,
+       "printed 2 of 2 labels\n"},
+      {"test patterns",
+       {"test-pattern", "--passes", "2"},
+       "",
+       kSpacingReset + TestPatternPass() + TestPatternPass(),
+       "printed 2 of 2 test patterns\n"},
+      {"test patterns resumed",
+       {"test-pattern", "--passes", "3", "--skip", "2"},
+       "",
+       kSpacingReset + TestPatternPass(),
+       "printed 3 of 3 test patterns\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandRunner run(c.arguments, c.list);
+    EXPECT_EQ(run.Go(), 0);
+    EXPECT_TRUE(test::SameStream(c.printed, run.Printed()));
+    EXPECT_EQ(run.host.told, c.summary);
+    EXPECT_EQ(run.port.closes, 1);  // the printer is free once the run is over
+  }
+}
+
+TEST(CommandRun, RefusesBadInputBeforeAnythingIsPrinted) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string list;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"print"},
+       "A1\nB#2\n",
+       "stripewright: standard input:2:2: '#' cannot be printed in a Code 39 barcode\n"},
+      {{"print"}, "", "stripewright: standard input: the list holds no labels\n"},
+      {{"print", "--max-labels", "2"},
+       "A\nB\nC\n",
+       "stripewright: standard input:3:1: more than 2 labels in one list\n"},
+      {{"print", "--skip", "2"}, "A\nB\n", "stripewright: --skip 2 leaves none of the 2 labels to print\n"},
+      {{"series", "1E30", "2E30"},
+       "",
+       "stripewright: NUMBER TOO LARGE: 1E30 is written with more than the 28 characters a label holds\n"},
+      {{"series", "2E12", "3E12"},
+       "",
+       "stripewright: the series from 2E12 to 3E12 never ends: from 2000000000000 on, adding 1 no longer "
+       "changes "
+       "the number\n"},
+      {{"series", "--max-labels", "10", "1", "11"},
+       "",
+       "stripewright: the series from 1 to 11 holds more than 10 labels\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    CommandRunner run(c.arguments, c.list);
+    EXPECT_EQ(run.Go(), kExitUsage);
+    EXPECT_EQ(run.host.told, c.message);
+    EXPECT_TRUE(run.port.offered.empty());
+    EXPECT_EQ(run.port.status_queries, 0);
+  }
+}
+
+TEST(CommandRun, APrinterNotReadyWithinTheWaitEndsTheRunWithNothingPrinted) {
+  CommandRunner run({"print", "--wait", "5"}, "A\nB\n");
+  run.port.status = 0x00;
+  run.port.reason = "/dev/lp0: no such device";
+  EXPECT_EQ(run.Go(), kExitPrinterNotReady);
+  EXPECT_TRUE(run.port.offered.empty());
+  EXPECT_GE(run.host.clock_ms, 5000);
+  EXPECT_LT(run.host.clock_ms, 7000);
+  EXPECT_EQ(run.host.told,
+            "stripewright: the printer is not ready: /dev/lp0: no such device; asking again for up to 5 s\n"
+            "printed 0 of 2 labels\n");
+}
+
+TEST(CommandRun, APrinterThatStopsMidRunLeavesWholeLabelsAndSaysHowToResume) {
+  CommandRunner run({"print", "--wait", "3"}, "A\nB\nC\n");
+  const std::string two_labels = test::TypedJobBytes("", {"A", "B"});
+  // The printer stops in the middle of the third label.
+  run.port.on_print = [&] {
+    if (run.port.offered.size() == two_labels.size() + 100) run.port.print_status = kOffLine;
+  };
+  EXPECT_EQ(run.Go(), kExitPrinterNotReady);
+  EXPECT_TRUE(test::SameStream(two_labels + test::LabelBytes("", "C").substr(0, 99), run.Printed()));
+  EXPECT_EQ(run.host.told,
+            "stripewright: the printer is not ready; asking again for up to 3 s\n"
+            "printed 2 of 3 labels; resume with --skip 2\n");
+}
+
+TEST(CommandRun, AStopSignalLetsTheLabelBeingPrintedFinish) {
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    CommandRunner run({"series", "1", "5"});
+    const std::string one_label = test::SeriesJobBytes("", {"1"});
+    run.port.on_print = [&] {
+      if (run.port.offered.size() == one_label.size() + 10) run.host.Stop(signal_number);
+    };
+    EXPECT_EQ(run.Go(), 128 + signal_number);
+    // The second label, whole, and the job's end.
+    EXPECT_TRUE(test::SameStream(test::SeriesJobBytes("", {"1", "2"}) + kSpacingReset, run.Printed()));
+    EXPECT_EQ(run.host.told, "printed 2 of 5 labels; resume with --skip 2\n");
+  }
+}
+
+TEST(CommandRun, AStopSignalWhileThePrinterRefusesGivesItUp) {
+  CommandRunner run({"print", "--wait", "60"}, "A\nB\n");
+  run.port.print_status = kOffLine;
+  run.host.on_sleep = [&] {
+    if (run.host.clock_ms == 2000) run.host.Stop(SIGINT);
+  };
+  EXPECT_EQ(run.Go(), 128 + SIGINT);
+  EXPECT_LT(run.host.clock_ms, 3000);
+  EXPECT_EQ(run.host.told,
+            "stripewright: the printer is not ready; asking again for up to 60 s\n"
+            "printed 0 of 2 labels\n");
+}
+
+TEST(CommandRun, OnATerminalAProgressLineIsRedrawnInPlace) {
+  CommandRunner run({"print"}, "SKU-0036\nA\n");
+  run.host.terminal = true;
+  EXPECT_EQ(run.Go(), 0);
+  EXPECT_EQ(run.host.told, "\rlabel 1/2  SKU-0036\rlabel 2/2  A       \nprinted 2 of 2 labels\n");
+}
+
+}  // namespace
+}  // namespace sw
