@@ -23,6 +23,7 @@ class CommandWatch : public PrinterWatch {
   std::function<void()> on_second_stop;
 
   void BeforeSending() override {}
+  void PrinterWaits() override {}
   void AfterWrite() override;
   void PrinterRefused(std::string_view reason, bool first) override;
   void PrinterTook() override {}

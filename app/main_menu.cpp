@@ -120,6 +120,9 @@ void RunMainMenu(Program& p) {
           } else {
             RunSeriesLabels(screen, p.printer, p.LabelName);
           }
+          // An Esc meant to stop the job that came too late for it does not
+          // reach the option field.
+          console.DropTypedEscapes();
           EndLabelJob(p.printer);
           break;
         case 4:

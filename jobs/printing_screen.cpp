@@ -12,8 +12,7 @@ void ShowPrintingLabel(const Screen& screen, std::string_view text) {
   console.SetForeground(15);
   WriteAt(console, "PRINTING ...................", 24, 12);
   ClearLineFrom(console, 54, 12);
-  console.MoveCursor(54, 12);
-  console.WriteText(text);
+  WriteAt(console, text, 54, 12);
   console.MoveCursor(28, 14);
   console.WriteText("PRESS  TO STOP PRINTING");
   WriteDirect(console, 33, 13, static_cast<std::uint8_t>(screen.FrameAttr + 9), "Esc");

@@ -22,6 +22,8 @@ void OffLineNotice::BeforeSending() { screen_.console.RefreshIfDue(); }
 
 void OffLineNotice::AfterWrite() { screen_.console.HonourStopRequest(); }
 
+void OffLineNotice::PrinterWaits() { screen_.console.Refresh(); }
+
 void OffLineNotice::PrinterRefused(std::string_view reason, bool first) {
   Console& console = screen_.console;
   if (first) {

@@ -21,6 +21,9 @@ class OffLineNotice : public PrinterWatch {
   void BeforeSending() override;
   // A signal that asks the program to end takes effect between whole writes.
   void AfterWrite() override;
+  // A printer that holds a write up never holds the screen back: it is
+  // brought up to date whatever the frame pacing.
+  void PrinterWaits() override;
   // The bell and the notice at column 35 of row 20, light red and blinking,
   // and the reason centred on row 22.
   void PrinterRefused(std::string_view reason, bool first) override;

@@ -67,6 +67,7 @@ PrinterChannel::PrinterChannel(PrinterPort& port, PrinterWatch& watch) : port_(p
 }
 
 bool PrinterChannel::PortMayWait() {
+  watch_.PrinterWaits();
   if (checking_ != nullptr) checking_->StillWaiting();
   // Once the printer has refused, every wait gives way to the user's Esc.
   return !(refusing_ && watch_.GivenUp());

@@ -15,6 +15,10 @@ class PrinterWatch {
   virtual void BeforeSending() = 0;
   // A whole write operation has gone to the printer.
   virtual void AfterWrite() = 0;
+  // A port call is waiting for the printer (called again about every 50 ms
+  // while it does): whatever the user should see meanwhile is brought up
+  // to date.
+  virtual void PrinterWaits() = 0;
   // The printer refused a byte (or did not take all it was given in time);
   // `reason` says why when the port can tell. Called at every attempt that
   // fails; `first` for the first since the printer last took something.

@@ -170,12 +170,17 @@ std::size_t Console::QueueTypedKeys() {
 bool Console::TakeTypedEscape(std::size_t from) {
   if (QueueTypedKeys() <= from) return false;
   for (auto it = read_ahead_.begin() + static_cast<std::ptrdiff_t>(from); it != read_ahead_.end(); ++it) {
-    if (*it == 27) {
+    if (*it == kKeyEsc) {
       read_ahead_.erase(it);
       return true;
     }
   }
   return false;
+}
+
+void Console::DropTypedEscapes() {
+  QueueTypedKeys();
+  std::erase(read_ahead_, kKeyEsc);
 }
 
 void Console::Pause(int milliseconds) {

@@ -77,6 +77,9 @@ class Console {
   // `from` of them; if one is a plain Esc, takes that one away and returns
   // true. The other keys stay queued, in order, for the next reads.
   bool TakeTypedEscape(std::size_t from = 0);
+  // Takes away every plain Esc typed so far; the other keys stay queued, in
+  // order, for the next reads.
+  void DropTypedEscapes();
 
   void StartTone(int hertz) { backend_.StartTone(hertz); }
   void StopTone() { backend_.StopTone(); }

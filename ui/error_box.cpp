@@ -10,7 +10,13 @@ namespace sw {
 void ShowErrorBox(Screen& screen, std::string_view message) {
   Console& console = screen.console;
   Beep(console);
-  OpenPopup(screen, {.X1 = 25, .Y1 = 8, .X2 = 55, .Y2 = 14, .Foreground = 15, .Background = 4, .FrameStyle = 2,
+  OpenPopup(screen, {.X1 = 25,
+                     .Y1 = 8,
+                     .X2 = 55,
+                     .Y2 = 14,
+                     .Foreground = 15,
+                     .Background = 4,
+                     .FrameStyle = 2,
                      .Title = " ERROR "});
   ShowCursor(console, false);
   console.WriteText("\r\n");

@@ -9,15 +9,22 @@
 namespace sw {
 namespace {
 
-constexpr std::size_t kMaxWrite = 80;  // screen writes take at most one row's worth
-
 // Key legend entries 1 to 31. Byte 2 starts the highlight, byte 5 returns to
 // the base colours. The program shows only entry 3; the others stay empty.
 constexpr char kHighlightOn = 2;
 constexpr char kHighlightOff = 5;
 const std::array<std::string_view, 31> kKeyLegends = {
-    "", "", "\002ESC\005 Menu", "", "", "", "", "", "", "", "", "", "", "", "", "",
-    "", "", "",                 "", "", "", "", "", "", "", "", "", "", "", "",
+    "", "", "\002ESC\005 Menu",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "", "", "",
+    "",
 };
 
 std::uint8_t Capital(int code) {
@@ -36,17 +43,19 @@ std::string FrameRow(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
 
 }  // namespace
 
-void DetectVideo(Screen& screen) { screen.ColourDisplay = screen.console.CurrentVideoMode() != kMonochromeMode; }
+void DetectVideo(Screen& screen) {
+  screen.ColourDisplay = screen.console.CurrentVideoMode() != kMonochromeMode;
+}
 
 void WriteDirect(Console& console, int column, int row, std::uint8_t attr, std::string_view text) {
-  text = text.substr(0, kMaxWrite);
+  if (column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
+  text = text.substr(0, static_cast<std::size_t>(kScreenColumns - column));
   if (text.empty()) return;
   // A terminal has one screen memory whatever the mode, and shows no
   // interference, so every cell is stored at once.
   std::uint8_t* cells = console.Cells();
   int cell = row * kScreenColumns + column;
   for (const char c : text) {
-    if (cell < 0 || cell >= kScreenColumns * kScreenRows) break;
     cells[2 * cell] = static_cast<std::uint8_t>(c);
     cells[2 * cell + 1] = attr;
     ++cell;
@@ -56,7 +65,8 @@ void WriteDirect(Console& console, int column, int row, std::uint8_t attr, std::
 
 void WriteAt(Console& console, std::string_view text, int column, int row) {
   console.MoveCursor(column, row);
-  console.WriteText(text.substr(0, kMaxWrite));
+  const int room = console.CurrentWindow().right - console.Screen().cursor_column + 1;
+  console.WriteText(text.substr(0, static_cast<std::size_t>(room)));
 }
 
 void ClearLineFrom(Console& console, int column, int row) {

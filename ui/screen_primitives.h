@@ -13,10 +13,11 @@ namespace sw {
 
 // Sets ColourDisplay from the video mode.
 void DetectVideo(Screen& screen);
-// Writes the first 80 characters of text as cells from (column, row), 0-based;
-// a text passing column 79 goes on at the start of the next row.
+// Writes text as cells from (column, row), 0-based; what would pass column
+// 79 is cut off, never wrapped to the next row.
 void WriteDirect(Console& console, int column, int row, std::uint8_t attr, std::string_view text);
-// Moves the cursor and writes the first 80 characters through the console.
+// Moves the cursor and writes text through the console, cut off at the
+// window's right edge, never wrapped.
 void WriteAt(Console& console, std::string_view text, int column, int row);
 void ClearLineFrom(Console& console, int column, int row);
 // The two-tone error sound: 800 Hz then 400 Hz, 100 ms each.

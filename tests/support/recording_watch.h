@@ -15,6 +15,7 @@ class RecordingWatch : public PrinterWatch {
  public:
   void BeforeSending() override { ++flushes; }
   void AfterWrite() override { ++writes; }
+  void PrinterWaits() override { ++waits; }
   void PrinterRefused(std::string_view reason, bool first) override {
     refusals.emplace_back(reason);
     if (first) ++stalls;
@@ -30,6 +31,7 @@ class RecordingWatch : public PrinterWatch {
   int writes = 0;
   int taken = 0;
   int waited_ms = 0;
+  int waits = 0;
   int stalls = 0;
   std::vector<std::string> refusals;
   bool give_up = false;

@@ -201,5 +201,19 @@ TEST(MainMenu, SeriesJobOutputIsFollowedByLineSpacingOneSixthInch) {
   }
 }
 
+TEST(MainMenu, AnEscTypedWhileTheLastLabelPrintsDoesNotReachTheOptionField) {
+  test::ScriptedProgram sp;
+  sp.backend.Type("2\r NAME\rA1\rQUIT\r");
+  sp.port.on_print = [&] {
+    if (sp.port.offered.size() == 1000) sp.backend.Type({kKeyEsc, kKeyEsc});
+  };
+  EXPECT_FALSE(RunMenu(sp));
+  EXPECT_TRUE(test::SameStream(test::TypedJobBytes("NAME", {"A1"}) + "\x1b\x32", sp.Printed()));
+  // The menu waits in its field: no error box, no beep.
+  EXPECT_TRUE(test::SameCells(MenuScreen(0x0F).screen, sp.Screen()));
+  EXPECT_EQ(sp.screen.popups.Depth(), 0);
+  EXPECT_EQ(sp.backend.Beeps(), 0);
+}
+
 }  // namespace
 }  // namespace sw

@@ -17,15 +17,15 @@ using test::TextAt;
 
 class PrimitivesTest : public ProgramTest {};
 
-TEST_F(PrimitivesTest, WriteDirectLimitsAndWrapping) {
+TEST_F(PrimitivesTest, WriteDirectIsCutOffAtTheRightEdge) {
   const ScreenModel before = console.Screen();
   WriteDirect(console, 10, 10, 0x1F, "");
   EXPECT_TRUE(test::SameCells(before, console.Screen()));
 
   WriteDirect(console, 75, 3, 0x4E, "ABCDEFGHIJ");
   EXPECT_EQ(TextAt(console.Screen(), 76, 4, 5), "ABCDE");
-  EXPECT_EQ(TextAt(console.Screen(), 1, 5, 5), "FGHIJ");
-  EXPECT_TRUE(AllAttr(console.Screen(), 1, 5, 5, 0x4E));
+  EXPECT_TRUE(AllAttr(console.Screen(), 76, 4, 5, 0x4E));
+  EXPECT_EQ(test::RowText(console.Screen(), 5), test::RowText(before, 5));  // never wrapped
 
   WriteDirect(console, 0, 10, 0x07, std::string(100, 'z'));
   EXPECT_EQ(TextAt(console.Screen(), 1, 11, 80), std::string(80, 'z'));
@@ -198,6 +198,17 @@ TEST_F(PrimitivesTest, DrawJobFrame) {
   for (int row = 3; row <= 19; ++row) want.Put(13, row, "\xBA" + std::string(54, ' ') + "\xBA ", 3);
   want.Put(13, 20, "\xC8" + std::string(54, '\xCD') + "\xBC ", 3);
   EXPECT_TRUE(test::SameCells(want.screen, console.Screen()));
+}
+
+TEST_F(PrimitivesTest, WriteAtIsCutOffAtTheWindowsRightEdge) {
+  const ScreenModel before = console.Screen();
+  WriteAt(console, std::string(28, '9'), 54, 12);  // a series number of 28 digits
+  EXPECT_EQ(TextAt(console.Screen(), 54, 12, 27), std::string(27, '9'));
+  EXPECT_EQ(test::RowText(console.Screen(), 13), test::RowText(before, 13));
+  console.SetWindow(26, 9, 54, 13);
+  WriteAt(console, "0123456789", 25, 2);
+  EXPECT_EQ(TextAt(console.Screen(), 50, 10, 5), "01234");
+  EXPECT_EQ(TextAt(console.Screen(), 26, 11, 5), TextAt(before, 26, 11, 5));
 }
 
 }  // namespace

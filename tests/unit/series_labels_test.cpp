@@ -137,13 +137,18 @@ TEST(SeriesLabels, NumberTooLongForALabelIsRefusedWithAnErrorBox) {
   EXPECT_EQ(job.sp.screen.popups.Depth(), 0);
 }
 
-TEST(SeriesLabels, LongestNumberThatFitsIsPrinted) {
+TEST(SeriesLabels, LongestNumberThatFitsIsPrintedAndShownCutOffAtTheEdge) {
   SeriesJob job("9E27\r", "1\r");  // 28 digits
+  job.sp.backend.record_frames_at_key_reads = true;
+  ScreenModel printing;
+  job.sp.port.on_print = [&] { printing = job.sp.Screen(); };
   job.Run();
-  EXPECT_TRUE(test::SameStream(test::SeriesJobBytes(kName, {"9000000000"
-                                                            "0000000000"
-                                                            "00000000"}),
-                               job.sp.Printed()));
+  const std::string number = "9" + std::string(27, '0');
+  EXPECT_TRUE(test::SameStream(test::SeriesJobBytes(kName, {number}), job.sp.Printed()));
+  // Written from column 54, the number is cut off at column 80 and never
+  // runs onto the next row.
+  EXPECT_EQ(TextAt(printing, 54, 12, 27), number.substr(0, 27));
+  EXPECT_EQ(test::RowText(printing, 13), std::string(80, ' '));
 }
 
 TEST(SeriesLabels, PrinterGivenUpAtTheNoticeStopsBeforeTheNextLabel) {

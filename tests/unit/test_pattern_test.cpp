@@ -67,6 +67,23 @@ TEST(TestPattern, ScreensDuringThePassAndAtTheQuestion) {
   EXPECT_EQ(TextAt(sp.Screen(), 20, 12, 40), std::string(40, ' '));
 }
 
+TEST(TestPattern, APrinterThatHoldsTheFirstByteUpFindsTheScreenAlreadyShown) {
+  test::ScriptedProgram sp;
+  sp.backend.Type({'N'});
+  const int frames_before = sp.backend.frames_shown;
+  // The first byte of the pass (after ESC "2") waits for the printer; it
+  // is taken at last.
+  sp.port.print_answers = {0x90, 0x90, 0x11};
+  sp.port.wait_steps = 2;
+  ScreenModel shown_while_waiting;
+  sp.port.on_wait = [&] {
+    if (sp.port.waits == 2) shown_while_waiting = sp.backend.last_frame;
+  };
+  PrintTestPattern(sp.screen, sp.printer);
+  EXPECT_GT(sp.backend.frames_shown, frames_before);
+  EXPECT_EQ(TextAt(shown_while_waiting, 35, 12, 21), "PRINTING TEST PATTERN");
+}
+
 TEST(TestPattern, PrinterGivenUpAtTheNoticeReturnsWithoutTheQuestion) {
   test::ScriptedProgram sp;
   sp.port.print_answers = {0x90, 0x90, 0x90};
