@@ -6,7 +6,8 @@
 
 namespace sw::preview {
 
-std::vector<LabelSheet> SplitIntoLabels(const Paper& paper, int pitch) {
+std::vector<LabelSheet> SplitIntoLabels(const Paper& paper) {
+  const int pitch = HeadFor(paper.pins).steps_per_inch;
   const int length = PaperLength(paper);
   const int count = (length + pitch - 1) / pitch;
   std::vector<LabelSheet> labels(static_cast<std::size_t>(count));

@@ -13,27 +13,35 @@
 namespace sw::preview {
 namespace {
 
-constexpr double kDotDiameterInches = 0.3 / 25.4;
-constexpr double kCharacterWidthInches = static_cast<double>(kCharacterWidth) / kColumnsPerInch;
+constexpr double kMillimetresPerInch = 25.4;
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
 constexpr double kFaintLineAlpha = 0.25;
 constexpr double kPdfPointsPerInch = 72.0;
 constexpr double kPdfFaintLineInches = 0.5 / kPdfPointsPerInch;
-// How far beyond its grid point anything can reach, in 1/216 inch: a dot's
-// radius upwards and downwards, a character's descender downwards.
+// How far beyond its grid point anything can reach, in the head's steps: a
+// dot's radius upwards and downwards (2 steps is more than either head's
+// dot reaches), a character's descender (1/18 inch) downwards.
 constexpr int kDotReach = 2;
-constexpr int kTextReach = kCharacterHeight + 12;
+int TextReach(const PrintHead& head) { return head.character_height + head.steps_per_inch / 18; }
 
-double InchesAcross(int columns) { return static_cast<double>(columns) / kColumnsPerInch; }
-double InchesDown(int steps) { return static_cast<double>(steps) / kStepsPerInch; }
+double CharacterWidthInches(const PrintHead& head) {
+  return static_cast<double>(head.character_width) / head.columns_per_inch;
+}
+double InchesAcross(const PrintHead& head, int columns) {
+  return static_cast<double>(columns) / head.columns_per_inch;
+}
+double InchesDown(const PrintHead& head, int steps) {
+  return static_cast<double>(steps) / head.steps_per_inch;
+}
 
 // The paper sorted top to bottom, so that a band finds what it shows
 // without looking at everything.
 struct SortedPaper {
-  explicit SortedPaper(const Paper& paper) : dots(paper.dots), text(paper.text) {
+  explicit SortedPaper(const Paper& paper) : head(HeadFor(paper.pins)), dots(paper.dots), text(paper.text) {
     std::stable_sort(dots.begin(), dots.end(), [](const Dot& a, const Dot& b) { return a.y < b.y; });
     std::stable_sort(text.begin(), text.end(), [](const TextRun& a, const TextRun& b) { return a.y < b.y; });
   }
+  const PrintHead& head;
   std::vector<Dot> dots;
   std::vector<TextRun> text;
 };
@@ -51,7 +59,7 @@ struct TextMetrics {
   double baseline = 0;
 };
 
-TextMetrics SetUpFont(cairo_t* cr) {
+TextMetrics SetUpFont(cairo_t* cr, double character_width) {
   cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -64,58 +72,61 @@ TextMetrics SetUpFont(cairo_t* cr) {
   cairo_text_extents_t extents;
   cairo_text_extents(cr, "M", &extents);
   TextMetrics metrics;
-  metrics.size = extents.x_advance > 0 ? kCharacterWidthInches / extents.x_advance : kCharacterWidthInches;
+  metrics.size = extents.x_advance > 0 ? character_width / extents.x_advance : character_width;
   cairo_set_font_size(cr, metrics.size);
   cairo_text_extents(cr, "H", &extents);
   metrics.baseline = -extents.y_bearing;
   return metrics;
 }
 
-// Draws what lies between top and top + height (1/216 inch) on a context
+// Draws what lies between top and top + height (in steps) on a context
 // whose user space is inches with the band's top edge at 0. line_width is
 // the faint lines' thickness in inches.
 void DrawBand(cairo_t* cr, const SortedPaper& paper, int top, int height, double line_width) {
+  const PrintHead& head = paper.head;
   const int bottom = top + height;
+  const int inch = head.steps_per_inch;
 
   cairo_set_source_rgba(cr, 0, 0, 0, kFaintLineAlpha);
-  for (int edge = (top + kLabelPitch - 1) / kLabelPitch * kLabelPitch; edge < bottom; edge += kLabelPitch) {
-    cairo_rectangle(cr, 0, InchesDown(edge - top), kPaperWidthInches, line_width);
+  for (int edge = (top + inch - 1) / inch * inch; edge < bottom; edge += inch) {
+    cairo_rectangle(cr, 0, InchesDown(head, edge - top), kPaperWidthInches, line_width);
   }
   cairo_fill(cr);
 
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
-  const double radius = kDotDiameterInches / 2;
+  const double radius = head.dot_diameter_mm / kMillimetresPerInch / 2;
   for (auto dot = FirstFrom(paper.dots, top - kDotReach);
        dot != paper.dots.end() && dot->y < bottom + kDotReach; ++dot) {
-    const double x = InchesAcross(dot->x);
-    const double y = InchesDown(dot->y - top);
+    const double x = InchesAcross(head, dot->x);
+    const double y = InchesDown(head, dot->y - top);
     cairo_new_sub_path(cr);
     cairo_arc(cr, x, y, radius, 0, 2 * std::numbers::pi);
   }
   cairo_fill(cr);
 
-  const TextMetrics metrics = SetUpFont(cr);
-  for (auto run = FirstFrom(paper.text, top - kTextReach); run != paper.text.end() && run->y < bottom;
+  const double character_width = CharacterWidthInches(head);
+  const TextMetrics metrics = SetUpFont(cr, character_width);
+  for (auto run = FirstFrom(paper.text, top - TextReach(head)); run != paper.text.end() && run->y < bottom;
        ++run) {
-    const double x = InchesAcross(run->x);
-    const double baseline = InchesDown(run->y - top) + metrics.baseline;
+    const double x = InchesAcross(head, run->x);
+    const double baseline = InchesDown(head, run->y - top) + metrics.baseline;
     for (std::size_t i = 0; i < run->text.size(); ++i) {
       if (run->text[i] == ' ') continue;
       const char glyph[2] = {run->text[i], '\0'};
-      cairo_move_to(cr, x + static_cast<double>(i) * kCharacterWidthInches, baseline);
+      cairo_move_to(cr, x + static_cast<double>(i) * character_width, baseline);
       cairo_show_text(cr, glyph);
     }
   }
 }
 
-int PixelsFor(int steps, int dpi) {
-  return static_cast<int>((static_cast<long long>(steps) * dpi) / kStepsPerInch);
+int PixelsFor(const PrintHead& head, int steps, int dpi) {
+  return static_cast<int>((static_cast<long long>(steps) * dpi) / head.steps_per_inch);
 }
 
 GreyImage RenderSorted(const SortedPaper& paper, int dpi, int top, int height) {
   GreyImage image;
   image.width = kPaperWidthInches * dpi;
-  image.height = PixelsFor(height, dpi);
+  image.height = PixelsFor(paper.head, height, dpi);
   image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 255);
   if (image.width <= 0 || image.height <= 0) return image;
 
@@ -144,7 +155,8 @@ GreyImage RenderSorted(const SortedPaper& paper, int dpi, int top, int height) {
 }  // namespace
 
 int PaperInches(const Paper& paper) {
-  return std::max(1, (PaperLength(paper) + kStepsPerInch - 1) / kStepsPerInch);
+  const int inch = HeadFor(paper.pins).steps_per_inch;
+  return std::max(1, (PaperLength(paper) + inch - 1) / inch);
 }
 
 GreyImage RenderBand(const Paper& paper, int dpi, int top, int height) {
@@ -161,7 +173,8 @@ bool WritePng(const Paper& paper, const std::string& path, int dpi, const Render
     return false;
   }
   for (int inch = 0; inch < inches; ++inch) {
-    if (!writer.WriteRows(RenderSorted(sorted, dpi, inch * kStepsPerInch, kStepsPerInch))) {
+    const int steps = sorted.head.steps_per_inch;
+    if (!writer.WriteRows(RenderSorted(sorted, dpi, inch * steps, steps))) {
       error = writer.error();
       return false;
     }
@@ -184,7 +197,8 @@ bool WritePdf(const Paper& paper, const std::string& path, const RenderProgress&
   cairo_scale(cr, kPdfPointsPerInch, kPdfPointsPerInch);
   for (int inch = 0; inch < inches && cairo_status(cr) == CAIRO_STATUS_SUCCESS; ++inch) {
     cairo_save(cr);
-    DrawBand(cr, sorted, inch * kStepsPerInch, kStepsPerInch, kPdfFaintLineInches);
+    const int steps = sorted.head.steps_per_inch;
+    DrawBand(cr, sorted, inch * steps, steps, kPdfFaintLineInches);
     cairo_restore(cr);
     cairo_show_page(cr);
     if (progress) progress(inch + 1, inches);

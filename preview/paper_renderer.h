@@ -1,10 +1,11 @@
 #pragma once
-// Draws the paper as the ribbon marks it: every fired pin a round dot about
-// 0.3 mm across centred on its grid point, text in the system's monospace
-// font at 10 characters per inch with its top on its line, and a faint line
-// at every inch from the first line on, where one label of the stock ends
-// and the next begins. The paper is 8 inches wide and as long as the whole
-// inches of stock the stream covers.
+// Draws the paper as the ribbon marks it: every fired pin a round dot
+// centred on its grid point, about 0.3 mm across from a 9-pin head and 0.2 mm
+// from a 24-pin one, text in the system's monospace font at 10 characters
+// per inch with its top on its line, and a faint line at every inch from the
+// first line on, where one label of the stock ends and the next begins. The
+// paper is 8 inches wide and as long as the whole inches of stock the stream
+// covers.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,8 @@ using RenderProgress = std::function<void(int done, int total)>;
 // The whole inches of stock the paper covers; at least one.
 int PaperInches(const Paper& paper);
 
-// A band of the paper, from top for height (both in 1/216 inch), at dpi
+// A band of the paper, from top for height (both in the steps of the
+// paper's head: 1/216 inch for 9 pins, 1/180 inch for 24), at dpi
 // pixels per inch across the full 8-inch width.
 GreyImage RenderBand(const Paper& paper, int dpi, int top, int height);
 

@@ -1,5 +1,8 @@
 #include "preview/preview_command.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -7,14 +10,18 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "preview/paper_renderer.h"
 #include "preview/progress_bar.h"
 #include "preview/stream_interpreter.h"
+
+#ifndef STRIPEWRIGHT_VERSION
+#error "STRIPEWRIGHT_VERSION, the project's version, comes from the build"
+#endif
 
 namespace sw::preview {
 namespace {
@@ -25,16 +32,26 @@ constexpr int kMinDpi = 20;
 constexpr int kMaxDpi = 1200;
 // Shorter strips render in a blink; the bar would only flicker.
 constexpr int kProgressFromInches = 10;
+// A stream longer than this is stopped unless --max-size allows more: 16 MiB
+// is some 9,000 labels of a series (a typed job is at most 50), and drawing
+// it holds about 0.8 GB of dots.
+constexpr std::uint64_t kDefaultMaxBytes = 16ull << 20;
+// The stream is read and checked a piece of this size at a time.
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 constexpr const char* kUsage =
-    "Usage: stripewright-preview [--dpi N] FILE -o OUT.png|OUT.pdf\n"
+    "Usage: stripewright-preview [--pins 9|24] [--dpi N] [--max-size N] FILE -o OUT.png|OUT.pdf\n"
     "Draw a printer stream captured from stripewright as the paper would look.\n"
     "\n"
     "  FILE          the captured stream; - reads standard input\n"
     "  -o OUT        the picture to write: a .png image of the whole strip,\n"
     "                or a .pdf with one page for every inch of label stock\n"
+    "  --pins 9|24   the printer the stream is for: 9-pin (the default) or 24-pin\n"
     "  --dpi N       resolution of a PNG, 20 to 1200 (default 300)\n"
+    "  --max-size N  refuse a stream longer than N bytes; K, M or G after the\n"
+    "                number count 1024, 1024^2 or 1024^3 bytes (default 16M)\n"
     "  -h, --help    show this help and exit\n"
+    "  --version     show the version and exit\n"
     "\n"
     "A stream stripewright could not have sent is reported with its byte\n"
     "offset, nothing is drawn and the exit status is 1.\n";
@@ -45,8 +62,11 @@ struct Options {
   std::string input;
   std::string output;
   Format format = Format::kPng;
+  PinKind pins = PinKind::kNine;
   int dpi = kDefaultDpi;
+  std::uint64_t max_bytes = kDefaultMaxBytes;
   bool help = false;
+  bool version = false;
 };
 
 std::optional<Format> FormatOf(const std::string& path) {
@@ -56,6 +76,25 @@ std::optional<Format> FormatOf(const std::string& path) {
   if (extension == ".png") return Format::kPng;
   if (extension == ".pdf") return Format::kPdf;
   return std::nullopt;
+}
+
+// A whole number of bytes of at least 1, with an optional K, M or G.
+std::optional<std::uint64_t> ByteCount(const std::string& text) {
+  std::uint64_t count = 0;
+  const char* const end = text.data() + text.size();
+  const auto [rest, code] = std::from_chars(text.data(), end, count);
+  if (code != std::errc{} || count == 0) return std::nullopt;
+  if (rest == end) return count;
+  if (rest + 1 != end) return std::nullopt;
+  int shift = 0;
+  switch (std::tolower(static_cast<unsigned char>(*rest))) {
+    case 'k': shift = 10; break;
+    case 'm': shift = 20; break;
+    case 'g': shift = 30; break;
+    default: return std::nullopt;
+  }
+  if (count > (std::numeric_limits<std::uint64_t>::max() >> shift)) return std::nullopt;
+  return count << shift;
 }
 
 // Fills options from the words, or returns what is wrong with them.
@@ -79,6 +118,8 @@ std::optional<std::string> ParseArguments(std::span<const std::string> args, Opt
 
     if (!only_files && (name == "-h" || name == "--help")) {
       options.help = true;
+    } else if (!only_files && name == "--version") {
+      options.version = true;
     } else if (!only_files && (name == "-o" || name == "--output")) {
       const std::optional<std::string> output = take_value();
       if (!output || output->empty()) return name + " needs a file name";
@@ -95,6 +136,20 @@ std::optional<std::string> ParseArguments(std::span<const std::string> args, Opt
                std::to_string(kMaxDpi);
       }
       options.dpi = dpi;
+    } else if (!only_files && name == "--pins") {
+      const std::optional<std::string> text = take_value();
+      if (text == "9") {
+        options.pins = PinKind::kNine;
+      } else if (text == "24") {
+        options.pins = PinKind::kTwentyFour;
+      } else {
+        return "--pins takes 9 or 24, the pins of the printer's head";
+      }
+    } else if (!only_files && name == "--max-size") {
+      const std::optional<std::string> text = take_value();
+      const std::optional<std::uint64_t> count = text ? ByteCount(*text) : std::nullopt;
+      if (!count) return "--max-size takes a whole number of bytes from 1, optionally followed by K, M or G";
+      options.max_bytes = *count;
     } else if (!only_files && word == "--") {
       only_files = true;
     } else if (!only_files && word.size() > 1 && word[0] == '-') {
@@ -105,7 +160,7 @@ std::optional<std::string> ParseArguments(std::span<const std::string> args, Opt
       have_input = true;
     }
   }
-  if (options.help) return std::nullopt;
+  if (options.help || options.version) return std::nullopt;
   if (!have_input) return "no stream given";
   if (!have_output) return "no output file given (-o OUT.png or -o OUT.pdf)";
   const std::optional<Format> format = FormatOf(options.output);
@@ -114,15 +169,51 @@ std::optional<std::string> ParseArguments(std::span<const std::string> args, Opt
   return std::nullopt;
 }
 
-bool ReadAll(std::istream& in, std::vector<std::uint8_t>& bytes) {
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// How reading the stream ended.
+struct Reading {
+  std::uint64_t bytes = 0;  // read and fed to the interpreter
+  bool too_long = false;    // more than the most allowed followed
+  int read_error = 0;       // errno of a failed read, or 0
+};
+
+// Feeds the stream on fd to the interpreter piece by piece as it arrives,
+// until it ends, the interpreter refuses it, a read fails, or more than
+// max_bytes arrive.
+Reading ReadStream(int fd, std::uint64_t max_bytes, StreamInterpreter& interpreter) {
+  Reading reading;
+  std::vector<std::uint8_t> buffer(kReadChunk);
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      reading.read_error = errno;
+      return reading;
+    }
+    if (got == 0) return reading;
+    const auto size = static_cast<std::uint64_t>(got);
+    const std::uint64_t taken = std::min(size, max_bytes - reading.bytes);
+    reading.bytes += taken;
+    if (!interpreter.Feed(std::span(buffer.data(), static_cast<std::size_t>(taken)))) return reading;
+    if (taken < size) {
+      reading.too_long = true;
+      return reading;
+    }
+  }
 }
+
+// Closes what the command opened, and only that.
+struct InputFile {
+  int fd = -1;
+  bool owned = false;
+  ~InputFile() {
+    if (owned) ::close(fd);
+  }
+};
 
 }  // namespace
 
-int RunPreview(std::span<const std::string> args, std::istream& standard_input, std::ostream& out,
-               std::ostream& err, bool err_is_terminal) {
+int RunPreview(std::span<const std::string> args, int standard_input, std::ostream& out, std::ostream& err,
+               bool err_is_terminal) {
   Options options;
   if (const std::optional<std::string> problem = ParseArguments(args, options)) {
     err << kProgram << ": " << *problem << "\n" << kUsage;
@@ -132,26 +223,43 @@ int RunPreview(std::span<const std::string> args, std::istream& standard_input, 
     out << kUsage;
     return 0;
   }
+  if (options.version) {
+    out << kProgram << " " << STRIPEWRIGHT_VERSION << "\n";
+    return 0;
+  }
 
   const bool from_standard_input = options.input == "-";
   const std::string source = from_standard_input ? "standard input" : options.input;
-  std::vector<std::uint8_t> stream;
-  bool read = false;
-  if (from_standard_input) {
-    read = ReadAll(standard_input, stream);
-  } else {
-    std::ifstream file(options.input, std::ios::binary);
-    read = file.is_open() && ReadAll(file, stream);
-  }
-  if (!read) {
-    err << kProgram << ": cannot read " << source << ": " << std::strerror(errno) << "\n";
+  auto cannot_read = [&](int error_number) {
+    err << kProgram << ": cannot read " << source << ": " << std::strerror(error_number) << "\n";
     return kExitRefused;
+  };
+  // The stream is only read: it may be a file, a pipe, a FIFO or a device,
+  // and it never becomes the command's controlling terminal.
+  InputFile input;
+  if (from_standard_input) {
+    input.fd = standard_input;
+  } else {
+    input.fd = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (input.fd < 0) return cannot_read(errno);
+    input.owned = true;
   }
 
-  const ParseResult parsed = ParsePrinterStream(stream);
-  if (parsed.error) {
-    err << kProgram << ": " << source << ": byte " << parsed.error->offset << ": " << parsed.error->message
-        << "; nothing drawn\n";
+  StreamInterpreter interpreter(options.pins);
+  const Reading reading = ReadStream(input.fd, options.max_bytes, interpreter);
+  if (reading.read_error != 0) return cannot_read(reading.read_error);
+  auto refuse = [&](std::uint64_t offset, const std::string& message) {
+    err << kProgram << ": " << source << ": byte " << offset << ": " << message << "; nothing drawn\n";
+    return kExitRefused;
+  };
+  if (reading.too_long) {
+    return refuse(reading.bytes, "the stream is longer than " + std::to_string(options.max_bytes) +
+                                     " bytes, the most --max-size allows");
+  }
+  const ParseResult parsed = std::move(interpreter).Finish();
+  if (parsed.error) return refuse(parsed.error->offset, parsed.error->message);
+  if (reading.bytes == 0) {
+    err << kProgram << ": " << source << ": nothing to draw: the stream is empty\n";
     return kExitRefused;
   }
 

@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const int status =
-      sw::preview::RunPreview(args, std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+      sw::preview::RunPreview(args, STDIN_FILENO, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
   sw::preview::ReleaseFontCaches();
   return status;
 }

@@ -1,5 +1,6 @@
 #include "preview/stream_interpreter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -12,7 +13,22 @@ constexpr std::uint8_t kLf = 10;
 // A million inches of labels is far more than any job prints; past it the
 // positions would no longer fit the paper's coordinates.
 constexpr int kMostInches = 1'000'000;
-constexpr int kMostFeed = kMostInches * kStepsPerInch;
+
+// The 24-pin printer's ESC "*" modes, from its command reference.
+struct GraphicsMode {
+  std::uint8_t m;
+  int columns_per_inch;
+  int dots;  // 8 or 24
+};
+constexpr GraphicsMode kTwentyFourPinModes[] = {
+    {0, 60, 8},   {1, 120, 8},   {2, 120, 8},  {3, 240, 8},   {4, 80, 8},    {6, 90, 8},
+    {32, 60, 24}, {33, 120, 24}, {38, 90, 24}, {39, 180, 24}, {40, 360, 24},
+};
+// ESC "L" on either head: 8-dot graphics at 120 columns per inch.
+constexpr int kEscLColumnsPerInch = 120;
+// 8-dot graphics fire every third step of either head's grid: 1/72 inch on
+// a 9-pin printer, 1/60 inch on a 24-pin one. 24-dot graphics fire every step.
+constexpr int kEightDotPitch = 3;
 
 std::string ByteName(std::uint8_t byte) {
   char name[24];
@@ -24,131 +40,210 @@ std::string ByteName(std::uint8_t byte) {
   return name;
 }
 
-// The print head and the paper as the bytes move them.
-class Interpreter {
- public:
-  explicit Interpreter(std::span<const std::uint8_t> stream) : stream_(stream) {}
-
-  ParseResult Run() {
-    while (at_ < stream_.size() && !error_) Step();
-    if (error_) return {Paper{}, std::move(error_)};
-    paper_.feed = y_;
-    return {std::move(paper_), std::nullopt};
-  }
-
- private:
-  void Step() {
-    const std::size_t start = at_;
-    const std::uint8_t byte = stream_[at_++];
-    if (byte >= 32 && byte <= 126) return PrintCharacter(start, byte);
-    in_text_ = false;
-    switch (byte) {
-      case kCr: x_ = 0; return;
-      case kLf: return Feed(start, spacing_);
-      case kEsc: return Escape(start);
-      default:
-        if (byte < 32) return Fail(start, "control byte " + ByteName(byte) + "; only CR and LF are sent");
-        return Fail(start, "byte " + ByteName(byte) + " outside text and graphics; only 32 to 126 print");
-    }
-  }
-
-  void Escape(std::size_t start) {
-    if (at_ == stream_.size()) return Fail(start, "ESC at the end of the stream");
-    const std::uint8_t command = stream_[at_++];
-    switch (command) {
-      case '2': spacing_ = kDefaultLineSpacing; return;
-      case '3': {
-        std::uint8_t n = 0;
-        if (!Parameter(start, "ESC \"3\"", n)) return;
-        spacing_ = n;
-        return;
-      }
-      case 'J': {
-        std::uint8_t n = 0;
-        if (!Parameter(start, "ESC \"J\"", n)) return;
-        return Feed(start, n);
-      }
-      case 'L': return Graphics(start);
-      default: return Fail(start, "unknown printer command ESC " + ByteName(command));
-    }
-  }
-
-  bool Parameter(std::size_t start, const char* command, std::uint8_t& n) {
-    if (at_ == stream_.size()) {
-      Fail(start, std::string(command) + " cut short: its parameter is missing");
-      return false;
-    }
-    n = stream_[at_++];
-    return true;
-  }
-
-  void Feed(std::size_t start, int steps) {
-    if (y_ > kMostFeed - steps) {
-      return Fail(start, "the stream feeds more than " + std::to_string(kMostInches) + " inches of paper");
-    }
-    y_ += steps;
-  }
-
-  void Graphics(std::size_t start) {
-    if (stream_.size() - at_ < 2) return Fail(start, "ESC \"L\" cut short: its column count is missing");
-    const std::size_t columns = stream_[at_] + 256u * stream_[at_ + 1];
-    at_ += 2;
-    if (stream_.size() - at_ < columns) {
-      return Fail(start, "ESC \"L\" cut short: " + std::to_string(columns) + " columns announced, " +
-                             std::to_string(stream_.size() - at_) + " follow");
-    }
-    if (static_cast<std::size_t>(x_) + columns > static_cast<std::size_t>(kPaperWidthColumns)) {
-      return Fail(start, "graphics run past the right edge of the 8-inch paper");
-    }
-    for (std::size_t i = 0; i < columns; ++i) {
-      const std::uint8_t pins = stream_[at_ + i];
-      for (int pin = 0; pin < kGraphicsPins; ++pin) {
-        if ((pins & (0x80 >> pin)) != 0) {
-          paper_.dots.push_back({x_ + static_cast<int>(i), y_ + pin * kPinPitch});
-        }
-      }
-    }
-    x_ += static_cast<int>(columns);
-    at_ += columns;
-  }
-
-  void PrintCharacter(std::size_t start, std::uint8_t byte) {
-    if (x_ + kCharacterWidth > kPaperWidthColumns) {
-      return Fail(start, "text runs past the right edge of the 8-inch paper");
-    }
-    const char c = static_cast<char>(byte);
-    if (!in_text_) {
-      // A new run begins at the first visible character.
-      if (c != ' ') {
-        paper_.text.push_back({x_, y_, std::string(1, c)});
-        in_text_ = true;
-        pending_spaces_ = 0;
-      }
-    } else if (c == ' ') {
-      ++pending_spaces_;  // kept only if a visible character follows
-    } else {
-      paper_.text.back().text.append(pending_spaces_, ' ');
-      paper_.text.back().text.push_back(c);
-      pending_spaces_ = 0;
-    }
-    x_ += kCharacterWidth;
-  }
-
-  void Fail(std::size_t offset, std::string message) { error_ = StreamError{offset, std::move(message)}; }
-
-  std::span<const std::uint8_t> stream_;
-  std::size_t at_ = 0;
-  int x_ = 0;
-  int y_ = 0;
-  int spacing_ = kDefaultLineSpacing;
-  bool in_text_ = false;  // the last byte printed a character of the open run
-  std::size_t pending_spaces_ = 0;
-  Paper paper_;
-  std::optional<StreamError> error_;
-};
-
 }  // namespace
 
-ParseResult ParsePrinterStream(std::span<const std::uint8_t> stream) { return Interpreter(stream).Run(); }
+StreamInterpreter::StreamInterpreter(PinKind pins)
+    : head_(HeadFor(pins)), spacing_(HeadFor(pins).default_line_spacing) {
+  paper_.pins = pins;
+}
+
+bool StreamInterpreter::Feed(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size() && !error_) {
+    if (state_ == State::kGraphicsData) {
+      const std::size_t taken = GraphicsData(bytes.subspan(at));
+      at += taken;
+      offset_ += taken;
+      continue;
+    }
+    const std::uint8_t byte = bytes[at];
+    switch (state_) {
+      case State::kText: Text(byte); break;
+      case State::kEscape: Escape(byte); break;
+      case State::kParameter: Parameter(byte); break;
+      case State::kGraphicsHeader: GraphicsHeader(byte); break;
+      case State::kGraphicsData: break;
+    }
+    if (error_) break;
+    ++at;
+    ++offset_;
+  }
+  return !error_;
+}
+
+ParseResult StreamInterpreter::Finish() && {
+  if (!error_) {
+    switch (state_) {
+      case State::kText: break;
+      case State::kEscape: Fail("ESC at the end of the stream"); break;
+      case State::kParameter: Fail(CommandName() + " cut short: its parameter is missing"); break;
+      case State::kGraphicsHeader:
+        Fail(CommandName() + " cut short: its " +
+             (command_ == '*' && header_size_ == 0 ? "mode and column count are" : "column count is") +
+             " missing");
+        break;
+      case State::kGraphicsData: {
+        const std::size_t announced =
+            graphics_.columns * static_cast<std::size_t>(graphics_.bytes_per_column);
+        const std::size_t followed = announced - data_left_;
+        std::string counts = std::to_string(graphics_.columns) + " columns announced, ";
+        if (graphics_.bytes_per_column == 1) {
+          counts += std::to_string(followed) + " follow";
+        } else {
+          counts = std::to_string(graphics_.columns) + " columns (" + std::to_string(announced) +
+                   " bytes) announced, " + std::to_string(followed) + " bytes follow";
+        }
+        Fail(CommandName() + " cut short: " + counts);
+        break;
+      }
+    }
+  }
+  if (error_) {
+    Paper nothing;
+    nothing.pins = paper_.pins;
+    return {std::move(nothing), std::move(error_)};
+  }
+  paper_.feed = y_;
+  return {std::move(paper_), std::nullopt};
+}
+
+void StreamInterpreter::Text(std::uint8_t byte) {
+  command_start_ = offset_;
+  if (byte >= 32 && byte <= 126) return PrintCharacter(byte);
+  in_text_ = false;
+  switch (byte) {
+    case kCr: x_ = 0; return;
+    case kLf: return MovePaper(spacing_);
+    case kEsc: state_ = State::kEscape; return;
+    default:
+      if (byte < 32) return Fail("control byte " + ByteName(byte) + "; only CR and LF are sent");
+      return Fail("byte " + ByteName(byte) + " outside text and graphics; only 32 to 126 print");
+  }
+}
+
+void StreamInterpreter::Escape(std::uint8_t command) {
+  command_ = command;
+  state_ = State::kText;
+  switch (command) {
+    case '2': spacing_ = head_.default_line_spacing; return;
+    case '3':
+    case 'J': state_ = State::kParameter; return;
+    case 'L':
+      header_size_ = 0;
+      state_ = State::kGraphicsHeader;
+      return;
+    case '*':
+      if (head_.pins == PinKind::kTwentyFour) {
+        header_size_ = 0;
+        state_ = State::kGraphicsHeader;
+        return;
+      }
+      return Fail("unknown printer command ESC " + ByteName(command) +
+                  "; a 9-pin stream draws graphics with ESC \"L\" (is it a 24-pin stream?)");
+    default: return Fail("unknown printer command ESC " + ByteName(command));
+  }
+}
+
+void StreamInterpreter::Parameter(std::uint8_t n) {
+  state_ = State::kText;
+  if (command_ == '3') {
+    spacing_ = n;
+  } else {
+    MovePaper(n);
+  }
+}
+
+void StreamInterpreter::GraphicsHeader(std::uint8_t byte) {
+  header_[header_size_++] = byte;
+  Graphics graphics;
+  if (command_ == '*') {
+    const GraphicsMode* mode = std::find_if(std::begin(kTwentyFourPinModes), std::end(kTwentyFourPinModes),
+                                            [&](const GraphicsMode& m) { return m.m == header_[0]; });
+    if (mode == std::end(kTwentyFourPinModes)) {
+      return Fail("ESC \"*\" with mode " + std::to_string(header_[0]) +
+                  ", not one of the 24-pin graphics modes 0 to 4, 6, 32, 33 and 38 to 40");
+    }
+    if (header_size_ < 3) return;
+    graphics.bytes_per_column = mode->dots / 8;
+    graphics.column_width = head_.columns_per_inch / mode->columns_per_inch;
+    graphics.dot_pitch = mode->dots == 8 ? kEightDotPitch : 1;
+    graphics.columns = header_[1] + 256u * header_[2];
+  } else {
+    if (header_size_ < 2) return;
+    graphics.column_width = head_.columns_per_inch / kEscLColumnsPerInch;
+    graphics.dot_pitch = kEightDotPitch;
+    graphics.columns = header_[0] + 256u * header_[1];
+  }
+  if (static_cast<std::size_t>(x_) + graphics.columns * static_cast<std::size_t>(graphics.column_width) >
+      static_cast<std::size_t>(PaperWidthColumns(head_))) {
+    return Fail("graphics run past the right edge of the 8-inch paper");
+  }
+  graphics_ = graphics;
+  data_left_ = graphics.columns * static_cast<std::size_t>(graphics.bytes_per_column);
+  byte_in_column_ = 0;
+  state_ = data_left_ == 0 ? State::kText : State::kGraphicsData;
+}
+
+std::size_t StreamInterpreter::GraphicsData(std::span<const std::uint8_t> bytes) {
+  const std::size_t taken = std::min(bytes.size(), data_left_);
+  for (std::size_t i = 0; i < taken; ++i) {
+    const std::uint8_t pins = bytes[i];
+    const int first_pin = byte_in_column_ * 8;
+    for (int bit = 0; bit < 8; ++bit) {
+      if ((pins & (0x80 >> bit)) != 0)
+        paper_.dots.push_back({x_, y_ + (first_pin + bit) * graphics_.dot_pitch});
+    }
+    if (++byte_in_column_ == graphics_.bytes_per_column) {
+      byte_in_column_ = 0;
+      x_ += graphics_.column_width;
+    }
+  }
+  data_left_ -= taken;
+  if (data_left_ == 0) state_ = State::kText;
+  return taken;
+}
+
+void StreamInterpreter::PrintCharacter(std::uint8_t byte) {
+  if (x_ + head_.character_width > PaperWidthColumns(head_)) {
+    return Fail("text runs past the right edge of the 8-inch paper");
+  }
+  const char c = static_cast<char>(byte);
+  if (!in_text_) {
+    // A new run begins at the first visible character.
+    if (c != ' ') {
+      paper_.text.push_back({x_, y_, std::string(1, c)});
+      in_text_ = true;
+      pending_spaces_ = 0;
+    }
+  } else if (c == ' ') {
+    ++pending_spaces_;  // kept only if a visible character follows
+  } else {
+    paper_.text.back().text.append(pending_spaces_, ' ');
+    paper_.text.back().text.push_back(c);
+    pending_spaces_ = 0;
+  }
+  x_ += head_.character_width;
+}
+
+void StreamInterpreter::MovePaper(int steps) {
+  if (y_ > kMostInches * head_.steps_per_inch - steps) {
+    return Fail("the stream feeds more than " + std::to_string(kMostInches) + " inches of paper");
+  }
+  y_ += steps;
+}
+
+std::string StreamInterpreter::CommandName() const {
+  return std::string("ESC \"") + static_cast<char>(command_) + "\"";
+}
+
+void StreamInterpreter::Fail(std::size_t offset, std::string message) {
+  error_ = StreamError{offset, std::move(message)};
+}
+
+ParseResult ParsePrinterStream(std::span<const std::uint8_t> stream, PinKind pins) {
+  StreamInterpreter interpreter(pins);
+  interpreter.Feed(stream);
+  return std::move(interpreter).Finish();
+}
 
 }  // namespace sw::preview

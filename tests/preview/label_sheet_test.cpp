@@ -42,5 +42,29 @@ TEST(LabelSheet, TheCountFollowsThePaperLength) {
   EXPECT_EQ(SplitIntoLabels(paper).size(), 2u);
 }
 
+TEST(LabelSheet, A24PinPaperIsCutEvery180Steps) {
+  Paper paper;
+  paper.pins = PinKind::kTwentyFour;
+  paper.dots = {{10, 179}, {11, 180}, {12, 400}};
+  paper.text = {{72, 360, "THIRD"}};
+  paper.feed = 2 * 180;
+
+  const std::vector<LabelSheet> labels = SplitIntoLabels(paper);
+  ASSERT_EQ(labels.size(), 3u);  // the text on the last line reaches into a third inch
+  EXPECT_EQ(labels[1].top, 180);
+  EXPECT_EQ(labels[0].dots, (std::vector<Dot>{{10, 179}}));
+  EXPECT_EQ(labels[1].dots, (std::vector<Dot>{{11, 0}}));
+  EXPECT_EQ(labels[2].dots, (std::vector<Dot>{{12, 40}}));
+  EXPECT_EQ(labels[2].lines, (std::vector<TextRun>{{72, 0, "THIRD"}}));
+
+  // A character is 24/180 inch tall on a 24-pin printer.
+  paper.dots.clear();
+  paper.text = {{0, 156, "X"}};
+  paper.feed = 180;
+  EXPECT_EQ(SplitIntoLabels(paper).size(), 1u);
+  paper.text = {{0, 157, "X"}};
+  EXPECT_EQ(SplitIntoLabels(paper).size(), 2u);
+}
+
 }  // namespace
 }  // namespace sw::preview

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "label_streams.h"
+#include "preview/stream_interpreter.h"
+
 namespace sw::preview {
 namespace {
 
@@ -27,26 +30,52 @@ std::string ReadFile(const std::string& path) {
 
 std::string TempPath(const std::string& name) { return testing::TempDir() + "paper_renderer_" + name; }
 
-TEST(PaperRenderer, ADotIsAboutAThirdOfAMillimetreAcrossOnItsGridPoint) {
-  Paper paper;
-  paper.dots = {{120, 108}};  // one inch across, half an inch down: pixel corner 300, 150
-  const GreyImage image = RenderBand(paper, kDpi, 0, 216);
-  ASSERT_EQ(image.width, 8 * kDpi);
-  ASSERT_EQ(image.height, kDpi);
+// The extent of the ink around a pixel corner, along its row and column.
+struct InkSpan {
+  int left, right, top, bottom;
+};
+InkSpan InkAround(const GreyImage& image, int x, int y) {
+  InkSpan span{x, x - 1, y, y - 1};
+  while (Ink(image, span.left - 1, y)) --span.left;
+  while (Ink(image, span.right + 1, y)) ++span.right;
+  while (Ink(image, x, span.top - 1)) --span.top;
+  while (Ink(image, x, span.bottom + 1)) ++span.bottom;
+  return span;
+}
 
-  int left = 300, right = 299, top = 150, bottom = 149;
-  while (Ink(image, left - 1, 150)) --left;
-  while (Ink(image, right + 1, 150)) ++right;
-  while (Ink(image, 300, top - 1)) --top;
-  while (Ink(image, 300, bottom + 1)) ++bottom;
-  // 0.3 mm is 3.5 pixels at 300 dpi, centred on the corner between pixels
-  // 299 and 300 (and rows 149 and 150).
-  EXPECT_GE(right - left + 1, 3);
-  EXPECT_LE(right - left + 1, 4);
-  EXPECT_EQ(left + right, 599);
-  EXPECT_GE(bottom - top + 1, 3);
-  EXPECT_LE(bottom - top + 1, 4);
-  EXPECT_EQ(top + bottom, 299);
+TEST(PaperRenderer, ADotIsAsWideAsItsHeadsPinOnItsGridPoint) {
+  struct Case {
+    const char* name;
+    PinKind pins;
+    int dpi;
+    Dot dot;  // one inch across, half an inch down
+    int fewest_pixels, most_pixels;
+  };
+  const Case cases[] = {
+      // 0.3 mm is 3.5 pixels at 300 dpi.
+      {"9-pin, 0.3 mm", PinKind::kNine, 300, {120, 108}, 3, 4},
+      // 0.2 mm is 2.4 pixels at 300 dpi and 4.7 at 600, where 0.3 mm would be 7.1.
+      {"24-pin, 0.2 mm", PinKind::kTwentyFour, 300, {720, 90}, 2, 3},
+      {"24-pin, 0.2 mm at 600 dpi", PinKind::kTwentyFour, 600, {720, 90}, 4, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Paper paper;
+    paper.pins = c.pins;
+    paper.dots = {c.dot};
+    const GreyImage image = RenderBand(paper, c.dpi, 0, HeadFor(c.pins).steps_per_inch);
+    ASSERT_EQ(image.width, 8 * c.dpi);
+    ASSERT_EQ(image.height, c.dpi);
+    // Centred on the corner between pixels dpi - 1 and dpi (and rows
+    // dpi / 2 - 1 and dpi / 2).
+    const InkSpan span = InkAround(image, c.dpi, c.dpi / 2);
+    EXPECT_GE(span.right - span.left + 1, c.fewest_pixels);
+    EXPECT_LE(span.right - span.left + 1, c.most_pixels);
+    EXPECT_EQ(span.left + span.right, 2 * c.dpi - 1);
+    EXPECT_GE(span.bottom - span.top + 1, c.fewest_pixels);
+    EXPECT_LE(span.bottom - span.top + 1, c.most_pixels);
+    EXPECT_EQ(span.top + span.bottom, c.dpi - 1);
+  }
 }
 
 TEST(PaperRenderer, PassesTwoStepsApartAndPairsTwentyFiveApartMakeASolidBar) {
@@ -61,6 +90,27 @@ TEST(PaperRenderer, PassesTwoStepsApartAndPairsTwentyFiveApartMakeASolidBar) {
   for (int y = first; y <= last; ++y) EXPECT_TRUE(Ink(image, 300, y)) << "gap at row " << y;
   EXPECT_FALSE(Ink(image, 300, first - 4));
   EXPECT_FALSE(Ink(image, 300, last + 4));
+}
+
+TEST(PaperRenderer, TwentyFourDotsMakeASolidColumnAndEightDotsADottedOne) {
+  // 24-dot graphics: 24 pins 1/180 inch apart. 8-dot graphics on a 24-pin
+  // printer: 8 pins 1/60 inch apart, 0.42 mm, with dots of 0.2 mm between.
+  Paper paper;
+  paper.pins = PinKind::kTwentyFour;
+  for (int pin = 0; pin < 24; ++pin) paper.dots.push_back({720, 36 + pin});
+  for (int pin = 0; pin < 8; ++pin) paper.dots.push_back({1440, 36 + 3 * pin});
+  const GreyImage image = RenderBand(paper, kDpi, 0, 180);
+  const int first = 36 * kDpi / 180;        // row 60
+  const int last = (36 + 23) * kDpi / 180;  // row 98
+  for (int y = first; y <= last; ++y) EXPECT_TRUE(Ink(image, 300, y)) << "gap at row " << y;
+  EXPECT_FALSE(Ink(image, 300, first - 3));
+  EXPECT_FALSE(Ink(image, 300, last + 3));
+  // Halfway between two 8-dot pins, 1/120 inch below the first.
+  for (int pin = 0; pin < 7; ++pin) {
+    const int between = (36 + 3 * pin) * kDpi / 180 + kDpi / 120;
+    EXPECT_FALSE(Ink(image, 600, between)) << "no gap below pin " << pin;
+    EXPECT_TRUE(Ink(image, 600, (36 + 3 * pin) * kDpi / 180)) << "no dot for pin " << pin;
+  }
 }
 
 TEST(PaperRenderer, ACharacterFillsItsTenthOfAnInchWithItsTopOnTheLine) {
@@ -95,6 +145,28 @@ TEST(PaperRenderer, AFaintLineMarksEveryInchFromTheFirstLine) {
     EXPECT_LT(image.At(400, row), 240) << row;
   }
   for (const int row : {1, 50, 99, 101, 199}) EXPECT_EQ(image.At(400, row), 255) << row;
+}
+
+TEST(PaperRenderer, A24PinPaperHasItsLinesAndInchesEvery180Steps) {
+  Paper paper;
+  paper.pins = PinKind::kTwentyFour;
+  paper.feed = 2 * 180;
+  EXPECT_EQ(PaperInches(paper), 2);
+  paper.feed = 2 * 180 + 1;
+  EXPECT_EQ(PaperInches(paper), 3);
+
+  const GreyImage image = RenderBand(paper, 100, 0, 2 * 180);
+  ASSERT_EQ(image.height, 200);
+  for (const int row : {0, 100}) EXPECT_LT(image.At(400, row), 240) << row;
+  for (const int row : {1, 50, 99, 101, 199}) EXPECT_EQ(image.At(400, row), 255) << row;
+
+  std::vector<int> reported;
+  std::string error;
+  const std::string path = TempPath("strip24.pdf");
+  ASSERT_TRUE(WritePdf(
+      paper, path, [&](int done, int) { reported.push_back(done); }, error))
+      << error;
+  EXPECT_EQ(reported, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(PaperRenderer, PngCoversTheWholeInchesOfTheStreamAndReportsEachInch) {
@@ -138,6 +210,24 @@ TEST(PaperRenderer, PdfHasOnePagePerInchOfEightByOneInches) {
   const std::regex page(R"(/Type\s*/Page[^s])");
   EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 3);
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 576 72 ]"), std::string::npos);
+}
+
+// FNV-1a over the pixels: a fingerprint of a whole picture.
+std::uint64_t Fingerprint(const GreyImage& image) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const std::uint8_t pixel : image.pixels) hash = (hash ^ pixel) * 0x100000001b3u;
+  return hash;
+}
+
+TEST(PaperRenderer, ANinePinLabelIsDrawnPixelForPixelAsBeforeThereWere24PinStreams) {
+  // The fingerprints were taken from the drawing of 9-pin streams as it was
+  // before 24-pin ones were read; they change only when the picture of a
+  // 9-pin label does (or the cairo that rasterises it does).
+  const std::string bytes = test::TypedJobBytes("STOCKROOM", {"A1", "$/+%"});
+  const ParseResult parsed = ParsePrinterStream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_FALSE(parsed.error);
+  EXPECT_EQ(Fingerprint(RenderBand(parsed.paper, 300, 0, 2 * 216)), 0x7d63f9fff68225cbu);
+  EXPECT_EQ(Fingerprint(RenderBand(parsed.paper, 150, 216, 216)), 0xbcc48d9fc69c4d66u);
 }
 
 TEST(PaperRenderer, AFileThatCannotBeWrittenIsReported) {

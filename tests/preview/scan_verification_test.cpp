@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "jobs/series_labels.h"
 #include "jobs/typed_labels.h"
+#include "label/code39.h"
 #include "label/printer_channel.h"
 #include "platform/console.h"
 #include "scripted_console.h"
@@ -168,6 +169,51 @@ TEST(ScanVerification, SeriesNumbersWithAMinusSignAndAcrossZero) {
 
 TEST(ScanVerification, SeriesNumbersOfElevenDigits) {
   ExpectEveryLabelScans(SeriesStream("", "99999999998", "99999999999"), "", {"99999999998", "99999999999"});
+}
+
+// A 24-pin label as this test writes it, until the program prints them:
+// the name on top, the bars as four touching passes of 24-dot graphics
+// (ESC "*" 33, the 9-pin label's columns at the same 120 per inch, each
+// column's 24 pins all fired or none), the text line, and one inch in all.
+std::vector<std::uint8_t> TwentyFourPinLabel(const std::string& name, const std::string& text) {
+  const Code39Symbol symbol = EncodeCode39(text);
+  std::string columns;
+  for (std::size_t k = 0; k < symbol.SymbolText.size(); ++k) {
+    for (const std::uint8_t column : symbol.Patterns[k]) columns.append(3, static_cast<char>(column));
+    columns.append(6, '\0');  // the narrow space between characters
+  }
+  const std::size_t count = columns.size() / 3;
+  const std::string pass = "     \x1b*\x21" +
+                           std::string{static_cast<char>(count % 256), static_cast<char>(count / 256)} +
+                           columns + "\x1bJ\x18\r";
+  // Line spacing 24/180; the header line, then down to 27/180 for the bars.
+  std::string stream = "\x1b\x33\x18" + name + "\r\n\x1bJ\x03";
+  for (int p = 0; p < 4; ++p) stream += pass;                              // down to 123/180
+  stream += "\x1bJ\x07     " + symbol.ReadableIndent + symbol.SymbolText;  // at 130/180
+  stream += "\x1bJ\x32";                                                   // 50 more: one inch
+  return {stream.begin(), stream.end()};
+}
+
+TEST(ScanVerification, TwentyFourPinLabelsScanAsTheirTexts) {
+  // Only characters with a wide bar: from these columns the 0.2 mm dots of
+  // a 24-pin head make the narrow bars of $ / + % less than half as wide as
+  // their narrow spaces, and the decoder takes those spaces for wide ones.
+  const std::vector<std::string> texts = {"A1", "PART-7.5 X", "0123456789ABCDEFGHIJKLMNOPQR"};
+  std::vector<std::uint8_t> stream;
+  for (const std::string& text : texts) {
+    const std::vector<std::uint8_t> label = TwentyFourPinLabel("BIN 4", text);
+    stream.insert(stream.end(), label.begin(), label.end());
+  }
+  const ParseResult parsed = ParsePrinterStream(stream, PinKind::kTwentyFour);
+  ASSERT_FALSE(parsed.error) << "byte " << parsed.error->offset << ": " << parsed.error->message;
+  EXPECT_EQ(parsed.paper.feed, 180 * static_cast<int>(texts.size()));
+  const std::vector<LabelSheet> labels = SplitIntoLabels(parsed.paper);
+  ASSERT_EQ(labels.size(), texts.size());
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    SCOPED_TRACE(texts[k]);
+    EXPECT_EQ(LineTexts(labels[k]), (std::vector<std::string>{"BIN 4", "*" + texts[k] + "*"}));
+    EXPECT_EQ(Decode(RenderBand(parsed.paper, kDpi, labels[k].top, 180)), std::vector<std::string>{texts[k]});
+  }
 }
 
 }  // namespace
