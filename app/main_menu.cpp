@@ -116,9 +116,9 @@ void RunMainMenu(Program& p) {
             break;
           }
           if (MenuOption == 2) {
-            RunTypedLabels(screen, p.printer, p.LabelName);
+            RunTypedLabels(screen, p.printer, p.printer_kind, p.LabelName);
           } else {
-            RunSeriesLabels(screen, p.printer, p.LabelName);
+            RunSeriesLabels(screen, p.printer, p.printer_kind, p.LabelName);
           }
           EndLabelJob(p.printer);
           break;
@@ -127,9 +127,7 @@ void RunMainMenu(Program& p) {
           console.ClearScreen();
           SetCursorShape(console, NormalCursor);
           return;
-        default:
-          ShowErrorBox(screen, "INVALID CHOICE");
-          asking = true;
+        default: ShowErrorBox(screen, "INVALID CHOICE"); asking = true;
       }
     }
   }
