@@ -1,11 +1,13 @@
 // stripewright: prints Code 39 barcode labels on an Epson-compatible 9-pin
-// printer from a full-screen menu. Takes no arguments.
+// or 24-pin printer (STRIPEWRIGHT_PINS) from a full-screen menu. Takes no
+// arguments.
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
 
+#include "app/command_line.h"
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "app/startup.h"
@@ -15,6 +17,12 @@
 #include "platform/terminal_backend.h"
 
 int main() {
+  // The kind of printer is chosen once, before the terminal is taken over.
+  const sw::PinsSetting pins = sw::ReadPinsSetting(std::getenv("STRIPEWRIGHT_PINS"));
+  if (!pins.fault.empty()) {
+    std::fputs(("stripewright: " + pins.fault + "\n").c_str(), stderr);
+    return sw::kExitUsage;
+  }
   if (!sw::TerminalBackend::HaveTerminal()) {
     std::fputs("stripewright: standard input and output must be a terminal\n", stderr);
     return 1;
@@ -28,6 +36,7 @@ int main() {
     if (!working_memory) return 0;
     sw::LinuxPrinterPort port(sw::PrinterTargetFromEnvironment(std::getenv("STRIPEWRIGHT_PRINTER")));
     sw::Program program(console, port);
+    program.printer_kind = pins.kind;
     sw::StartUp(program.screen);
     sw::RunMainMenu(program);
     terminal.Close();
