@@ -174,10 +174,10 @@ std::optional<std::uint64_t> WholeNumber(std::string_view text, NumberRange rang
   return value;
 }
 
-// The pins a value names, 9 or 24.
-std::optional<int> Pins(std::string_view text) {
-  if (text == "9") return 9;
-  if (text == "24") return 24;
+// The kind of printer a number of pins names, 9 or 24.
+std::optional<PrinterKind> Pins(std::string_view text) {
+  if (text == "9") return PrinterKind::kNinePin;
+  if (text == "24") return PrinterKind::kTwentyFourPin;
   return std::nullopt;
 }
 
@@ -210,7 +210,7 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
       line.printer = value;
       return {};
     case Option::kPins: {
-      const std::optional<int> pins = Pins(value);
+      const std::optional<PrinterKind> pins = Pins(value);
       if (!pins) return use.typed + " takes 9 or 24, not " + Quoted(value);
       line.pins = *pins;
       return {};
@@ -321,12 +321,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
   const std::string fault = TakeArguments(command->word, words, line);
   if (!fault.empty()) return UsageError(fault);
 
-  if (!pins_given && pins_setting != nullptr && *pins_setting != '\0') {
-    const std::optional<int> pins = Pins(pins_setting);
-    if (!pins) return UsageError("STRIPEWRIGHT_PINS is " + Quoted(pins_setting) + "; it takes 9 or 24");
-    line.pins = *pins;
+  if (!pins_given) {
+    const PinsSetting setting = ReadPinsSetting(pins_setting);
+    if (!setting.fault.empty()) return UsageError(setting.fault);
+    line.pins = setting.kind;
   }
   return line;
+}
+
+PinsSetting ReadPinsSetting(const char* pins_setting) {
+  PinsSetting setting;
+  if (pins_setting == nullptr || *pins_setting == '\0') return setting;
+  const std::optional<PrinterKind> pins = Pins(pins_setting);
+  if (pins) {
+    setting.kind = *pins;
+  } else {
+    setting.fault = "STRIPEWRIGHT_PINS is " + Quoted(pins_setting) + "; it takes 9 or 24";
+  }
+  return setting;
 }
 
 }  // namespace sw

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "label/printer_kind.h"
 #include "platform/list_file.h"
 
 namespace sw {
@@ -66,11 +67,11 @@ struct CommandLine {
   // Every command: where the labels go, as typed ("-" is standard output;
   // none: STRIPEWRIGHT_PRINTER decides); seconds to wait for a printer that
   // is not ready; labels to leave out at the start, to resume a run; the
-  // printer's pins, 9 or 24.
+  // printer's kind, from --pins 9|24 or STRIPEWRIGHT_PINS.
   std::optional<std::string> printer;
   std::uint64_t wait_seconds = kDefaultWaitSeconds;
   std::uint64_t skip = 0;
-  int pins = 9;
+  PrinterKind pins = PrinterKind::kNinePin;
 
   // kHelp, kVersion and kUsageError: what to write, ending in a line end.
   std::string text;
@@ -89,5 +90,15 @@ struct CommandLine {
 // after "=" (--name=NAME, and -pTARGET). When an option is given twice the
 // last one counts.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting);
+
+// What the STRIPEWRIGHT_PINS variable chooses (`pins_setting` null or empty
+// when it is unset): unset, empty or 9 is a 9-pin printer, 24 a 24-pin one.
+// For any other value `fault` says so, naming the variable and the values
+// it takes; the full-screen program and the commands refuse it alike.
+struct PinsSetting {
+  PrinterKind kind = PrinterKind::kNinePin;
+  std::string fault;  // empty when the value names a kind
+};
+PinsSetting ReadPinsSetting(const char* pins_setting);
 
 }  // namespace sw

@@ -120,9 +120,9 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     if (test_pattern) {
       PrintTestPatternPass(printer);
     } else if (command.command == Command::kPrint) {
-      PrintTypedLabel(printer, command.name, plan.Text(i));
+      PrintTypedLabel(printer, command.pins, command.name, plan.Text(i));
     } else {
-      PrintSeriesLabel(printer, command.name, plan.Text(i));
+      PrintSeriesLabel(printer, command.pins, command.name, plan.Text(i));
     }
     if (printer.PrinterAborted()) break;
     printed = i + 1;

@@ -1,6 +1,7 @@
-// stripewright: prints Code 39 barcode labels on an Epson-compatible
-// dot-matrix printer. With no arguments it is the full-screen program; with
-// a command (print, series, test-pattern) it prints without a screen.
+// stripewright: prints Code 39 barcode labels on an Epson-compatible 9-pin
+// or 24-pin printer (STRIPEWRIGHT_PINS). With no arguments it is the
+// full-screen program; with a command (print, series, test-pattern) it
+// prints without a screen.
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,12 @@ std::unique_ptr<sw::PrinterPort> OpenPrinter(const char* target) {
 }
 
 int RunFullScreen() {
+  // The kind of printer is chosen once, before the terminal is taken over.
+  const sw::PinsSetting pins = sw::ReadPinsSetting(std::getenv("STRIPEWRIGHT_PINS"));
+  if (!pins.fault.empty()) {
+    std::fputs(("stripewright: " + pins.fault + "\n").c_str(), stderr);
+    return sw::kExitUsage;
+  }
   if (!sw::TerminalBackend::HaveTerminal()) {
     std::fputs("stripewright: standard input and output must be a terminal\n", stderr);
     return 1;
@@ -41,6 +48,7 @@ int RunFullScreen() {
     if (!working_memory) return 0;
     const std::unique_ptr<sw::PrinterPort> port = OpenPrinter(std::getenv("STRIPEWRIGHT_PRINTER"));
     sw::Program program(console, *port);
+    program.printer_kind = pins.kind;
     sw::StartUp(program.screen);
     sw::RunMainMenu(program);
     terminal.Close();

@@ -1,13 +1,14 @@
 #pragma once
 // What ties the program together: the screen, the printer channel with its
-// off-line notice, and the label name of the job being run. Built once in
-// main (or by a test around a scripted console and port) and handed down;
-// each part below gets only its own slice.
+// off-line notice, the kind of printer, and the label name of the job being
+// run. Built once in main (or by a test around a scripted console and port)
+// and handed down; each part below gets only its own slice.
 
 #include <string>
 
 #include "label/off_line_notice.h"
 #include "label/printer_channel.h"
+#include "label/printer_kind.h"
 #include "platform/console.h"
 #include "platform/printer_port.h"
 #include "ui/screen.h"
@@ -20,6 +21,8 @@ struct Program {
   Screen screen;
   OffLineNotice notice;
   PrinterChannel printer;
+  // What the labels are laid out for, chosen once before the menu starts.
+  PrinterKind printer_kind = PrinterKind::kNinePin;
   // The name printed centred on top of every label of a job (up to 24).
   std::string LabelName;
 };

@@ -82,18 +82,20 @@ void BM_TypedJobToCaptureFile(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedJobToCaptureFile)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// One label through the layout and the channel to a scripted port.
+// One label through the layout and the channel to a scripted port, for a
+// printer of the argument's pins.
 void BM_PrintLabel(benchmark::State& state) {
+  const PrinterKind kind = state.range(0) == 24 ? PrinterKind::kTwentyFourPin : PrinterKind::kNinePin;
   test::ScriptedProgram sp;
   for (auto _ : state) {
     sp.port.bytes.clear();
     sp.port.offered.clear();
-    PrintLabel(sp.printer, "STOCKROOM", "PART-0042");
+    PrintLabel(sp.printer, kind, "STOCKROOM", "PART-0042");
     benchmark::DoNotOptimize(sp.port.bytes.data());
   }
   state.counters["bytes_per_label"] = static_cast<double>(sp.port.bytes.size());
 }
-BENCHMARK(BM_PrintLabel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintLabel)->Arg(9)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sw

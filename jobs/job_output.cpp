@@ -9,11 +9,8 @@ namespace {
 // Five of these and a blank line at 1/6 inch move the paper one inch.
 constexpr std::string_view kPatternRow = " ********************************";
 constexpr int kPatternRows = 5;
-// 39 line ends at 2/216 inch: 78/216 inch.
-constexpr int kAdvanceLines = 39;
-
-void AdvanceToNextLabel(PrinterChannel& printer) {
-  for (int i = 0; i < kAdvanceLines; ++i) printer.WriteLine();
+void AdvanceToNextLabel(PrinterChannel& printer, PrinterKind kind) {
+  for (int i = AdvanceLineEnds(kind); i > 0; --i) printer.WriteLine();
 }
 
 }  // namespace
@@ -26,18 +23,20 @@ void PrintTestPatternPass(PrinterChannel& printer) {
   printer.FinishLabel();
 }
 
-void PrintTypedLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text) {
-  PrintLabel(printer, label_name, text);
-  // The label left the spacing at 2/216 inch already; this job sets it
-  // again before its advance, and the printer stream keeps those bytes.
+void PrintTypedLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
+                     std::string_view text) {
+  PrintLabel(printer, kind, label_name, text);
+  // The label left the spacing at 2 units already; this job sets it again
+  // before its advance, and the printer stream keeps those bytes.
   printer.Write(kLabelLineSpacing);
-  AdvanceToNextLabel(printer);
+  AdvanceToNextLabel(printer, kind);
   printer.FinishLabel();
 }
 
-void PrintSeriesLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text) {
-  PrintLabel(printer, label_name, text);
-  AdvanceToNextLabel(printer);
+void PrintSeriesLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
+                      std::string_view text) {
+  PrintLabel(printer, kind, label_name, text);
+  AdvanceToNextLabel(printer, kind);
   printer.FinishLabel();
 }
 

@@ -6,24 +6,30 @@
 #include <string_view>
 
 #include "label/printer_channel.h"
+#include "label/printer_kind.h"
 
 namespace sw {
 
 // The test pattern's start: ESC "2", line spacing 1/6 inch.
 void StartTestPattern(PrinterChannel& printer);
 // One pass: five rows of a space and 32 asterisks and a blank line, six
-// line ends at 1/6 inch: one inch, one label. Returns once it has reached
-// the printer (or the printer was given up).
+// line ends at 1/6 inch: one inch, one label, on either kind of printer.
+// Returns once it has reached the printer (or the printer was given up).
 void PrintTestPatternPass(PrinterChannel& printer);
-// A typed label and the advance to the next one: the label, ESC "3" 2 and
-// 39 line ends at 2/216 inch (78/216 inch; with the label's own 138, one inch).
-// Like every label, it counts as printed once it has reached the printer.
-void PrintTypedLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text);
-// A series label and its advance: the label and 39 line ends; the label
-// left the spacing at 2/216 inch, so no spacing command is needed.
-void PrintSeriesLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text);
+// A typed label laid out for the kind of printer and the advance to the
+// next one: the label, ESC "3" 2 and the line ends that complete the inch
+// (9-pin: 39 at 2/216 inch after the label's own 138/216; 24-pin: 32 at
+// 2/180 after its 116/180). Like every label, it counts as printed once it
+// has reached the printer.
+void PrintTypedLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
+                     std::string_view text);
+// A series label and its advance: the label and the same line ends; the
+// label left the spacing at 2 units, so no spacing command is needed.
+void PrintSeriesLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
+                      std::string_view text);
 // After a typed-label or series job, however it ended: ESC "2", back to
-// 1/6-inch line spacing; then the job is over and the printer free.
+// 1/6-inch line spacing on either kind; then the job is over and the
+// printer free.
 void EndLabelJob(PrinterChannel& printer);
 
 }  // namespace sw

@@ -5,10 +5,13 @@
 #include <string_view>
 
 #include "label/printer_channel.h"
+#include "label/printer_kind.h"
 #include "ui/screen.h"
 
 namespace sw {
 
-void RunSeriesLabels(Screen& screen, PrinterChannel& printer, std::string_view label_name);
+// Every label carries `label_name` on top and is laid out for the kind of
+// printer.
+void RunSeriesLabels(Screen& screen, PrinterChannel& printer, PrinterKind kind, std::string_view label_name);
 
 }  // namespace sw

@@ -39,7 +39,7 @@ int EnterTexts(Screen& screen, LabelList& slots) {
 
 }  // namespace
 
-void RunTypedLabels(Screen& screen, PrinterChannel& printer, std::string_view label_name) {
+void RunTypedLabels(Screen& screen, PrinterChannel& printer, PrinterKind kind, std::string_view label_name) {
   DrawEntryScreen(screen);
   LabelList slots;
   const int entered = EnterTexts(screen, slots);
@@ -49,7 +49,7 @@ void RunTypedLabels(Screen& screen, PrinterChannel& printer, std::string_view la
   for (int index = 0; index < entered; ++index) {
     ShowPrintingLabel(screen, slots[index]);
     if (!GoOnPrinting(screen, printer)) return;
-    PrintTypedLabel(printer, label_name, slots[index]);
+    PrintTypedLabel(printer, kind, label_name, slots[index]);
     if (index + 1 < kLabelSlots && slots[index + 1].empty()) return;
   }
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "label/printer_channel.h"
+#include "label/printer_kind.h"
 #include "ui/screen.h"
 
 namespace sw {
@@ -17,6 +18,8 @@ inline constexpr int kBarcodeTextMax = 12;
 // Slots 1 to 50 (index 0 to 49); an empty slot ends the list.
 using LabelList = std::array<std::string, kLabelSlots>;
 
-void RunTypedLabels(Screen& screen, PrinterChannel& printer, std::string_view label_name);
+// Every label carries `label_name` on top and is laid out for the kind of
+// printer.
+void RunTypedLabels(Screen& screen, PrinterChannel& printer, PrinterKind kind, std::string_view label_name);
 
 }  // namespace sw

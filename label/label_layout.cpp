@@ -9,26 +9,94 @@ namespace sw {
 namespace {
 
 // A cell is the 19-column pattern and a narrow space as the gap: 21 columns,
-// the count that ESC "L" announces.
+// the count that both graphics commands announce.
 static_assert(kPatternColumns + NarrowSpace.size() == 0x15);
+static_assert(kCellGraphics[2] == 0x15 && kCellGraphics24Pin[3] == 0x15);
 
 constexpr std::size_t kHeaderWidth = 34;
-constexpr int kLinesBelowHeader = 15;
-constexpr int kGraphicsPasses = 8;
 
 // The margin is 5 spaces and these extra ones for texts of 0 to 10
 // characters; longer texts get the bare 5.
 constexpr std::size_t kBaseMargin = 5;
 constexpr std::array<std::size_t, 11> kExtraMargin{0, 9, 8, 7, 6, 5, 4, 3, 3, 2, 1};
 
+// Both kinds lay a label out at ESC "3" 2: a line end moves the paper two of
+// the printer's units.
+constexpr int kLabelSpacing = 2;
+
+// 9-pin, in 1/216 inch. The header's line end and 15 more put the first
+// pass at 32. Eight passes of 8 pins 3/216 apart come in pairs, the second
+// 2 below the first (a line end), the pairs 25 apart (ESC "J" 19 and two
+// line ends): the last pass at 109, its last pin at 130. ESC "3" 2 with a
+// line end and one line end more put the readable line at 136; its own
+// line end ends the label at 138.
+constexpr int kNinePinInch = 216;
+constexpr int kNinePinLinesBelowHeader = 15;
+constexpr int kNinePinPasses = 8;
+constexpr int kNinePinPairFeed = 19;
+constexpr int kNinePinLinesAboveText = 2;  // the first one after ESC "3" 2
+static_assert(kFeed19[2] == kNinePinPairFeed);
+
+// 24-pin, in 1/180 inch: every part where the 9-pin label has it (its
+// places times 180/216), at the nearest place line ends can reach.
+// - First pass: the 9-pin one is at 32/216 = 26.7/180; the header's line
+//   end and 12 more give 26.
+// - Passes: 24 pins 1/180 apart cover 24/180 each. The 9-pin bars reach
+//   130/216 = 108.3/180: three passes (72/180) fall short, so four, spaced
+//   20 apart with ESC "3" 20 (at 26, 46, 66 and 86), each overlapping the
+//   next by 4 dots, the last pin at 109. A step of 21 would put it at 112,
+//   0.02 inch too low.
+// - Readable line: the 9-pin one is at 136/216 = 113.3/180. From 106 after
+//   the last pass, ESC "3" 2 with a line end and three line ends more give
+//   114, 5/180 inch below the last pin as the 9-pin line is 6/216 below
+//   its own (0.028 inch both).
+// Its line end ends the label at 116.
+constexpr int kTwentyFourPinInch = 180;
+constexpr int kTwentyFourPinLinesBelowHeader = 12;
+constexpr int kTwentyFourPinPasses = 4;
+constexpr int kTwentyFourPinPassStep = 20;
+constexpr int kTwentyFourPinLinesAboveText = 4;  // the first one after ESC "3" 2
+static_assert(kPassLineSpacing24Pin[2] == kTwentyFourPinPassStep);
+// No gap between passes: a step no longer than the 24 pins.
+static_assert(kTwentyFourPinPassStep <= 24);
+
+// The paper a label moves, header to the readable line's line end.
+constexpr int kNinePinLabelFeed = kLabelSpacing * (1 + kNinePinLinesBelowHeader) +
+                                  kNinePinPasses / 2 * (kNinePinPairFeed + 3 * kLabelSpacing) +
+                                  kLabelSpacing * (kNinePinLinesAboveText + 1);
+constexpr int kTwentyFourPinLabelFeed = kLabelSpacing * (1 + kTwentyFourPinLinesBelowHeader) +
+                                        kTwentyFourPinPasses * kTwentyFourPinPassStep +
+                                        kLabelSpacing * (kTwentyFourPinLinesAboveText + 1);
+static_assert(kNinePinLabelFeed == 138 && kTwentyFourPinLabelFeed == 116);
+// The rest of the inch is the job's advance, in whole line ends.
+static_assert((kNinePinInch - kNinePinLabelFeed) % kLabelSpacing == 0);
+static_assert((kTwentyFourPinInch - kTwentyFourPinLabelFeed) % kLabelSpacing == 0);
+
+// How a kind draws a cell: its graphics command, and the bytes of one
+// column. A pattern's column fires all of its pins or none (FF or 00), so a
+// 24-pin column is that byte three times: solid from the top pin to the
+// 24th.
+struct CellGraphics {
+  std::string_view command;
+  std::size_t bytes_per_column;
+};
+
+CellGraphics GraphicsOf(PrinterKind kind) {
+  if (kind == PrinterKind::kTwentyFourPin) return {kCellGraphics24Pin, 3};
+  return {kCellGraphics, 1};
+}
+
 // The graphics columns of one pass after the margin: a cell per symbol
-// character. All eight passes send the same columns.
-std::string SymbolCells(const Code39Symbol& symbol) {
+// character. All passes of a label send the same columns.
+std::string SymbolCells(PrinterKind kind, const Code39Symbol& symbol) {
+  const CellGraphics graphics = GraphicsOf(kind);
   std::string cells;
   for (std::size_t k = 0; k < symbol.SymbolText.size(); ++k) {
-    cells += kCellGraphics;
-    for (const std::uint8_t column : symbol.Patterns[k]) cells += static_cast<char>(column);
-    cells += NarrowSpace;
+    cells += graphics.command;
+    for (const std::uint8_t column : symbol.Patterns[k]) {
+      cells.append(graphics.bytes_per_column, static_cast<char>(column));
+    }
+    for (const char column : NarrowSpace) cells.append(graphics.bytes_per_column, column);
   }
   return cells;
 }
@@ -37,6 +105,37 @@ std::string Line(std::string_view bytes) {
   std::string line(bytes);
   line += kLineEnd;
   return line;
+}
+
+void AddLineEnds(std::vector<std::string>& writes, int count) {
+  for (int i = 0; i < count; ++i) writes.push_back(Line({}));
+}
+
+// From below the header to above the readable line, in 1/216 inch.
+void AddNinePinBars(std::vector<std::string>& writes, const std::string& pass) {
+  AddLineEnds(writes, kNinePinLinesBelowHeader);
+  for (int pass_number = 1; pass_number <= kNinePinPasses; ++pass_number) {
+    const bool second_of_pair = pass_number % 2 == 0;
+    if (second_of_pair) {
+      writes.push_back(Line(pass + std::string(kFeed19)));
+      writes.push_back(Line({}));
+    } else {
+      writes.push_back(Line(pass));
+    }
+  }
+  writes.push_back(Line(kLabelLineSpacing));
+  AddLineEnds(writes, kNinePinLinesAboveText - 1);
+}
+
+// The same in 1/180 inch: the first pass sets the 20/180 step between the
+// passes, the line after the last one sets the label's spacing back.
+void AddTwentyFourPinBars(std::vector<std::string>& writes, const std::string& pass) {
+  AddLineEnds(writes, kTwentyFourPinLinesBelowHeader);
+  for (int pass_number = 1; pass_number <= kTwentyFourPinPasses; ++pass_number) {
+    writes.push_back(Line(pass_number == 1 ? std::string(kPassLineSpacing24Pin) + pass : pass));
+  }
+  writes.push_back(Line(kLabelLineSpacing));
+  AddLineEnds(writes, kTwentyFourPinLinesAboveText - 1);
 }
 
 }  // namespace
@@ -54,36 +153,32 @@ std::string LabelHeader(std::string_view label_name) {
   return Line(line);
 }
 
-std::vector<std::string> LayOutLabel(std::string_view label_name, std::string_view text) {
+std::vector<std::string> LayOutLabel(PrinterKind kind, std::string_view label_name, std::string_view text) {
   const Code39Symbol symbol = EncodeCode39(text);
   const std::string margin = LabelMargin(text.size());
-  const std::string pass = margin + SymbolCells(symbol);
+  const std::string pass = margin + SymbolCells(kind, symbol);
 
   std::vector<std::string> writes;
-  writes.reserve(1 + kLinesBelowHeader + kGraphicsPasses * 3 / 2 + 3);
+  writes.reserve(32);
   writes.push_back(LabelHeader(label_name));
-  for (int i = 0; i < kLinesBelowHeader; ++i) writes.push_back(Line({}));
-
-  // The passes come in pairs 2/216 inch apart (one line end), the pairs
-  // 25/216 inch apart (ESC "J" 19 and two line ends).
-  for (int pass_number = 1; pass_number <= kGraphicsPasses; ++pass_number) {
-    const bool second_of_pair = pass_number % 2 == 0;
-    if (second_of_pair) {
-      writes.push_back(Line(pass + std::string(kFeed19)));
-      writes.push_back(Line({}));
-    } else {
-      writes.push_back(Line(pass));
-    }
+  if (kind == PrinterKind::kTwentyFourPin) {
+    AddTwentyFourPinBars(writes, pass);
+  } else {
+    AddNinePinBars(writes, pass);
   }
-
-  writes.push_back(Line(kLabelLineSpacing));
-  writes.push_back(Line({}));
   writes.push_back(Line(margin + symbol.ReadableIndent + symbol.SymbolText));
   return writes;
 }
 
-void PrintLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text) {
-  for (const std::string& write : LayOutLabel(label_name, text)) printer.Write(write);
+int AdvanceLineEnds(PrinterKind kind) {
+  if (kind == PrinterKind::kTwentyFourPin)
+    return (kTwentyFourPinInch - kTwentyFourPinLabelFeed) / kLabelSpacing;
+  return (kNinePinInch - kNinePinLabelFeed) / kLabelSpacing;
+}
+
+void PrintLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
+                std::string_view text) {
+  for (const std::string& write : LayOutLabel(kind, label_name, text)) printer.Write(write);
 }
 
 }  // namespace sw

@@ -1,9 +1,10 @@
 #pragma once
-// The byte stream of one barcode label for an Epson-compatible 9-pin printer:
-// a header line with the label name centred on it, the Code 39 symbol in
-// eight passes of 120-dpi graphics, and the human-readable text under the
-// bars. All of it is laid out at a line spacing of 2/216 inch and moves the
-// paper 138/216 inch; the advance to the next label belongs to the job.
+// The byte stream of one barcode label for an Epson-compatible 9-pin or
+// 24-pin printer: a header line with the label name centred on it, the Code
+// 39 symbol as passes of 120-dpi bit-image graphics, and the human-readable
+// text under the bars. Both kinds put every part at the same place on the
+// label and leave the line spacing at 2 of the printer's units; the advance
+// to the next label belongs to the job.
 
 #include <cstddef>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "label/printer_channel.h"
+#include "label/printer_kind.h"
 
 namespace sw {
 
@@ -22,14 +24,24 @@ std::string LabelMargin(std::size_t text_length);
 std::string LabelHeader(std::string_view label_name);
 
 // The label for a name of up to 24 characters and a text of 0 to 28, as
-// the writes that print it: one element per write operation of the
-// channel, in order, each ending in its line end. A job stops, and the
-// channel sends what it holds, only between them.
-std::vector<std::string> LayOutLabel(std::string_view label_name, std::string_view text);
+// the writes that print it on a printer of the kind: one element per write
+// operation of the channel, in order, each ending in its line end and
+// holding only whole commands. A job stops, and the channel sends what it
+// holds, only between them.
+// 9-pin: eight passes of ESC "L", 138/216 inch of paper in all.
+// 24-pin: four passes of ESC "*" 33 with the same columns, 116/180 inch.
+std::vector<std::string> LayOutLabel(PrinterKind kind, std::string_view label_name, std::string_view text);
+
+// The line ends, at the 2-unit spacing a label leaves, that take the paper
+// from the end of a label to the top of the next, so that the label and
+// its advance move exactly one inch: 39 on a 9-pin printer (78/216 inch),
+// 32 on a 24-pin one (64/180 inch).
+int AdvanceLineEnds(PrinterKind kind);
 
 // Prints one whole label: the symbol is encoded before the first byte goes
 // out; when this returns every byte has been handed to the printer port.
-// Leaves the line spacing at 2/216 inch.
-void PrintLabel(PrinterChannel& printer, std::string_view label_name, std::string_view text);
+// Leaves the line spacing at 2/216 inch (2/180 on a 24-pin printer).
+void PrintLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
+                std::string_view text);
 
 }  // namespace sw

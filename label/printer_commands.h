@@ -1,6 +1,7 @@
 #pragma once
 // The commands of an Epson-compatible dot-matrix printer that the program
-// sends, as bytes. Distances are in 1/216 inch on a 9-pin printer.
+// sends, as bytes. A distance of n is n/216 inch on a 9-pin printer and
+// n/180 inch on a 24-pin one.
 
 #include <string_view>
 
@@ -8,13 +9,20 @@ namespace sw {
 
 // Carriage return, line feed: the channel's line end.
 inline constexpr std::string_view kLineEnd{"\r\n", 2};
-// ESC "2": line spacing 1/6 inch, the printer's own.
+// ESC "2": line spacing 1/6 inch, the printer's own, on either kind.
 inline constexpr std::string_view kSpacingOneSixth{"\x1B\x32", 2};
-// ESC "3" 2: line spacing 2/216 inch, the spacing of a label.
+// ESC "3" 2: line spacing 2/216 inch (2/180 on a 24-pin printer), the
+// spacing of a label.
 inline constexpr std::string_view kLabelLineSpacing{"\x1B\x33\x02", 3};
-// ESC "L" 21 0: the next 21 bytes are columns of 120-dpi graphics.
+// ESC "L" 21 0: the next 21 bytes are columns of 120-dpi 8-dot graphics.
 inline constexpr std::string_view kCellGraphics{"\x1B\x4C\x15\x00", 4};
-// ESC "J" 19: feed the paper 19/216 inch at once.
+// ESC "J" 19: feed the paper 19/216 inch at once (9-pin).
 inline constexpr std::string_view kFeed19{"\x1B\x4A\x13", 3};
+// ESC "*" 33 21 0: the next 21 columns are 24-dot graphics at 120 columns
+// per inch, three bytes each, the first for the top 8 pins (24-pin).
+inline constexpr std::string_view kCellGraphics24Pin{"\x1B\x2A\x21\x15\x00", 5};
+// ESC "3" 20: line spacing 20/180 inch, the step between the graphics
+// passes of a 24-pin label.
+inline constexpr std::string_view kPassLineSpacing24Pin{"\x1B\x33\x14", 3};
 
 }  // namespace sw

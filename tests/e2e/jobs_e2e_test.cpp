@@ -16,12 +16,14 @@
 #include <csignal>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fifo_printer.h"
+#include "label/printer_kind.h"
 #include "label_streams.h"
 #include "menu_driver.h"
 #include "pty_session.h"
@@ -62,9 +64,12 @@ class JobsE2eTest : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
 
-  std::unique_ptr<PtySession> Start(const std::string& printer) {
+  // `pins` is STRIPEWRIGHT_PINS, unset when null.
+  std::unique_ptr<PtySession> Start(const std::string& printer, const char* pins = nullptr) {
     PtySession::Options options;
     options.environment["STRIPEWRIGHT_PRINTER"] = printer;
+    options.environment["STRIPEWRIGHT_PINS"] =
+        pins == nullptr ? std::nullopt : std::optional<std::string>(pins);
     auto session = std::make_unique<PtySession>(std::vector<std::string>{STRIPEWRIGHT_BINARY}, options);
     EXPECT_TRUE(session->WaitFor(MenuShown)) << session->Dump();
     return session;
@@ -139,6 +144,58 @@ TEST_F(JobsE2eTest, TypedLabelsPrintByteForByte) {
   EndProgram(*session);
   EXPECT_TRUE(test::SameStream(
       test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}) + kSpacingReset, Read(Capture())));
+}
+
+// STRIPEWRIGHT_PINS=24: the labels of both label jobs are laid out for a
+// 24-pin printer; the test pattern and the menu's closing ESC "2" are the
+// same on both kinds.
+TEST_F(JobsE2eTest, TwentyFourPinsLayTheLabelsOfEveryJobOutForTheirPrinter) {
+  auto session = Start(Capture(), "24");
+  PassLabelStockPrompt(*session, '1');
+  ASSERT_TRUE(session->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << session->Dump();
+  session->Send("n");
+  ASSERT_TRUE(session->WaitFor(MenuShown)) << session->Dump();
+  StartLabelJob(*session, '2', "STOCKROOM");
+  ASSERT_TRUE(session->WaitForText(22, 13, "ENTER BAR CODE TO PRINT:")) << session->Dump();
+  session->Send("A1\rpart-0042\rBIN 7/C\rQUIT\r");
+  ASSERT_TRUE(session->WaitFor(MenuShown, 30000ms)) << session->Dump();
+  StartLabelJob(*session, '3', "BIN");
+  ASSERT_TRUE(session->WaitForText(17, 12, "ENTER STARTING BARCODE NUMBER")) << session->Dump();
+  session->Send("98\r102\r");
+  EndProgram(*session);
+
+  const PrinterKind kind = PrinterKind::kTwentyFourPin;
+  EXPECT_TRUE(test::SameStream(kSpacingReset + TestPatternPass() +
+                                   test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}, kind) +
+                                   kSpacingReset + test::SeriesJobBytes("BIN", Numbers(98, 102), kind) +
+                                   kSpacingReset,
+                               Read(Capture())));
+}
+
+// Any other value is refused before the terminal is taken over: one line
+// naming the variable and the values it takes, status 2, nothing sent to
+// the terminal or the printer.
+TEST_F(JobsE2eTest, PinsSettingOtherThanNineOrTwentyFourIsRefusedWithTwo) {
+  struct Case {
+    const char* value;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"12", "'12'"}, Case{"nine", "'nine'"}, Case{"\x1b[2J", "'<U+001B>[2J'"}}) {
+    SCOPED_TRACE(c.shown);
+    const std::string errors = dir_ + "/stderr";
+    PtySession::Options options;
+    options.environment["STRIPEWRIGHT_PRINTER"] = Capture();
+    options.environment["STRIPEWRIGHT_PINS"] = c.value;
+    PtySession session({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", STRIPEWRIGHT_BINARY, errors}, options);
+    const auto status = session.WaitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << *status;
+    EXPECT_EQ(Read(errors),
+              "stripewright: STRIPEWRIGHT_PINS is " + std::string(c.shown) + "; it takes 9 or 24\n");
+    EXPECT_EQ(session.BytesReceived(), 0u) << session.Dump();
+    EXPECT_EQ(test::DescribeModeDifference(session.ModesAtStart(), session.Modes()), "");
+    EXPECT_FALSE(std::ifstream(Capture()).good());
+  }
 }
 
 TEST_F(JobsE2eTest, NameScreenShowsTheKeyLegend) {

@@ -18,15 +18,14 @@
 #include "label/code39.h"
 #include "label/printer_channel.h"
 #include "platform/console.h"
-#include "scripted_console.h"
-#include "scripted_port.h"
 #include "preview/label_sheet.h"
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"
+#include "scripted_console.h"
+#include "scripted_port.h"
 
 namespace sw::preview {
 namespace {
-
 
 // The tool's default resolution: what a user previews is what is proved.
 // The dots' scalloped edges put the narrow bars of $ / + % (the characters
@@ -60,7 +59,7 @@ std::vector<std::uint8_t> TypedLabelsStream(const std::string& name, const std::
   }
   job.backend.Type("QUIT");
   job.backend.Type({kKeyEnter});
-  RunTypedLabels(job.screen, job.printer, job.program.LabelName);
+  RunTypedLabels(job.screen, job.printer, job.program.printer_kind, job.program.LabelName);
   return job.port.bytes;
 }
 
@@ -71,7 +70,7 @@ std::vector<std::uint8_t> SeriesStream(const std::string& name, const std::strin
   job.backend.Type({kKeyEnter});
   job.backend.Type(end);
   job.backend.Type({kKeyEnter});
-  RunSeriesLabels(job.screen, job.printer, job.program.LabelName);
+  RunSeriesLabels(job.screen, job.printer, job.program.printer_kind, job.program.LabelName);
   return job.port.bytes;
 }
 

@@ -5,28 +5,31 @@
 
 namespace sw::test {
 
-std::string AdvanceBytes() {
+std::string AdvanceBytes(PrinterKind kind) {
+  // What is left of the inch at 2 units a line end: (216 - 138) / 2 on a
+  // 9-pin printer, (180 - 116) / 2 on a 24-pin one.
+  const int line_ends = kind == PrinterKind::kTwentyFourPin ? 32 : 39;
   std::string out;
-  for (int i = 0; i < 39; ++i) out += kLineEnd;
+  for (int i = 0; i < line_ends; ++i) out += kLineEnd;
   return out;
 }
 
-std::string LabelBytes(const std::string& name, const std::string& text) {
+std::string LabelBytes(const std::string& name, const std::string& text, PrinterKind kind) {
   std::string out;
-  for (const std::string& write : LayOutLabel(name, text)) out += write;
+  for (const std::string& write : LayOutLabel(kind, name, text)) out += write;
   return out;
 }
 
-std::string TypedJobBytes(const std::string& name, const std::vector<std::string>& texts) {
+std::string TypedJobBytes(const std::string& name, const std::vector<std::string>& texts, PrinterKind kind) {
   std::string out;
   for (const std::string& text : texts)
-    out += LabelBytes(name, text) + std::string(kLabelLineSpacing) + AdvanceBytes();
+    out += LabelBytes(name, text, kind) + std::string(kLabelLineSpacing) + AdvanceBytes(kind);
   return out;
 }
 
-std::string SeriesJobBytes(const std::string& name, const std::vector<std::string>& texts) {
+std::string SeriesJobBytes(const std::string& name, const std::vector<std::string>& texts, PrinterKind kind) {
   std::string out;
-  for (const std::string& text : texts) out += LabelBytes(name, text) + AdvanceBytes();
+  for (const std::string& text : texts) out += LabelBytes(name, text, kind) + AdvanceBytes(kind);
   return out;
 }
 

@@ -1,19 +1,26 @@
 #pragma once
 // Expected printer streams, built from the program's own label layout so that
-// job tests compare whole streams byte for byte.
+// job tests compare whole streams byte for byte. Each is for a 9-pin printer
+// unless a kind is given.
 
 #include <string>
 #include <vector>
 
+#include "label/printer_kind.h"
+
 namespace sw::test {
 
-// The advance to the next label: 39 line ends.
-std::string AdvanceBytes();
+// The advance to the next label: 39 line ends on a 9-pin printer, 32 on a
+// 24-pin one.
+std::string AdvanceBytes(PrinterKind kind = PrinterKind::kNinePin);
 // One label as PrintLabel prints it for the name and text.
-std::string LabelBytes(const std::string& name, const std::string& text);
-// What a typed-label job sends for the texts: each label, ESC "3" 2, 39 line ends.
-std::string TypedJobBytes(const std::string& name, const std::vector<std::string>& texts);
-// What a series job sends for the numbers' texts: each label and 39 line ends.
-std::string SeriesJobBytes(const std::string& name, const std::vector<std::string>& texts);
+std::string LabelBytes(const std::string& name, const std::string& text,
+                       PrinterKind kind = PrinterKind::kNinePin);
+// What a typed-label job sends for the texts: each label, ESC "3" 2, the advance.
+std::string TypedJobBytes(const std::string& name, const std::vector<std::string>& texts,
+                          PrinterKind kind = PrinterKind::kNinePin);
+// What a series job sends for the numbers' texts: each label and the advance.
+std::string SeriesJobBytes(const std::string& name, const std::vector<std::string>& texts,
+                           PrinterKind kind = PrinterKind::kNinePin);
 
 }  // namespace sw::test

@@ -134,17 +134,42 @@ TEST(CommandLine, ReadsEveryCommandAndOption) {
        Of(Command::kTestPattern, [](CommandLine& l) { l.wait_seconds = 86400; })},
       {{"test-pattern", "--pins", "24"},
        nullptr,
-       Of(Command::kTestPattern, [](CommandLine& l) { l.pins = 24; })},
-      {{"test-pattern"}, "24", Of(Command::kTestPattern, [](CommandLine& l) { l.pins = 24; })},
+       Of(Command::kTestPattern, [](CommandLine& l) { l.pins = PrinterKind::kTwentyFourPin; })},
+      {{"test-pattern"},
+       "24",
+       Of(Command::kTestPattern, [](CommandLine& l) { l.pins = PrinterKind::kTwentyFourPin; })},
       {{"test-pattern"}, "9", Of(Command::kTestPattern)},
       {{"test-pattern"}, "", Of(Command::kTestPattern)},
       {{"test-pattern", "--pins=9"}, "24", Of(Command::kTestPattern)},
       {{"test-pattern", "--pins", "24"},
        "12",
-       Of(Command::kTestPattern, [](CommandLine& l) { l.pins = 24; })},
+       Of(Command::kTestPattern, [](CommandLine& l) { l.pins = PrinterKind::kTwentyFourPin; })},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParseCommandLine(c.args, c.pins_setting), c.expected) << Joined(c.args);
+}
+
+// The variable as the full-screen program reads it: the same kinds and the
+// same fault as the commands, the value shown safely.
+TEST(CommandLine, PinsSettingNamesTheKindOrSaysWhatItTakes) {
+  struct Case {
+    const char* setting;
+    PrinterKind kind;
+    std::string shown;  // how the fault shows a refused value; empty: taken
+  };
+  const Case cases[] = {
+      {nullptr, PrinterKind::kNinePin, ""},  {"", PrinterKind::kNinePin, ""},
+      {"9", PrinterKind::kNinePin, ""},      {"24", PrinterKind::kTwentyFourPin, ""},
+      {"12", PrinterKind::kNinePin, "'12'"}, {"24 ", PrinterKind::kNinePin, "'24 '"},
+      {"09", PrinterKind::kNinePin, "'09'"}, {"\x1B[2J", PrinterKind::kNinePin, "'<U+001B>[2J'"},
+  };
+  for (const Case& c : cases) {
+    const PinsSetting setting = ReadPinsSetting(c.setting);
+    const std::string which = c.setting == nullptr ? "unset" : "'" + std::string(c.setting) + "'";
+    EXPECT_EQ(setting.kind, c.kind) << which;
+    EXPECT_EQ(setting.fault, c.shown.empty() ? "" : "STRIPEWRIGHT_PINS is " + c.shown + "; it takes 9 or 24")
+        << which;
+  }
 }
 
 TEST(CommandLine, RefusesMisuseWithOneMessageAndStatusTwo) {

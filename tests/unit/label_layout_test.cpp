@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "label/code39.h"
 #include "label/printer_channel.h"
+#include "label/printer_kind.h"
+#include "label_streams.h"
 #include "recording_watch.h"
 #include "scripted_port.h"
 #include "stream_description.h"
@@ -17,13 +24,17 @@ namespace sw {
 namespace {
 
 const std::string kSpacing2{"\x1B\x33\x02", 3};
+const std::string kSpacing20{"\x1B\x33\x14", 3};
 const std::string kFeed19{"\x1B\x4A\x13", 3};
 const std::string kLineEnd = "\r\n";
 
+constexpr PrinterKind kNine = PrinterKind::kNinePin;
+constexpr PrinterKind kTwentyFour = PrinterKind::kTwentyFourPin;
+
 // The label's bytes as the printer receives them: its writes one after another.
-std::string LabelStream(std::string_view name, std::string_view text) {
+std::string LabelStream(std::string_view name, std::string_view text, PrinterKind kind = kNine) {
   std::string stream;
-  for (const std::string& write : LayOutLabel(name, text)) stream += write;
+  for (const std::string& write : LayOutLabel(kind, name, text)) stream += write;
   return stream;
 }
 
@@ -36,39 +47,101 @@ std::string Cell(std::string_view art) {
   return cell;
 }
 
-// The stream as a printer takes it: paper moved in 1/216 inch, starting from
-// the power-on spacing of 36/216, and the graphics cells seen.
+// The same cell for 24 pins: ESC "*" 33 21 0 and three bytes a column.
+std::string Cell24(std::string_view art) {
+  std::string cell{"\x1B\x2A\x21\x15\x00", 5};
+  for (const char c : art) cell += std::string(3, c == '#' ? '\xFF' : '\0');
+  cell += std::string(6, '\0');
+  return cell;
+}
+
+using Rows = std::bitset<3 * 216>;
+
+// The stream as a printer of the kind takes it: paper moved in its units
+// (1/216 inch on 9 pins, 1/180 on 24), starting from the power-on spacing of
+// 1/6 inch; the graphics cells; and where every dot and every printed
+// character falls.
 struct PaperMotion {
+  int inch = 216;
   int feed = 0;
   int spacing = 36;
   int cells = 0;
   bool well_formed = true;
+  // For every graphics column that fired a pin (counted in 1/120 inch from
+  // the left, characters at 10 to the inch), the rows of its dots in units
+  // below the start, up to three inches.
+  std::map<int, Rows> dots;
+  // The rows where characters other than spaces were printed.
+  std::set<int> text_rows;
 };
 
-PaperMotion Follow(std::string_view stream) {
+// A 9-pin printer takes ESC "L" (8 dots, pins 3/216 inch apart, a byte per
+// column); a 24-pin one ESC "*" 33 (24 dots, pins 1/180 inch apart, three
+// bytes per column, the first for the top 8 pins). A label has 21 columns
+// per command; anything else, or a command cut short, is not well formed.
+PaperMotion Follow(std::string_view stream, PrinterKind kind) {
+  const bool nine = kind == kNine;
   PaperMotion motion;
+  motion.inch = nine ? 216 : 180;
+  motion.spacing = motion.inch / 6;
+  int column = 0;
   auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(stream[i]); };
   for (std::size_t i = 0; i < stream.size();) {
-    if (byte(i) == 27 && i + 2 < stream.size() && stream[i + 1] == '3') {
+    const std::size_t left = stream.size() - i;
+    const char command = left >= 2 && byte(i) == 27 ? stream[i + 1] : '\0';
+    if (command == '3' && left >= 3) {
       motion.spacing = byte(i + 2);
       i += 3;
-    } else if (byte(i) == 27 && i + 2 < stream.size() && stream[i + 1] == 'J') {
+    } else if (command == 'J' && left >= 3) {
       motion.feed += byte(i + 2);
       i += 3;
-    } else if (byte(i) == 27 && i + 3 < stream.size() && stream[i + 1] == 'L') {
-      const std::size_t columns = byte(i + 2) + 256u * byte(i + 3);
-      if (columns != 21 || i + 4 + columns > stream.size()) motion.well_formed = false;
+    } else if (command == (nine ? 'L' : '*')) {
+      const std::size_t head = nine ? 4 : 5;
+      const std::size_t per_column = nine ? 1 : 3;
+      const std::size_t pin_pitch = nine ? 3 : 1;
+      const std::size_t columns = left < head ? 0 : byte(i + head - 2) + 256u * byte(i + head - 1);
+      if (columns != 21 || (!nine && byte(i + 2) != 33) || left < head + columns * per_column) {
+        motion.well_formed = false;
+        break;
+      }
+      for (std::size_t c = 0; c < columns; ++c, ++column) {
+        Rows rows;
+        for (std::size_t pin = 0; pin < 8 * per_column; ++pin) {
+          if (byte(i + head + c * per_column + pin / 8) & (0x80 >> (pin % 8))) {
+            rows.set(static_cast<std::size_t>(motion.feed) + pin * pin_pitch);
+          }
+        }
+        if (rows.any()) motion.dots[column] |= rows;
+      }
       ++motion.cells;
-      i += 4 + columns;
+      i += head + columns * per_column;
     } else if (byte(i) == 27) {
       motion.well_formed = false;
       ++i;
     } else {
       if (byte(i) == 10) motion.feed += motion.spacing;
+      if (byte(i) == 13) column = 0;
+      if (byte(i) >= 32) {
+        if (byte(i) != ' ') motion.text_rows.insert(motion.feed);
+        column += 12;
+      }
       ++i;
     }
   }
   return motion;
+}
+
+// Within 1/60 inch of each other: a row in 1/180 inch and one in 1/216.
+bool WithinOneSixtieth(int row_180, int row_216) { return std::abs(216 * row_180 - 180 * row_216) <= 648; }
+
+// Texts of every length a label takes, 0 to 28, from the 43 data characters.
+std::vector<std::string> TextsOfEveryLength() {
+  const std::string characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+  std::vector<std::string> texts;
+  for (std::size_t length = 0; length <= kMaxLabelText; ++length) {
+    texts.push_back(characters.substr(length % 15, length));
+  }
+  return texts;
 }
 
 std::vector<std::string> Lines(const std::string& stream) {
@@ -129,31 +202,134 @@ TEST(LabelLayout, HeaderCentresTheNameInThirtyFourPositions) {
   }
 }
 
-TEST(LabelLayout, EveryLabelMovesThePaper138Of216Inch) {
-  const std::string long_name(24, 'N');
-  for (const std::string_view text :
-       {"", "7", "A1", "ABCDEFGH", "ABCDEFGHIJKL", "A!B", "1234567890123456789012345678"}) {
-    for (const std::string& name : {std::string(), long_name}) {
-      SCOPED_TRACE("text '" + std::string(text) + "', name of " + std::to_string(name.size()));
-      const PaperMotion motion = Follow(LabelStream(name, text));
-      EXPECT_TRUE(motion.well_formed);
-      EXPECT_EQ(motion.feed, 138);
-      EXPECT_EQ(motion.spacing, 2);
-      EXPECT_EQ(motion.cells, 8 * static_cast<int>(text.size() + 2));
+// The columns that fired a pin: the bars, column for column.
+std::set<int> Columns(const PaperMotion& motion) {
+  std::set<int> columns;
+  for (const auto& [column, rows] : motion.dots) columns.insert(column);
+  return columns;
+}
+
+// The rows of the highest and the lowest dot.
+std::pair<int, int> TopAndBottomDot(const PaperMotion& motion) {
+  Rows any;
+  for (const auto& [column, rows] : motion.dots) any |= rows;
+  int top = 0;
+  while (top < static_cast<int>(any.size()) && !any[static_cast<std::size_t>(top)]) ++top;
+  int bottom = static_cast<int>(any.size()) - 1;
+  while (bottom >= 0 && !any[static_cast<std::size_t>(bottom)]) --bottom;
+  return {top, bottom};
+}
+
+TEST(LabelLayout, EveryLabelWithItsAdvanceMovesThePaperOneInch) {
+  struct Kind {
+    PrinterKind kind;
+    int label_feed;  // in the kind's units, an inch being `inch`
+    int inch;
+    int passes;
+  };
+  const Kind kinds[] = {{kNine, 138, 216, 8}, {kTwentyFour, 116, 180, 4}};
+  std::vector<std::string> texts = TextsOfEveryLength();
+  texts.push_back("A!B");  // a character without a pattern
+  for (const Kind& k : kinds) {
+    std::string advance;
+    for (int i = 0; i < AdvanceLineEnds(k.kind); ++i) advance += kLineEnd;
+    for (const std::string& text : texts) {
+      for (const std::string& name : {std::string(), std::string(24, 'N')}) {
+        SCOPED_TRACE(std::to_string(k.inch) + " to the inch, text '" + text + "', name of " +
+                     std::to_string(name.size()));
+        const PaperMotion label = Follow(LabelStream(name, text, k.kind), k.kind);
+        EXPECT_TRUE(label.well_formed);
+        EXPECT_EQ(label.feed, k.label_feed);
+        EXPECT_EQ(label.spacing, 2);
+        EXPECT_EQ(label.cells, k.passes * static_cast<int>(text.size() + 2));
+        EXPECT_EQ(Follow(LabelStream(name, text, k.kind) + advance, k.kind).feed, k.inch);
+
+        // Two labels of each job: two inches, each label's dots inside its own.
+        const PaperMotion typed = Follow(test::TypedJobBytes(name, {text, text}, k.kind), k.kind);
+        const PaperMotion series = Follow(test::SeriesJobBytes(name, {text, text}, k.kind), k.kind);
+        EXPECT_EQ(typed.feed, 2 * k.inch);
+        EXPECT_EQ(series.feed, 2 * k.inch);
+        EXPECT_EQ(typed.spacing, 2);
+        const auto [top, bottom] = TopAndBottomDot(label);
+        EXPECT_GE(top, 0);
+        EXPECT_LT(bottom, k.inch);
+        std::map<int, Rows> two_labels = label.dots;
+        for (auto& [column, rows] : two_labels) rows |= rows << static_cast<std::size_t>(k.inch);
+        EXPECT_EQ(typed.dots, two_labels);
+        EXPECT_EQ(series.dots, two_labels);
+      }
     }
   }
 }
 
+TEST(LabelLayout, WorkedExampleStockroomA1OnTwentyFourPins) {
+  const std::string star = Cell24("#....#..###..###..#");
+  const std::string pass =
+      std::string(13, ' ') + star + Cell24("###..#..#....#..###") + Cell24("###..#....#..#..###") + star;
+  ASSERT_EQ(pass.size(), 13u + 4 * 68);
+
+  std::string expected = kSpacing2 + std::string(12, ' ') + "STOCKROOM" + kLineEnd;
+  for (int i = 0; i < 12; ++i) expected += kLineEnd;
+  expected += kSpacing20 + pass + kLineEnd;
+  for (int p = 2; p <= 4; ++p) expected += pass + kLineEnd;
+  expected += kSpacing2 + kLineEnd + kLineEnd + kLineEnd + kLineEnd;
+  expected += std::string(13, ' ') + " " + "*A1*" + kLineEnd;
+
+  EXPECT_TRUE(test::SameStream(expected, LabelStream("STOCKROOM", "A1", kTwentyFour)));
+}
+
+// The 24-pin label is the 9-pin one drawn with the other head: the same
+// bars, solid, over the same band, the same lines where the 9-pin label has
+// them (each within 1/60 inch).
+TEST(LabelLayout, TwentyFourPinLabelPutsEveryPartWhereTheNinePinLabelHasIt) {
+  for (const std::string& text : TextsOfEveryLength()) {
+    SCOPED_TRACE("text '" + text + "'");
+    const std::string nine_stream = LabelStream("STOCKROOM", text, kNine);
+    const std::string stream = LabelStream("STOCKROOM", text, kTwentyFour);
+    const PaperMotion nine = Follow(nine_stream, kNine);
+    const PaperMotion motion = Follow(stream, kTwentyFour);
+    ASSERT_TRUE(motion.well_formed);
+    ASSERT_FALSE(motion.dots.empty());
+
+    EXPECT_EQ(Columns(motion), Columns(nine));
+    const auto [top, bottom] = TopAndBottomDot(motion);
+    Rows solid;
+    for (int row = top; row <= bottom; ++row) solid.set(static_cast<std::size_t>(row));
+    for (const auto& [column, rows] : motion.dots) EXPECT_EQ(rows, solid) << "column " << column;
+
+    const auto [nine_top, nine_bottom] = TopAndBottomDot(nine);
+    EXPECT_TRUE(WithinOneSixtieth(top, nine_top)) << top << "/180 against " << nine_top << "/216";
+    EXPECT_TRUE(WithinOneSixtieth(bottom, nine_bottom)) << bottom << "/180 against " << nine_bottom << "/216";
+
+    // The name on the top line, the readable line under the bars.
+    ASSERT_EQ(motion.text_rows.size(), 2u);
+    EXPECT_EQ(*motion.text_rows.begin(), 0);
+    const int readable = *motion.text_rows.rbegin();
+    const int nine_readable = *nine.text_rows.rbegin();
+    EXPECT_GT(readable, bottom);
+    EXPECT_TRUE(WithinOneSixtieth(readable, nine_readable))
+        << readable << "/180 against " << nine_readable << "/216";
+    EXPECT_EQ(Lines(stream).front(), Lines(nine_stream).front());
+    EXPECT_EQ(Lines(stream).back(), Lines(nine_stream).back());
+  }
+}
+
 TEST(LabelLayout, PrintLabelSendsEachWriteAsOneWriteOperation) {
-  ScriptedPort port;
-  test::RecordingWatch watch;
-  PrinterChannel printer(port, watch);
-  PrintLabel(printer, "STOCKROOM", "PART-0042");
-  const std::vector<std::string> writes = LayOutLabel("STOCKROOM", "PART-0042");
-  EXPECT_EQ(watch.writes, static_cast<int>(writes.size()));
-  EXPECT_TRUE(test::SameStream(LabelStream("STOCKROOM", "PART-0042"),
-                               std::string(port.bytes.begin(), port.bytes.end())));
-  for (const std::string& write : writes) EXPECT_TRUE(write.ends_with(kLineEnd)) << write;
+  for (const PrinterKind kind : {kNine, kTwentyFour}) {
+    ScriptedPort port;
+    test::RecordingWatch watch;
+    PrinterChannel printer(port, watch);
+    PrintLabel(printer, kind, "STOCKROOM", "PART-0042");
+    const std::vector<std::string> writes = LayOutLabel(kind, "STOCKROOM", "PART-0042");
+    EXPECT_EQ(watch.writes, static_cast<int>(writes.size()));
+    EXPECT_TRUE(test::SameStream(LabelStream("STOCKROOM", "PART-0042", kind),
+                                 std::string(port.bytes.begin(), port.bytes.end())));
+    // A job stops only between writes: none ends inside a command.
+    for (const std::string& write : writes) {
+      EXPECT_TRUE(write.ends_with(kLineEnd)) << write;
+      EXPECT_TRUE(Follow(write, kind).well_formed) << write;
+    }
+  }
 }
 
 }  // namespace
