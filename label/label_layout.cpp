@@ -9,9 +9,12 @@ namespace sw {
 namespace {
 
 // A cell is the 19-column pattern and a narrow space as the gap: 21 columns,
-// the count that both graphics commands announce.
-static_assert(kPatternColumns + NarrowSpace.size() == 0x15);
-static_assert(kCellGraphics[2] == 0x15 && kCellGraphics24Pin[3] == 0x15);
+// the count that ESC "L" announces; the 24-pin cell has three columns to
+// each of them.
+constexpr std::size_t kCellColumns = kPatternColumns + NarrowSpace.size();
+static_assert(kCellColumns == 0x15 && kCellGraphics[2] == kCellColumns);
+constexpr std::size_t kColumnsPer24PinColumn = 3;
+static_assert(kCellGraphics24Pin[3] == kColumnsPer24PinColumn * kCellColumns);
 
 constexpr std::size_t kHeaderWidth = 34;
 
@@ -72,31 +75,47 @@ static_assert(kNinePinLabelFeed == 138 && kTwentyFourPinLabelFeed == 116);
 static_assert((kNinePinInch - kNinePinLabelFeed) % kLabelSpacing == 0);
 static_assert((kTwentyFourPinInch - kTwentyFourPinLabelFeed) % kLabelSpacing == 0);
 
-// How a kind draws a cell: its graphics command, and the bytes of one
-// column. A pattern's column fires all of its pins or none (FF or 00), so a
-// 24-pin column is that byte three times: solid from the top pin to the
-// 24th.
-struct CellGraphics {
-  std::string_view command;
-  std::size_t bytes_per_column;
-};
+// A 9-pin cell: ESC "L" and the columns as they are (FF fires all eight
+// pins, 00 none).
+void AppendNinePinCell(std::string& cells, const Code39Pattern& pattern) {
+  cells += kCellGraphics;
+  for (const std::uint8_t column : pattern) cells += static_cast<char>(column);
+  cells += NarrowSpace;
+}
 
-CellGraphics GraphicsOf(PrinterKind kind) {
-  if (kind == PrinterKind::kTwentyFourPin) return {kCellGraphics24Pin, 3};
-  return {kCellGraphics, 1};
+// A 24-pin cell. Its dots are about 0.2 mm across where a 9-pin printer's
+// are 0.3 mm: drawn at 120 columns per inch, a one-column bar would be
+// 0.2 mm wide against spaces of 0.43 mm, and the characters without a wide
+// bar ($ / + %) would not scan. So the cell is drawn at 360 columns per
+// inch (ESC "*" 40), three to each 9-pin column, and a bar fires every
+// other column from its left edge (two dots side by side are never asked
+// of the hex density): a bar of one 9-pin column comes out about 0.34 mm
+// wide and one of three 0.77 mm, their left edges where the 9-pin label
+// has them. Each column fires all 24 pins or none: solid from top to bottom.
+void AppendTwentyFourPinCell(std::string& cells, const Code39Pattern& pattern) {
+  static constexpr std::string_view kFired{"\xFF\xFF\xFF", 3};
+  static constexpr std::string_view kBlank{"\0\0\0", 3};
+  cells += kCellGraphics24Pin;
+  std::size_t into_bar = 0;  // 360-dpi columns into the bar being drawn
+  for (std::size_t column = 0; column < kCellColumns; ++column) {
+    const bool black = column < pattern.size() && pattern[column] != 0;
+    for (std::size_t third = 0; third < kColumnsPer24PinColumn; ++third) {
+      cells += black && into_bar % 2 == 0 ? kFired : kBlank;
+      into_bar = black ? into_bar + 1 : 0;
+    }
+  }
 }
 
 // The graphics columns of one pass after the margin: a cell per symbol
 // character. All passes of a label send the same columns.
 std::string SymbolCells(PrinterKind kind, const Code39Symbol& symbol) {
-  const CellGraphics graphics = GraphicsOf(kind);
   std::string cells;
   for (std::size_t k = 0; k < symbol.SymbolText.size(); ++k) {
-    cells += graphics.command;
-    for (const std::uint8_t column : symbol.Patterns[k]) {
-      cells.append(graphics.bytes_per_column, static_cast<char>(column));
+    if (kind == PrinterKind::kTwentyFourPin) {
+      AppendTwentyFourPinCell(cells, symbol.Patterns[k]);
+    } else {
+      AppendNinePinCell(cells, symbol.Patterns[k]);
     }
-    for (const char column : NarrowSpace) cells.append(graphics.bytes_per_column, column);
   }
   return cells;
 }

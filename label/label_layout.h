@@ -29,7 +29,7 @@ std::string LabelHeader(std::string_view label_name);
 // holding only whole commands. A job stops, and the channel sends what it
 // holds, only between them.
 // 9-pin: eight passes of ESC "L", 138/216 inch of paper in all.
-// 24-pin: four passes of ESC "*" 33 with the same columns, 116/180 inch.
+// 24-pin: four passes of ESC "*" 40 drawing the same bars, 116/180 inch.
 std::vector<std::string> LayOutLabel(PrinterKind kind, std::string_view label_name, std::string_view text);
 
 // The line ends, at the 2-unit spacing a label leaves, that take the paper

@@ -18,9 +18,10 @@ inline constexpr std::string_view kLabelLineSpacing{"\x1B\x33\x02", 3};
 inline constexpr std::string_view kCellGraphics{"\x1B\x4C\x15\x00", 4};
 // ESC "J" 19: feed the paper 19/216 inch at once (9-pin).
 inline constexpr std::string_view kFeed19{"\x1B\x4A\x13", 3};
-// ESC "*" 33 21 0: the next 21 columns are 24-dot graphics at 120 columns
-// per inch, three bytes each, the first for the top 8 pins (24-pin).
-inline constexpr std::string_view kCellGraphics24Pin{"\x1B\x2A\x21\x15\x00", 5};
+// ESC "*" 40 63 0: the next 63 columns are 24-dot graphics at 360 columns
+// per inch (a 9-pin cell of 21 columns, three to each), three bytes each,
+// the first for the top 8 pins (24-pin).
+inline constexpr std::string_view kCellGraphics24Pin{"\x1B\x2A\x28\x3F\x00", 5};
 // ESC "3" 20: line spacing 20/180 inch, the step between the graphics
 // passes of a 24-pin label.
 inline constexpr std::string_view kPassLineSpacing24Pin{"\x1B\x33\x14", 3};

@@ -9,7 +9,7 @@ namespace sw {
 enum class PrinterKind {
   // Paper motion in 1/216 inch; 8-dot graphics with ESC "L", pins 1/72 inch apart.
   kNinePin,
-  // Paper motion in 1/180 inch; 24-dot graphics with ESC "*" 33, pins 1/180 inch apart.
+  // Paper motion in 1/180 inch; 24-dot graphics with ESC "*" 40, pins 1/180 inch apart.
   kTwentyFourPin,
 };
 

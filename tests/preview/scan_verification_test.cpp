@@ -17,6 +17,7 @@
 #include "jobs/typed_labels.h"
 #include "label/code39.h"
 #include "label/printer_channel.h"
+#include "label_streams.h"
 #include "platform/console.h"
 #include "preview/label_sheet.h"
 #include "preview/paper_renderer.h"
@@ -34,15 +35,28 @@ namespace {
 // them); 300 dpi and above read every character.
 constexpr int kDpi = 300;
 
-// Where a label's parts stand below its top edge, in 1/216 inch: the header
-// on the first line, the first graphics pass after 16 line ends, the last
-// pass ending 77 + 21 pins' worth below it, the text line after the passes.
-constexpr int kFirstPass = 32;
-constexpr int kLastPinOfLastPass = kFirstPass + 77 + 21;
-constexpr int kReadableLine = 136;
+// Where a label's parts stand below its top edge, in the printer's units:
+// the header on the first line, the highest and the lowest dot of the bars,
+// the text line under them, and the inch.
+struct LabelPlaces {
+  PrinterKind kind;
+  PinKind pins;
+  int first_pass;
+  int last_pin;
+  int readable_line;
+  int inch;
+};
+// 9-pin, in 1/216 inch: the first pass after 16 line ends, the last one
+// ending 77 + 21 pins' worth below it.
+constexpr LabelPlaces kNinePin{PrinterKind::kNinePin, PinKind::kNine, 32, 32 + 77 + 21, 136, 216};
+// 24-pin, in 1/180 inch: four passes from 26, the last pin at 86 + 23.
+constexpr LabelPlaces kTwentyFourPin{PrinterKind::kTwentyFourPin, PinKind::kTwentyFour, 26, 109, 114, 180};
 
 struct Job {
-  explicit Job(const std::string& name) { program.LabelName = name; }
+  Job(const std::string& name, PrinterKind kind) {
+    program.LabelName = name;
+    program.printer_kind = kind;
+  }
   ScriptedConsole backend;
   Console console{backend};
   ScriptedPort port;
@@ -51,8 +65,9 @@ struct Job {
   PrinterChannel& printer = program.printer;
 };
 
-std::vector<std::uint8_t> TypedLabelsStream(const std::string& name, const std::vector<std::string>& texts) {
-  Job job(name);
+std::vector<std::uint8_t> TypedLabelsStream(const std::string& name, const std::vector<std::string>& texts,
+                                            PrinterKind kind = PrinterKind::kNinePin) {
+  Job job(name, kind);
   for (const std::string& text : texts) {
     job.backend.Type(text);
     job.backend.Type({kKeyEnter});
@@ -64,8 +79,8 @@ std::vector<std::uint8_t> TypedLabelsStream(const std::string& name, const std::
 }
 
 std::vector<std::uint8_t> SeriesStream(const std::string& name, const std::string& start,
-                                       const std::string& end) {
-  Job job(name);
+                                       const std::string& end, PrinterKind kind = PrinterKind::kNinePin) {
+  Job job(name, kind);
   job.backend.Type(start);
   job.backend.Type({kKeyEnter});
   job.backend.Type(end);
@@ -88,11 +103,11 @@ std::vector<std::string> Decode(const GreyImage& image) {
 // Each label is whole, sits on its own inch, shows its name and text, and
 // its symbol decodes to exactly its text.
 void ExpectEveryLabelScans(const std::vector<std::uint8_t>& stream, const std::string& name,
-                           const std::vector<std::string>& texts) {
-  const ParseResult parsed = ParsePrinterStream(stream);
+                           const std::vector<std::string>& texts, const LabelPlaces& places = kNinePin) {
+  const ParseResult parsed = ParsePrinterStream(stream, places.pins);
   ASSERT_FALSE(parsed.error) << "byte " << parsed.error->offset << ": " << parsed.error->message;
   // One inch per label, the job's advance included.
-  EXPECT_EQ(parsed.paper.feed, 216 * static_cast<int>(texts.size()));
+  EXPECT_EQ(parsed.paper.feed, places.inch * static_cast<int>(texts.size()));
   const std::vector<LabelSheet> labels = SplitIntoLabels(parsed.paper);
   ASSERT_EQ(labels.size(), texts.size());
 
@@ -106,16 +121,16 @@ void ExpectEveryLabelScans(const std::vector<std::uint8_t>& stream, const std::s
     lines.push_back("*" + text + "*");
     EXPECT_EQ(LineTexts(label), lines);
     ASSERT_FALSE(label.lines.empty());
-    EXPECT_EQ(label.lines.front().y, name.empty() ? kReadableLine : 0);
-    EXPECT_EQ(label.lines.back().y, kReadableLine);
+    EXPECT_EQ(label.lines.front().y, name.empty() ? places.readable_line : 0);
+    EXPECT_EQ(label.lines.back().y, places.readable_line);
 
     ASSERT_FALSE(label.dots.empty());
     const auto [top, bottom] = std::minmax_element(label.dots.begin(), label.dots.end(),
                                                    [](const Dot& a, const Dot& b) { return a.y < b.y; });
-    EXPECT_EQ(top->y, kFirstPass);
-    EXPECT_EQ(bottom->y, kLastPinOfLastPass);
+    EXPECT_EQ(top->y, places.first_pass);
+    EXPECT_EQ(bottom->y, places.last_pin);
 
-    EXPECT_EQ(Decode(RenderBand(parsed.paper, kDpi, label.top, kLabelPitch)), std::vector<std::string>{text});
+    EXPECT_EQ(Decode(RenderBand(parsed.paper, kDpi, label.top, places.inch)), std::vector<std::string>{text});
   }
 }
 
@@ -170,49 +185,22 @@ TEST(ScanVerification, SeriesNumbersOfElevenDigits) {
   ExpectEveryLabelScans(SeriesStream("", "99999999998", "99999999999"), "", {"99999999998", "99999999999"});
 }
 
-// A 24-pin label as this test writes it, until the program prints them:
-// the name on top, the bars as four touching passes of 24-dot graphics
-// (ESC "*" 33, the 9-pin label's columns at the same 120 per inch, each
-// column's 24 pins all fired or none), the text line, and one inch in all.
-std::vector<std::uint8_t> TwentyFourPinLabel(const std::string& name, const std::string& text) {
-  const Code39Symbol symbol = EncodeCode39(text);
-  std::string columns;
-  for (std::size_t k = 0; k < symbol.SymbolText.size(); ++k) {
-    for (const std::uint8_t column : symbol.Patterns[k]) columns.append(3, static_cast<char>(column));
-    columns.append(6, '\0');  // the narrow space between characters
-  }
-  const std::size_t count = columns.size() / 3;
-  const std::string pass = "     \x1b*\x21" +
-                           std::string{static_cast<char>(count % 256), static_cast<char>(count / 256)} +
-                           columns + "\x1bJ\x18\r";
-  // Line spacing 24/180; the header line, then down to 27/180 for the bars.
-  std::string stream = "\x1b\x33\x18" + name + "\r\n\x1bJ\x03";
-  for (int p = 0; p < 4; ++p) stream += pass;                              // down to 123/180
-  stream += "\x1bJ\x07     " + symbol.ReadableIndent + symbol.SymbolText;  // at 130/180
-  stream += "\x1bJ\x32";                                                   // 50 more: one inch
-  return {stream.begin(), stream.end()};
+// A 24-pin printer's dots are two thirds as wide as a 9-pin one's; its bars
+// are drawn so that they come out as wide, and every character scans.
+TEST(ScanVerification, TwentyFourPinLabelsCarryingAllFortyThreeDataCharacters) {
+  const std::vector<std::string> texts = {"0123456789AB", "CDEFGHIJKLMN", "OPQRSTUVWXYZ", " -.$/+%",
+                                          "$/+%$/+%$/+%"};
+  ExpectEveryLabelScans(TypedLabelsStream("BIN 4", texts, PrinterKind::kTwentyFourPin), "BIN 4", texts,
+                        kTwentyFourPin);
+  // The longest text a label holds, as the command line prints it.
+  const std::vector<std::string> longest = {"0123456789ABCDEFGHIJKLMNOPQR", "STUVWXYZ-. $/+%0123456789AB"};
+  const std::string bytes = test::TypedJobBytes("", longest, PrinterKind::kTwentyFourPin);
+  ExpectEveryLabelScans({bytes.begin(), bytes.end()}, "", longest, kTwentyFourPin);
 }
 
-TEST(ScanVerification, TwentyFourPinLabelsScanAsTheirTexts) {
-  // Only characters with a wide bar: from these columns the 0.2 mm dots of
-  // a 24-pin head make the narrow bars of $ / + % less than half as wide as
-  // their narrow spaces, and the decoder takes those spaces for wide ones.
-  const std::vector<std::string> texts = {"A1", "PART-7.5 X", "0123456789ABCDEFGHIJKLMNOPQR"};
-  std::vector<std::uint8_t> stream;
-  for (const std::string& text : texts) {
-    const std::vector<std::uint8_t> label = TwentyFourPinLabel("BIN 4", text);
-    stream.insert(stream.end(), label.begin(), label.end());
-  }
-  const ParseResult parsed = ParsePrinterStream(stream, PinKind::kTwentyFour);
-  ASSERT_FALSE(parsed.error) << "byte " << parsed.error->offset << ": " << parsed.error->message;
-  EXPECT_EQ(parsed.paper.feed, 180 * static_cast<int>(texts.size()));
-  const std::vector<LabelSheet> labels = SplitIntoLabels(parsed.paper);
-  ASSERT_EQ(labels.size(), texts.size());
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    SCOPED_TRACE(texts[k]);
-    EXPECT_EQ(LineTexts(labels[k]), (std::vector<std::string>{"BIN 4", "*" + texts[k] + "*"}));
-    EXPECT_EQ(Decode(RenderBand(parsed.paper, kDpi, labels[k].top, 180)), std::vector<std::string>{texts[k]});
-  }
+TEST(ScanVerification, TwentyFourPinSeriesNumbers) {
+  ExpectEveryLabelScans(SeriesStream("", "-2", "1", PrinterKind::kTwentyFourPin), "", {"-2", "-1", "0", "1"},
+                        kTwentyFourPin);
 }
 
 }  // namespace

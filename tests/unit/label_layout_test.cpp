@@ -47,11 +47,18 @@ std::string Cell(std::string_view art) {
   return cell;
 }
 
-// The same cell for 24 pins: ESC "*" 33 21 0 and three bytes a column.
+// The same cell for 24 pins: ESC "*" 40 63 0, three 360-dpi columns of
+// three bytes for each 9-pin column, a bar firing every other one of its
+// columns from its left edge.
 std::string Cell24(std::string_view art) {
-  std::string cell{"\x1B\x2A\x21\x15\x00", 5};
-  for (const char c : art) cell += std::string(3, c == '#' ? '\xFF' : '\0');
-  cell += std::string(6, '\0');
+  std::string cell{"\x1B\x2A\x28\x3F\x00", 5};
+  int into_bar = 0;
+  for (const char c : std::string(art) + "..") {
+    for (int third = 0; third < 3; ++third) {
+      cell += std::string(3, c == '#' && into_bar % 2 == 0 ? '\xFF' : '\0');
+      into_bar = c == '#' ? into_bar + 1 : 0;
+    }
+  }
   return cell;
 }
 
@@ -67,7 +74,7 @@ struct PaperMotion {
   int spacing = 36;
   int cells = 0;
   bool well_formed = true;
-  // For every graphics column that fired a pin (counted in 1/120 inch from
+  // For every graphics column that fired a pin (counted in 1/360 inch from
   // the left, characters at 10 to the inch), the rows of its dots in units
   // below the start, up to three inches.
   std::map<int, Rows> dots;
@@ -76,9 +83,10 @@ struct PaperMotion {
 };
 
 // A 9-pin printer takes ESC "L" (8 dots, pins 3/216 inch apart, a byte per
-// column); a 24-pin one ESC "*" 33 (24 dots, pins 1/180 inch apart, three
-// bytes per column, the first for the top 8 pins). A label has 21 columns
-// per command; anything else, or a command cut short, is not well formed.
+// column of 1/120 inch); a 24-pin one ESC "*" 40 (24 dots, pins 1/180 inch
+// apart, three bytes per column of 1/360 inch, the first for the top 8
+// pins). A label has a cell of 21 9-pin columns per command; anything
+// else, or a command cut short, is not well formed.
 PaperMotion Follow(std::string_view stream, PrinterKind kind) {
   const bool nine = kind == kNine;
   PaperMotion motion;
@@ -99,12 +107,14 @@ PaperMotion Follow(std::string_view stream, PrinterKind kind) {
       const std::size_t head = nine ? 4 : 5;
       const std::size_t per_column = nine ? 1 : 3;
       const std::size_t pin_pitch = nine ? 3 : 1;
+      const int width = nine ? 3 : 1;  // of a column, in 1/360 inch
       const std::size_t columns = left < head ? 0 : byte(i + head - 2) + 256u * byte(i + head - 1);
-      if (columns != 21 || (!nine && byte(i + 2) != 33) || left < head + columns * per_column) {
+      if (columns != (nine ? 21u : 63u) || (!nine && byte(i + 2) != 40) ||
+          left < head + columns * per_column) {
         motion.well_formed = false;
         break;
       }
-      for (std::size_t c = 0; c < columns; ++c, ++column) {
+      for (std::size_t c = 0; c < columns; ++c, column += width) {
         Rows rows;
         for (std::size_t pin = 0; pin < 8 * per_column; ++pin) {
           if (byte(i + head + c * per_column + pin / 8) & (0x80 >> (pin % 8))) {
@@ -123,7 +133,7 @@ PaperMotion Follow(std::string_view stream, PrinterKind kind) {
       if (byte(i) == 13) column = 0;
       if (byte(i) >= 32) {
         if (byte(i) != ' ') motion.text_rows.insert(motion.feed);
-        column += 12;
+        column += 36;
       }
       ++i;
     }
@@ -203,10 +213,21 @@ TEST(LabelLayout, HeaderCentresTheNameInThirtyFourPositions) {
 }
 
 // The columns that fired a pin: the bars, column for column.
-std::set<int> Columns(const PaperMotion& motion) {
-  std::set<int> columns;
-  for (const auto& [column, rows] : motion.dots) columns.insert(column);
-  return columns;
+// The bars across a pass as the columns (in 1/360 inch) of their left and
+// right edges: runs of columns side by side on a 9-pin printer (each 3
+// wide), of every other column on a 24-pin one.
+std::vector<std::pair<int, int>> Bars(const PaperMotion& motion, PrinterKind kind) {
+  const int step = kind == kNine ? 3 : 2;
+  const int width = kind == kNine ? 3 : 1;
+  std::vector<std::pair<int, int>> bars;
+  for (const auto& [column, rows] : motion.dots) {
+    if (!bars.empty() && column == bars.back().second + step - width + 1) {
+      bars.back().second = column + width - 1;
+    } else {
+      bars.emplace_back(column, column + width - 1);
+    }
+  }
+  return bars;
 }
 
 // The rows of the highest and the lowest dot.
@@ -266,7 +287,7 @@ TEST(LabelLayout, WorkedExampleStockroomA1OnTwentyFourPins) {
   const std::string star = Cell24("#....#..###..###..#");
   const std::string pass =
       std::string(13, ' ') + star + Cell24("###..#..#....#..###") + Cell24("###..#....#..#..###") + star;
-  ASSERT_EQ(pass.size(), 13u + 4 * 68);
+  ASSERT_EQ(pass.size(), 13u + 4 * (5 + 63 * 3));
 
   std::string expected = kSpacing2 + std::string(12, ' ') + "STOCKROOM" + kLineEnd;
   for (int i = 0; i < 12; ++i) expected += kLineEnd;
@@ -291,7 +312,9 @@ TEST(LabelLayout, TwentyFourPinLabelPutsEveryPartWhereTheNinePinLabelHasIt) {
     ASSERT_TRUE(motion.well_formed);
     ASSERT_FALSE(motion.dots.empty());
 
-    EXPECT_EQ(Columns(motion), Columns(nine));
+    // The same bars, edge for edge, and never two dots side by side.
+    EXPECT_EQ(Bars(motion, kTwentyFour), Bars(nine, kNine));
+    for (const auto& [column, rows] : motion.dots) EXPECT_EQ(motion.dots.count(column + 1), 0u) << column;
     const auto [top, bottom] = TopAndBottomDot(motion);
     Rows solid;
     for (int row = top; row <= bottom; ++row) solid.set(static_cast<std::size_t>(row));
