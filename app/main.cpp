@@ -10,7 +10,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/console.h"
-#include "platform/linux_printer_port.h"
+#include "platform/printer_port_factory.h"
 #include "platform/printer_target.h"
 #include "platform/terminal_backend.h"
 
@@ -26,8 +26,9 @@ int main() {
     const std::unique_ptr<unsigned char[]> working_memory(
         new (std::nothrow) unsigned char[sw::kWorkingMemoryBytes]);
     if (!working_memory) return 0;
-    sw::LinuxPrinterPort port(sw::PrinterTargetFromEnvironment(std::getenv("STRIPEWRIGHT_PRINTER")));
-    sw::Program program(console, port);
+    const std::unique_ptr<sw::PrinterPort> port =
+        sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(std::getenv("STRIPEWRIGHT_PRINTER")));
+    sw::Program program(console, *port);
     sw::StartUp(program);
     sw::RunMainMenu(program);
     terminal.Close();

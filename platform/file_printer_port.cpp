@@ -1,0 +1,228 @@
+#include "platform/file_printer_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+
+#include "platform/port_reason.h"
+
+namespace sw {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view kNobodyReads = "nobody reads this FIFO";
+constexpr std::string_view kReaderNotReading = "the FIFO's reader is not reading";
+constexpr std::string_view kNotTaking = "not taking data";
+
+// A capture file someone deleted takes bytes that nobody will see.
+bool FileDeleted(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && info.st_nlink == 0;
+}
+
+std::string OpenFailure(const std::string& path, int error) {
+  if (error == ENXIO) return std::string(kNobodyReads);
+  if (error == ENOENT) {
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::exists(folder, ignored)) return "its folder does not exist";
+  }
+  return ErrorWords(error);
+}
+
+// Writing to a FIFO whose reader has gone raises SIGPIPE, which would end
+// the program. It is held back while the bytes are written, and the one the
+// write raised is taken so that it is never delivered.
+class BrokenPipeHeld {
+ public:
+  BrokenPipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+  }
+  ~BrokenPipeHeld() {
+    if (raised_ && sigismember(&previous_, SIGPIPE) == 0) {
+      const timespec no_wait{};
+      while (sigtimedwait(&pipe_, nullptr, &no_wait) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  BrokenPipeHeld(const BrokenPipeHeld&) = delete;
+  BrokenPipeHeld& operator=(const BrokenPipeHeld&) = delete;
+  void Raised() { raised_ = true; }
+
+ private:
+  sigset_t pipe_{};
+  sigset_t previous_{};
+  bool raised_ = false;
+};
+
+}  // namespace
+
+FilePrinterPort::FilePrinterPort(const CaptureFileTarget& target, std::chrono::milliseconds time_out)
+    : TransportPort(target.path, time_out), path_(target.path) {}
+
+FilePrinterPort::~FilePrinterPort() { Close(); }
+
+std::uint8_t FilePrinterPort::PortPrintByte(std::uint8_t byte) {
+  PortWait wait = StartWait();
+  if (fd_ < 0) {
+    if (const std::uint8_t not_ready = Open()) return not_ready;
+  }
+  if (const std::uint8_t refused = WriteOwed(wait)) return refused;
+  std::uint8_t status = 0;
+  if (Write(&byte, 1, wait, status) == 0) return status;
+  if (fifo_) {
+    ledger_.Handed(byte);
+    if (ledger_.WantsTrim()) ledger_.Trim(Unread());
+  }
+  return Answered(kStatusTaken);
+}
+
+std::uint8_t FilePrinterPort::PortStatus() {
+  if (fd_ >= 0 && !fifo_ && FileDeleted(fd_)) Close();
+  if (fd_ >= 0 && fifo_ && ReaderGone() && !PipeStillAtPath()) PortClose();
+  if (fd_ < 0) {
+    if (const std::uint8_t not_ready = Open()) return not_ready;
+  }
+  if (fifo_ && ReaderGone()) return NoReader();
+  return Answered(kStatusTaken);
+}
+
+std::uint8_t FilePrinterPort::PortDrain() {
+  if (fd_ < 0 && ledger_.Owed().empty()) return Answered(kStatusTaken);
+  if (fd_ >= 0 && !fifo_) return Answered(kStatusTaken);  // written is delivered
+  PortWait wait = StartWait();
+  if (fd_ < 0) {
+    if (const std::uint8_t not_ready = Open()) return not_ready;
+  }
+  if (const std::uint8_t refused = WriteOwed(wait)) return refused;
+  // A pipe tells no one when it empties: it is looked at again and again,
+  // soon at first.
+  auto pause = std::chrono::duration_cast<PortWait::Clock::duration>(1ms);
+  for (;;) {
+    if (Unread() == 0) {
+      ledger_.Delivered();
+      return Answered(kStatusTaken);
+    }
+    if (ReaderGone()) {
+      if (!PipeStillAtPath()) PortClose();
+      return NoReader();
+    }
+    if (!wait.Pause(pause)) return Refused(kStatusTimedOut, kReaderNotReading);
+    pause = std::min<PortWait::Clock::duration>(2 * pause, kWaitSlice);
+  }
+}
+
+void FilePrinterPort::PortClose() {
+  if (fd_ < 0) return;
+  // Bytes still in the pipe stay there for a reader that holds it open;
+  // without one, the pipe and they go with this descriptor.
+  if (fifo_) ledger_.StreamLost(ReaderGone() ? Unread() : 0);
+  Close();
+}
+
+std::uint8_t FilePrinterPort::Open() {
+  // Without blocking: a FIFO nobody reads fails at once (ENXIO) instead of
+  // waiting for a reader.
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  int fd = -1;
+  do {
+    fd = open(path_.c_str(), kFlags, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return Refused(kStatusIoError, OpenFailure(path_, errno));
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    const int error = errno;
+    close(fd);
+    return Refused(kStatusIoError, ErrorWords(error));
+  }
+  fd_ = fd;
+  fifo_ = S_ISFIFO(info.st_mode);
+  // Another program holding the FIFO open kept the pipe, and with it the
+  // bytes that were thought lost: they are not written twice.
+  if (fifo_ && !ledger_.Owed().empty() && Unread() >= ledger_.Owed().size()) {
+    ledger_.OwedHanded(ledger_.Owed().size());
+  }
+  return 0;
+}
+
+std::size_t FilePrinterPort::Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
+                                   std::uint8_t& status) {
+  std::optional<BrokenPipeHeld> held;
+  if (fifo_) held.emplace();
+  for (;;) {
+    const ssize_t written = write(fd_, bytes, count);
+    if (written > 0) return static_cast<std::size_t>(written);
+    const int error = written < 0 ? errno : EAGAIN;
+    if (error == EINTR) continue;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+      // A reader that leaves wakes the wait; the next write then fails.
+      if (wait.ForEvents(fd_, POLLOUT) != 0) continue;
+      status = Refused(kStatusTimedOut, fifo_ ? kReaderNotReading : kNotTaking);
+      return 0;
+    }
+    if (error == EPIPE && fifo_) {
+      held->Raised();
+      // The descriptor stays open: the pipe keeps what is unread for the
+      // next reader.
+      if (!PipeStillAtPath()) PortClose();
+      status = NoReader();
+      return 0;
+    }
+    PortClose();  // opened again at the next call
+    status = Refused(kStatusIoError, ErrorWords(error));
+    return 0;
+  }
+}
+
+std::uint8_t FilePrinterPort::WriteOwed(PortWait& wait) {
+  while (!ledger_.Owed().empty()) {
+    const auto owed = ledger_.Owed();
+    std::uint8_t status = 0;
+    const std::size_t written = Write(owed.data(), owed.size(), wait, status);
+    if (written == 0) return status;
+    ledger_.OwedHanded(written);
+  }
+  return 0;
+}
+
+std::size_t FilePrinterPort::Unread() const {
+  int unread = 0;
+  if (ioctl(fd_, FIONREAD, &unread) != 0 || unread < 0) return 0;
+  return static_cast<std::size_t>(unread);
+}
+
+bool FilePrinterPort::ReaderGone() const {
+  pollfd entry{fd_, POLLOUT, 0};
+  return poll(&entry, 1, 0) == 1 && (entry.revents & POLLERR) != 0;
+}
+
+bool FilePrinterPort::PipeStillAtPath() const {
+  struct stat held {};
+  struct stat named {};
+  return fstat(fd_, &held) == 0 && stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+std::uint8_t FilePrinterPort::NoReader() { return Refused(kStatusIoError, kNobodyReads); }
+
+void FilePrinterPort::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  fifo_ = false;
+}
+
+}  // namespace sw

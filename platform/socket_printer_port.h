@@ -1,0 +1,66 @@
+#pragma once
+// A network printer or print server taking raw jobs over TCP
+// (socket://HOST[:PORT]).
+//
+// - Ready while a connection is open or can be made within the time-out. A
+//   host name is looked up in the background (see HostLookup).
+// - Before every byte the connection is looked at for a close or a reset by
+//   the printer (print servers drop idle connections, and a printer may end
+//   a job in the middle), so that no byte is handed to a connection known to
+//   be gone. One that breaks under a byte refuses it. SIGPIPE is never raised.
+// - A byte counts as delivered only once the printer's side has acknowledged
+//   it (the send queue, SIOCOUTQ, is empty): PortDrain waits for that. When
+//   a connection breaks, or is closed before it drained, the bytes the
+//   printer never acknowledged are kept and sent again, first, on the next
+//   connection; the broken one is reset so that it cannot deliver them too.
+//   Bytes the printer's network stack acknowledged but its mechanism never
+//   printed cannot be known to any raw-TCP client.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/delivery_ledger.h"
+#include "platform/host_lookup.h"
+#include "platform/printer_target.h"
+#include "platform/transport_port.h"
+
+namespace sw {
+
+class SocketPrinterPort : public TransportPort {
+ public:
+  SocketPrinterPort(const SocketTarget& target, std::chrono::milliseconds time_out);
+  ~SocketPrinterPort() override;
+  SocketPrinterPort(const SocketPrinterPort&) = delete;
+  SocketPrinterPort& operator=(const SocketPrinterPort&) = delete;
+
+  std::uint8_t PortPrintByte(std::uint8_t byte) override;
+  std::uint8_t PortStatus() override;
+  std::uint8_t PortDrain() override;
+  void PortClose() override;
+
+ private:
+  // 0 with a connection open, else the status of a port that is not ready.
+  std::uint8_t Connect(PortWait& wait);
+  // True when the printer has closed or reset the connection; reads and
+  // drops whatever the printer sent.
+  bool PrinterClosed();
+  // Ends the connection; what the printer never acknowledged becomes owed.
+  void Disconnect();
+  // Hands some of `bytes` to the connection: how many, or 0 with `status`
+  // saying why none could be (the connection may then be gone).
+  std::size_t Send(const std::uint8_t* bytes, std::size_t count, PortWait& wait, std::uint8_t& status);
+  // 0 once every owed byte is on the connection, else a refused status.
+  std::uint8_t SendOwed(PortWait& wait);
+  // What the printer has not acknowledged (SIOCOUTQ); everything when the
+  // kernel cannot say.
+  std::size_t Unacknowledged() const;
+
+  std::string host_;
+  HostLookup lookup_;
+  DeliveryLedger ledger_;
+  int fd_ = -1;
+};
+
+}  // namespace sw
