@@ -64,6 +64,12 @@ std::string PortReasonText(std::string_view target, std::string_view what) {
   }
   text += kBetween;
   text += what;
+  // The target comes from the setting: a control character in it must not
+  // move the cursor or start an escape sequence on the screen or on
+  // standard error.
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
   return text;
 }
 

@@ -14,7 +14,7 @@ inline constexpr std::size_t kReasonWidth = 78;
 
 // "TARGET: WHAT". When the whole would not fit on the line, the target is
 // shortened from its start ("...usb/lp0: ...") so that what went wrong is
-// still seen whole.
+// still seen whole. Control characters show as "?".
 std::string PortReasonText(std::string_view target, std::string_view what);
 
 // Plain words for an errno value from opening or writing a printer target

@@ -77,12 +77,7 @@ std::uint8_t SocketPrinterPort::PortStatus() {
 std::uint8_t SocketPrinterPort::PortDrain() {
   if (fd_ < 0 && ledger_.Owed().empty()) return Answered(kStatusTaken);
   PortWait wait = StartWait();
-  if (fd_ >= 0 && PrinterClosed()) {
-    Disconnect();
-    // A printer that acknowledged everything before it closed has it all.
-    if (ledger_.Owed().empty()) return Answered(kStatusTaken);
-    return Refused(kStatusIoError, kClosedByPrinter);
-  }
+  if (fd_ >= 0 && PrinterClosed()) return PrinterLeft();
   if (fd_ < 0) {
     if (const std::uint8_t not_ready = Connect(wait)) return not_ready;
   }
@@ -95,10 +90,7 @@ std::uint8_t SocketPrinterPort::PortDrain() {
       ledger_.Delivered();
       return Answered(kStatusTaken);
     }
-    if (PrinterClosed()) {
-      Disconnect();
-      return Refused(kStatusIoError, kClosedByPrinter);
-    }
+    if (PrinterClosed()) return PrinterLeft();
     if (!wait.Pause(pause)) return Refused(kStatusTimedOut, kNotTaking);
     pause = std::min<PortWait::Clock::duration>(2 * pause, kWaitSlice);
   }
@@ -154,6 +146,12 @@ bool SocketPrinterPort::PrinterClosed() {
     return errno != EAGAIN && errno != EWOULDBLOCK;
   }
   return false;
+}
+
+std::uint8_t SocketPrinterPort::PrinterLeft() {
+  Disconnect();
+  // A printer that acknowledged everything before it closed has it all.
+  return ledger_.Owed().empty() ? Answered(kStatusTaken) : Refused(kStatusIoError, kClosedByPrinter);
 }
 
 void SocketPrinterPort::Disconnect() {

@@ -48,6 +48,9 @@ class SocketPrinterPort : public TransportPort {
   bool PrinterClosed();
   // Ends the connection; what the printer never acknowledged becomes owed.
   void Disconnect();
+  // A drain that found the connection closed by the printer: delivered when
+  // the printer had acknowledged everything, refused otherwise.
+  std::uint8_t PrinterLeft();
   // Hands some of `bytes` to the connection: how many, or 0 with `status`
   // saying why none could be (the connection may then be gone).
   std::size_t Send(const std::uint8_t* bytes, std::size_t count, PortWait& wait, std::uint8_t& status);

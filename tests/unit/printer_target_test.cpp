@@ -107,6 +107,13 @@ TEST(PrinterTargetReasonTest, AnOverlongValueIsShortenedSoTheReasonFitsOneLine) 
   EXPECT_TRUE(refused->reason.ends_with(": unknown scheme sockt:// (known: socket://)")) << refused->reason;
 }
 
+TEST(PrinterTargetReasonTest, ControlCharactersInTheValueAreNotPassedOn) {
+  const PrinterTarget target = PrinterTargetFromEnvironment("sockt://\x1b[2J\aprinter");
+  const auto* refused = std::get_if<RefusedTarget>(&target);
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(refused->reason, "sockt://?[2J?printer: unknown scheme sockt:// (known: socket://)");
+}
+
 struct StatusCase {
   const char* what;
   int driver_status;
