@@ -27,6 +27,11 @@ class DeliveryLedger {
   std::span<const std::uint8_t> Owed() const;
   // The first `count` owed bytes were handed to the current stream.
   void OwedHanded(std::size_t count);
+  // Hands every owed byte on through `write(bytes, count, status)`, which
+  // hands over some and returns how many, or 0 with `status` saying why it
+  // could not. 0 once all are handed, else that status.
+  template <class Write>
+  std::uint8_t HandOwed(Write write);
 
   // True when the record of handed bytes has grown enough to be trimmed.
   bool WantsTrim() const { return handed_.size() >= trim_at_; }
@@ -44,5 +49,16 @@ class DeliveryLedger {
   std::size_t owed_from_ = 0;  // owed_[0, owed_from_) have been handed again
   std::size_t trim_at_ = kFirstTrim;
 };
+
+template <class Write>
+std::uint8_t DeliveryLedger::HandOwed(Write write) {
+  while (!Owed().empty()) {
+    std::uint8_t status = 0;
+    const std::size_t handed = write(Owed().data(), Owed().size(), status);
+    if (handed == 0) return status;
+    OwedHanded(handed);
+  }
+  return 0;
+}
 
 }  // namespace sw

@@ -10,7 +10,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -21,11 +20,9 @@ namespace sw {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr unsigned kUsbPrinterMajor = 180;
 // The parallel driver cannot be polled: a busy printer is tried this often.
-constexpr auto kDeviceRetryPause = 10ms;
+constexpr std::chrono::milliseconds kDeviceRetryPause{10};
 // A serial line whose output queue does not empty.
 constexpr std::string_view kLineNotSending = "serial line not sending (flow control holding it?)";
 
@@ -138,10 +135,8 @@ std::uint8_t DevicePrinterPort::PortDrain() {
     if (const std::uint8_t not_ready = Open()) return not_ready;
   }
   if (const std::uint8_t refused = WriteOwed(wait)) return refused;
-  auto pause = std::chrono::duration_cast<PortWait::Clock::duration>(1ms);
   while (Queued() > 0) {
-    if (!wait.Pause(pause)) return Refused(kStatusTimedOut, kLineNotSending);
-    pause = std::min<PortWait::Clock::duration>(2 * pause, kWaitSlice);
+    if (!wait.LookAgain()) return Refused(kStatusTimedOut, kLineNotSending);
   }
   ledger_.Delivered();
   return Answered(kStatusTaken);
@@ -234,14 +229,9 @@ std::size_t DevicePrinterPort::Write(const std::uint8_t* bytes, std::size_t coun
 }
 
 std::uint8_t DevicePrinterPort::WriteOwed(PortWait& wait) {
-  while (!ledger_.Owed().empty()) {
-    const auto owed = ledger_.Owed();
-    std::uint8_t status = 0;
-    const std::size_t written = Write(owed.data(), owed.size(), wait, status);
-    if (written == 0) return status;
-    ledger_.OwedHanded(written);
-  }
-  return 0;
+  return ledger_.HandOwed([&](const std::uint8_t* bytes, std::size_t count, std::uint8_t& status) {
+    return Write(bytes, count, wait, status);
+  });
 }
 
 int DevicePrinterPort::PrinterStatus() const {

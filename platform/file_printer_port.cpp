@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -18,8 +17,6 @@
 namespace sw {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr std::string_view kNobodyReads = "nobody reads this FIFO";
 constexpr std::string_view kReaderNotReading = "the FIFO's reader is not reading";
@@ -109,9 +106,7 @@ std::uint8_t FilePrinterPort::PortDrain() {
     if (const std::uint8_t not_ready = Open()) return not_ready;
   }
   if (const std::uint8_t refused = WriteOwed(wait)) return refused;
-  // A pipe tells no one when it empties: it is looked at again and again,
-  // soon at first.
-  auto pause = std::chrono::duration_cast<PortWait::Clock::duration>(1ms);
+  // A pipe tells no one when it empties: it is looked at again and again.
   for (;;) {
     if (Unread() == 0) {
       ledger_.Delivered();
@@ -121,8 +116,7 @@ std::uint8_t FilePrinterPort::PortDrain() {
       if (!PipeStillAtPath()) PortClose();
       return NoReader();
     }
-    if (!wait.Pause(pause)) return Refused(kStatusTimedOut, kReaderNotReading);
-    pause = std::min<PortWait::Clock::duration>(2 * pause, kWaitSlice);
+    if (!wait.LookAgain()) return Refused(kStatusTimedOut, kReaderNotReading);
   }
 }
 
@@ -189,14 +183,9 @@ std::size_t FilePrinterPort::Write(const std::uint8_t* bytes, std::size_t count,
 }
 
 std::uint8_t FilePrinterPort::WriteOwed(PortWait& wait) {
-  while (!ledger_.Owed().empty()) {
-    const auto owed = ledger_.Owed();
-    std::uint8_t status = 0;
-    const std::size_t written = Write(owed.data(), owed.size(), wait, status);
-    if (written == 0) return status;
-    ledger_.OwedHanded(written);
-  }
-  return 0;
+  return ledger_.HandOwed([&](const std::uint8_t* bytes, std::size_t count, std::uint8_t& status) {
+    return Write(bytes, count, wait, status);
+  });
 }
 
 std::size_t FilePrinterPort::Unread() const {

@@ -33,6 +33,12 @@ bool PortWait::Pause(Clock::duration pause) {
   }
 }
 
+bool PortWait::LookAgain() {
+  const Clock::duration pause = look_again_;
+  look_again_ = std::min<Clock::duration>(2 * look_again_, kWaitSlice);
+  return Pause(pause);
+}
+
 bool PortWait::GoOn() {
   if (stopped_ || Clock::now() >= end_) return false;
   if (watch_ && !watch_()) {

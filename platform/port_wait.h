@@ -25,6 +25,10 @@ class PortWait {
   // Sleeps `pause` (at most one slice is slept at a time). False when the
   // wait is over, at once or after the pause.
   bool Pause(Clock::duration pause);
+  // A pause before looking again at what the kernel does not announce (a
+  // queue that empties): 1 ms at first, twice as long each time, at most one
+  // slice. False when the wait is over.
+  bool LookAgain();
   // Between two slices: false when the time is up or the watch ended the
   // wait; otherwise true, and the next slice may begin.
   bool GoOn();
@@ -36,6 +40,7 @@ class PortWait {
  private:
   Clock::time_point end_;
   PortWatch watch_;
+  Clock::duration look_again_ = std::chrono::milliseconds(1);
   bool stopped_ = false;
 };
 

@@ -7,7 +7,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -16,8 +15,6 @@
 namespace sw {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr std::string_view kClosedByPrinter = "connection closed by the printer";
 constexpr std::string_view kNotTaking = "printer not taking data";
@@ -83,16 +80,14 @@ std::uint8_t SocketPrinterPort::PortDrain() {
   }
   if (const std::uint8_t refused = SendOwed(wait)) return refused;
   // The kernel tells no one when its send queue empties: it is looked at
-  // again and again, soon at first.
-  auto pause = std::chrono::duration_cast<PortWait::Clock::duration>(1ms);
+  // again and again.
   for (;;) {
     if (Unacknowledged() == 0) {
       ledger_.Delivered();
       return Answered(kStatusTaken);
     }
     if (PrinterClosed()) return PrinterLeft();
-    if (!wait.Pause(pause)) return Refused(kStatusTimedOut, kNotTaking);
-    pause = std::min<PortWait::Clock::duration>(2 * pause, kWaitSlice);
+    if (!wait.LookAgain()) return Refused(kStatusTimedOut, kNotTaking);
   }
 }
 
@@ -188,14 +183,9 @@ std::size_t SocketPrinterPort::Send(const std::uint8_t* bytes, std::size_t count
 }
 
 std::uint8_t SocketPrinterPort::SendOwed(PortWait& wait) {
-  while (!ledger_.Owed().empty()) {
-    const auto owed = ledger_.Owed();
-    std::uint8_t status = 0;
-    const std::size_t sent = Send(owed.data(), owed.size(), wait, status);
-    if (sent == 0) return status;
-    ledger_.OwedHanded(sent);
-  }
-  return 0;
+  return ledger_.HandOwed([&](const std::uint8_t* bytes, std::size_t count, std::uint8_t& status) {
+    return Send(bytes, count, wait, status);
+  });
 }
 
 std::size_t SocketPrinterPort::Unacknowledged() const {
