@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/open_for_writing.h"
 #include "platform/port_reason.h"
 
 namespace sw {
@@ -98,21 +99,6 @@ DevicePrinterPort::DevicePrinterPort(const DeviceTarget& target, std::chrono::mi
 
 DevicePrinterPort::~DevicePrinterPort() { Close(); }
 
-std::uint8_t DevicePrinterPort::PortPrintByte(std::uint8_t byte) {
-  PortWait wait = StartWait();
-  if (fd_ < 0) {
-    if (const std::uint8_t not_ready = Open()) return not_ready;
-  }
-  if (const std::uint8_t refused = WriteOwed(wait)) return refused;
-  std::uint8_t status = 0;
-  if (Write(&byte, 1, wait, status) == 0) return status;
-  if (device_ == Device::kSerialLine) {
-    ledger_.Handed(byte);
-    if (ledger_.WantsTrim()) ledger_.Trim(Queued());
-  }
-  return Answered(kStatusTaken);
-}
-
 std::uint8_t DevicePrinterPort::PortStatus() {
   if (fd_ < 0) {
     if (const std::uint8_t not_ready = Open()) return not_ready;
@@ -127,50 +113,30 @@ std::uint8_t DevicePrinterPort::PortStatus() {
   return IsReadyStatus(pc_status) ? Answered(pc_status) : Refused(pc_status, StatusWords(pc_status));
 }
 
-std::uint8_t DevicePrinterPort::PortDrain() {
-  if (fd_ < 0 && ledger_.Owed().empty()) return Answered(kStatusTaken);
-  if (fd_ >= 0 && device_ != Device::kSerialLine) return Answered(kStatusTaken);
-  PortWait wait = StartWait();
-  if (fd_ < 0) {
-    if (const std::uint8_t not_ready = Open()) return not_ready;
-  }
-  if (const std::uint8_t refused = WriteOwed(wait)) return refused;
-  while (Queued() > 0) {
-    if (!wait.LookAgain()) return Refused(kStatusTimedOut, kLineNotSending);
-  }
-  ledger_.Delivered();
-  return Answered(kStatusTaken);
-}
-
 void DevicePrinterPort::PortClose() {
   if (fd_ < 0) return;
   if (device_ == Device::kSerialLine) {
     // What is still queued is written again at the next open; dropping it
     // here also spares close() its wait for a line that does not send.
-    const std::size_t queued = Queued();
-    ledger_.StreamLost(queued);
+    const std::size_t queued = QueuedBytes();
+    Ledger().StreamLost(queued);
     if (queued > 0) tcflush(fd_, TCOFLUSH);
   }
   Close();
 }
+
+std::uint8_t DevicePrinterPort::Reach(PortWait&) { return fd_ >= 0 ? 0 : Open(); }
+
+std::string_view DevicePrinterPort::NotDraining() const { return kLineNotSending; }
 
 std::uint8_t DevicePrinterPort::Open() {
   // Without blocking: a serial line does not wait for its carrier, and a
   // busy printer is tried again instead of waited for. Appending keeps a
   // plain file under /dev from being overwritten.
   constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  int fd = -1;
-  do {
-    fd = open(path_.c_str(), kFlags);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return Refused(kStatusIoError, OpenFailure(path_, errno));
-
   struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    const int error = errno;
-    close(fd);
-    return Refused(kStatusIoError, ErrorWords(error));
-  }
+  const int fd = OpenForWriting(path_, kFlags, info);
+  if (fd < 0) return Refused(kStatusIoError, OpenFailure(path_, errno));
   fd_ = fd;
   device_ = Device::kPlain;
   if (!S_ISCHR(info.st_mode)) return 0;
@@ -228,12 +194,6 @@ std::size_t DevicePrinterPort::Write(const std::uint8_t* bytes, std::size_t coun
   }
 }
 
-std::uint8_t DevicePrinterPort::WriteOwed(PortWait& wait) {
-  return ledger_.HandOwed([&](const std::uint8_t* bytes, std::size_t count, std::uint8_t& status) {
-    return Write(bytes, count, wait, status);
-  });
-}
-
 int DevicePrinterPort::PrinterStatus() const {
   if (!IsPrinter()) return -1;
   int raw = 0;
@@ -241,7 +201,7 @@ int DevicePrinterPort::PrinterStatus() const {
   return device_ == Device::kUsbPrinter ? StatusFromUsbPortStatus(raw) : StatusFromParallelRegister(raw);
 }
 
-std::size_t DevicePrinterPort::Queued() const {
+std::size_t DevicePrinterPort::QueuedBytes() const {
   int queued = 0;
   if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
   return static_cast<std::size_t>(queued);

@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/delivery_ledger.h"
 #include "platform/printer_target.h"
 #include "platform/transport_port.h"
 
@@ -35,30 +34,30 @@ class DevicePrinterPort : public TransportPort {
   DevicePrinterPort(const DevicePrinterPort&) = delete;
   DevicePrinterPort& operator=(const DevicePrinterPort&) = delete;
 
-  std::uint8_t PortPrintByte(std::uint8_t byte) override;
   std::uint8_t PortStatus() override;
-  std::uint8_t PortDrain() override;
   void PortClose() override;
 
  private:
   // What the open descriptor turned out to be.
   enum class Device { kParallelPrinter, kUsbPrinter, kSerialLine, kPlain };
 
+  bool IsOpen() const override { return fd_ >= 0; }
+  std::uint8_t Reach(PortWait& wait) override;
+  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
+                    std::uint8_t& status) override;
+  bool Queues() const override { return device_ == Device::kSerialLine; }
+  // Bytes in a serial line's output queue.
+  std::size_t QueuedBytes() const override;
+  std::string_view NotDraining() const override;
+
   // 0 with the device open, else the status of a port that is not ready.
   std::uint8_t Open();
-  // Writes some of `bytes`: how many, or 0 with `status` saying why none.
-  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait, std::uint8_t& status);
-  // 0 once every owed byte is on the line, else a refused status.
-  std::uint8_t WriteOwed(PortWait& wait);
   // The mapped LPGETSTATUS answer of a printer, or -1 when there is none.
   int PrinterStatus() const;
   bool IsPrinter() const { return device_ == Device::kParallelPrinter || device_ == Device::kUsbPrinter; }
-  // Bytes in a serial line's output queue.
-  std::size_t Queued() const;
   void Close();
 
   std::string path_;
-  DeliveryLedger ledger_;  // serial lines only
   int fd_ = -1;
   Device device_ = Device::kPlain;
 };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/open_for_writing.h"
 #include "platform/port_reason.h"
 
 namespace sw {
@@ -73,21 +74,6 @@ FilePrinterPort::FilePrinterPort(const CaptureFileTarget& target, std::chrono::m
 
 FilePrinterPort::~FilePrinterPort() { Close(); }
 
-std::uint8_t FilePrinterPort::PortPrintByte(std::uint8_t byte) {
-  PortWait wait = StartWait();
-  if (fd_ < 0) {
-    if (const std::uint8_t not_ready = Open()) return not_ready;
-  }
-  if (const std::uint8_t refused = WriteOwed(wait)) return refused;
-  std::uint8_t status = 0;
-  if (Write(&byte, 1, wait, status) == 0) return status;
-  if (fifo_) {
-    ledger_.Handed(byte);
-    if (ledger_.WantsTrim()) ledger_.Trim(Unread());
-  }
-  return Answered(kStatusTaken);
-}
-
 std::uint8_t FilePrinterPort::PortStatus() {
   if (fd_ >= 0 && !fifo_ && FileDeleted(fd_)) Close();
   if (fd_ >= 0 && fifo_ && ReaderGone() && !PipeStillAtPath()) PortClose();
@@ -98,57 +84,37 @@ std::uint8_t FilePrinterPort::PortStatus() {
   return Answered(kStatusTaken);
 }
 
-std::uint8_t FilePrinterPort::PortDrain() {
-  if (fd_ < 0 && ledger_.Owed().empty()) return Answered(kStatusTaken);
-  if (fd_ >= 0 && !fifo_) return Answered(kStatusTaken);  // written is delivered
-  PortWait wait = StartWait();
-  if (fd_ < 0) {
-    if (const std::uint8_t not_ready = Open()) return not_ready;
-  }
-  if (const std::uint8_t refused = WriteOwed(wait)) return refused;
-  // A pipe tells no one when it empties: it is looked at again and again.
-  for (;;) {
-    if (Unread() == 0) {
-      ledger_.Delivered();
-      return Answered(kStatusTaken);
-    }
-    if (ReaderGone()) {
-      if (!PipeStillAtPath()) PortClose();
-      return NoReader();
-    }
-    if (!wait.LookAgain()) return Refused(kStatusTimedOut, kReaderNotReading);
-  }
-}
-
 void FilePrinterPort::PortClose() {
   if (fd_ < 0) return;
   // Bytes still in the pipe stay there for a reader that holds it open;
   // without one, the pipe and they go with this descriptor.
-  if (fifo_) ledger_.StreamLost(ReaderGone() ? Unread() : 0);
+  if (fifo_) Ledger().StreamLost(ReaderGone() ? QueuedBytes() : 0);
   Close();
 }
+
+std::uint8_t FilePrinterPort::Reach(PortWait&) { return fd_ >= 0 ? 0 : Open(); }
+
+std::uint8_t FilePrinterPort::DrainEnded() {
+  if (!ReaderGone() || QueuedBytes() == 0) return 0;
+  if (!PipeStillAtPath()) PortClose();
+  return NoReader();
+}
+
+std::string_view FilePrinterPort::NotDraining() const { return kReaderNotReading; }
 
 std::uint8_t FilePrinterPort::Open() {
   // Without blocking: a FIFO nobody reads fails at once (ENXIO) instead of
   // waiting for a reader.
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  int fd = -1;
-  do {
-    fd = open(path_.c_str(), kFlags, 0644);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return Refused(kStatusIoError, OpenFailure(path_, errno));
   struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    const int error = errno;
-    close(fd);
-    return Refused(kStatusIoError, ErrorWords(error));
-  }
+  const int fd = OpenForWriting(path_, kFlags, info);
+  if (fd < 0) return Refused(kStatusIoError, OpenFailure(path_, errno));
   fd_ = fd;
   fifo_ = S_ISFIFO(info.st_mode);
   // Another program holding the FIFO open kept the pipe, and with it the
   // bytes that were thought lost: they are not written twice.
-  if (fifo_ && !ledger_.Owed().empty() && Unread() >= ledger_.Owed().size()) {
-    ledger_.OwedHanded(ledger_.Owed().size());
+  if (fifo_ && !Ledger().Owed().empty() && QueuedBytes() >= Ledger().Owed().size()) {
+    Ledger().OwedHanded(Ledger().Owed().size());
   }
   return 0;
 }
@@ -182,13 +148,7 @@ std::size_t FilePrinterPort::Write(const std::uint8_t* bytes, std::size_t count,
   }
 }
 
-std::uint8_t FilePrinterPort::WriteOwed(PortWait& wait) {
-  return ledger_.HandOwed([&](const std::uint8_t* bytes, std::size_t count, std::uint8_t& status) {
-    return Write(bytes, count, wait, status);
-  });
-}
-
-std::size_t FilePrinterPort::Unread() const {
+std::size_t FilePrinterPort::QueuedBytes() const {
   int unread = 0;
   if (ioctl(fd_, FIONREAD, &unread) != 0 || unread < 0) return 0;
   return static_cast<std::size_t>(unread);

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/delivery_ledger.h"
 #include "platform/printer_target.h"
 #include "platform/transport_port.h"
 
@@ -33,20 +32,23 @@ class FilePrinterPort : public TransportPort {
   FilePrinterPort(const FilePrinterPort&) = delete;
   FilePrinterPort& operator=(const FilePrinterPort&) = delete;
 
-  std::uint8_t PortPrintByte(std::uint8_t byte) override;
   std::uint8_t PortStatus() override;
-  std::uint8_t PortDrain() override;
   void PortClose() override;
 
  private:
+  bool IsOpen() const override { return fd_ >= 0; }
+  std::uint8_t Reach(PortWait& wait) override;
+  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
+                    std::uint8_t& status) override;
+  bool Queues() const override { return fifo_; }
+  // Bytes in the pipe that its reader has not read yet.
+  std::size_t QueuedBytes() const override;
+  // The reader left with bytes unread.
+  std::uint8_t DrainEnded() override;
+  std::string_view NotDraining() const override;
+
   // 0 with the path open, else the status of a port that is not ready.
   std::uint8_t Open();
-  // Writes some of `bytes`: how many, or 0 with `status` saying why none.
-  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait, std::uint8_t& status);
-  // 0 once every owed byte is in the pipe, else a refused status.
-  std::uint8_t WriteOwed(PortWait& wait);
-  // Bytes in the pipe that its reader has not read yet.
-  std::size_t Unread() const;
   bool ReaderGone() const;
   // False when the path no longer names the pipe the port holds (a reader
   // removed the FIFO and made it anew): the port then closes its pipe, and
@@ -56,7 +58,6 @@ class FilePrinterPort : public TransportPort {
   void Close();
 
   std::string path_;
-  DeliveryLedger ledger_;  // FIFO only
   int fd_ = -1;
   bool fifo_ = false;
 };

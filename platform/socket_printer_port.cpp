@@ -48,50 +48,22 @@ SocketPrinterPort::~SocketPrinterPort() {
   if (fd_ >= 0) close(fd_);
 }
 
-std::uint8_t SocketPrinterPort::PortPrintByte(std::uint8_t byte) {
-  PortWait wait = StartWait();
-  if (fd_ >= 0 && PrinterClosed()) Disconnect();
-  if (fd_ < 0) {
-    if (const std::uint8_t not_ready = Connect(wait)) return not_ready;
-  }
-  if (const std::uint8_t refused = SendOwed(wait)) return refused;
-  std::uint8_t status = 0;
-  if (Send(&byte, 1, wait, status) == 0) return status;
-  ledger_.Handed(byte);
-  if (ledger_.WantsTrim()) ledger_.Trim(Unacknowledged());
-  return Answered(kStatusTaken);
-}
-
 std::uint8_t SocketPrinterPort::PortStatus() {
   PortWait wait = StartWait();
-  if (fd_ >= 0 && PrinterClosed()) Disconnect();
-  if (fd_ < 0) {
-    if (const std::uint8_t not_ready = Connect(wait)) return not_ready;
-  }
+  if (const std::uint8_t not_ready = Reach(wait)) return not_ready;
   return Answered(kStatusTaken);
-}
-
-std::uint8_t SocketPrinterPort::PortDrain() {
-  if (fd_ < 0 && ledger_.Owed().empty()) return Answered(kStatusTaken);
-  PortWait wait = StartWait();
-  if (fd_ >= 0 && PrinterClosed()) return PrinterLeft();
-  if (fd_ < 0) {
-    if (const std::uint8_t not_ready = Connect(wait)) return not_ready;
-  }
-  if (const std::uint8_t refused = SendOwed(wait)) return refused;
-  // The kernel tells no one when its send queue empties: it is looked at
-  // again and again.
-  for (;;) {
-    if (Unacknowledged() == 0) {
-      ledger_.Delivered();
-      return Answered(kStatusTaken);
-    }
-    if (PrinterClosed()) return PrinterLeft();
-    if (!wait.LookAgain()) return Refused(kStatusTimedOut, kNotTaking);
-  }
 }
 
 void SocketPrinterPort::PortClose() { Disconnect(); }
+
+std::string_view SocketPrinterPort::NotDraining() const { return kNotTaking; }
+
+std::uint8_t SocketPrinterPort::DrainEnded() { return PrinterClosed() ? PrinterLeft() : 0; }
+
+std::uint8_t SocketPrinterPort::Reach(PortWait& wait) {
+  if (fd_ >= 0 && PrinterClosed()) Disconnect();
+  return fd_ >= 0 ? 0 : Connect(wait);
+}
 
 std::uint8_t SocketPrinterPort::Connect(PortWait& wait) {
   int lookup_error = 0;
@@ -146,13 +118,13 @@ bool SocketPrinterPort::PrinterClosed() {
 std::uint8_t SocketPrinterPort::PrinterLeft() {
   Disconnect();
   // A printer that acknowledged everything before it closed has it all.
-  return ledger_.Owed().empty() ? Answered(kStatusTaken) : Refused(kStatusIoError, kClosedByPrinter);
+  return Ledger().Owed().empty() ? Answered(kStatusTaken) : Refused(kStatusIoError, kClosedByPrinter);
 }
 
 void SocketPrinterPort::Disconnect() {
   if (fd_ < 0) return;
-  const std::size_t undelivered = Unacknowledged();
-  ledger_.StreamLost(undelivered);
+  const std::size_t undelivered = QueuedBytes();
+  Ledger().StreamLost(undelivered);
   if (undelivered > 0) {
     // Reset, so that the bytes now owed cannot reach the printer over this
     // connection as well as over the next.
@@ -163,8 +135,8 @@ void SocketPrinterPort::Disconnect() {
   fd_ = -1;
 }
 
-std::size_t SocketPrinterPort::Send(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                                    std::uint8_t& status) {
+std::size_t SocketPrinterPort::Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
+                                     std::uint8_t& status) {
   for (;;) {
     const ssize_t sent = send(fd_, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent > 0) return static_cast<std::size_t>(sent);
@@ -182,13 +154,7 @@ std::size_t SocketPrinterPort::Send(const std::uint8_t* bytes, std::size_t count
   }
 }
 
-std::uint8_t SocketPrinterPort::SendOwed(PortWait& wait) {
-  return ledger_.HandOwed([&](const std::uint8_t* bytes, std::size_t count, std::uint8_t& status) {
-    return Send(bytes, count, wait, status);
-  });
-}
-
-std::size_t SocketPrinterPort::Unacknowledged() const {
+std::size_t SocketPrinterPort::QueuedBytes() const {
   int queued = 0;
   if (ioctl(fd_, SIOCOUTQ, &queued) != 0 || queued < 0) return std::numeric_limits<std::size_t>::max();
   return static_cast<std::size_t>(queued);

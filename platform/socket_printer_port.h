@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/delivery_ledger.h"
 #include "platform/host_lookup.h"
 #include "platform/printer_target.h"
 #include "platform/transport_port.h"
@@ -35,12 +34,23 @@ class SocketPrinterPort : public TransportPort {
   SocketPrinterPort(const SocketPrinterPort&) = delete;
   SocketPrinterPort& operator=(const SocketPrinterPort&) = delete;
 
-  std::uint8_t PortPrintByte(std::uint8_t byte) override;
   std::uint8_t PortStatus() override;
-  std::uint8_t PortDrain() override;
   void PortClose() override;
 
  private:
+  bool IsOpen() const override { return fd_ >= 0; }
+  // Connects when there is no connection, or the printer closed it.
+  std::uint8_t Reach(PortWait& wait) override;
+  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
+                    std::uint8_t& status) override;
+  bool Queues() const override { return true; }
+  // What the printer has not acknowledged (SIOCOUTQ); everything when the
+  // kernel cannot say.
+  std::size_t QueuedBytes() const override;
+  // The printer closed the connection.
+  std::uint8_t DrainEnded() override;
+  std::string_view NotDraining() const override;
+
   // 0 with a connection open, else the status of a port that is not ready.
   std::uint8_t Connect(PortWait& wait);
   // True when the printer has closed or reset the connection; reads and
@@ -48,21 +58,12 @@ class SocketPrinterPort : public TransportPort {
   bool PrinterClosed();
   // Ends the connection; what the printer never acknowledged becomes owed.
   void Disconnect();
-  // A drain that found the connection closed by the printer: delivered when
-  // the printer had acknowledged everything, refused otherwise.
+  // The connection is found closed by the printer: delivered when the
+  // printer had acknowledged everything, refused otherwise.
   std::uint8_t PrinterLeft();
-  // Hands some of `bytes` to the connection: how many, or 0 with `status`
-  // saying why none could be (the connection may then be gone).
-  std::size_t Send(const std::uint8_t* bytes, std::size_t count, PortWait& wait, std::uint8_t& status);
-  // 0 once every owed byte is on the connection, else a refused status.
-  std::uint8_t SendOwed(PortWait& wait);
-  // What the printer has not acknowledged (SIOCOUTQ); everything when the
-  // kernel cannot say.
-  std::size_t Unacknowledged() const;
 
   std::string host_;
   HostLookup lookup_;
-  DeliveryLedger ledger_;
   int fd_ = -1;
 };
 
