@@ -106,7 +106,7 @@ TEST_F(FilePrinterPortTest, FifoWhoseReaderStopsTimesOutAndTakesTheByteOnceItRea
   received += ReadAvailable(reader);
   EXPECT_EQ(port.PortDrain(), 0x90);
   close(reader);
-  EXPECT_EQ(received, taken + static_cast<char>(refused));
+  EXPECT_TRUE(SameStream(received, taken + static_cast<char>(refused)));
 }
 
 TEST_F(FilePrinterPortTest, FifoWithoutReaderIsNotReadyAndRaisesNoSignal) {
@@ -173,12 +173,13 @@ TEST_P(FifoReaderLeavingTest, NextReaderGetsExactlyTheRest) {
   const std::string rest = ReadAvailable(reader);
   EXPECT_EQ(port.PortDrain(), 0x90);
   close(reader);
-  EXPECT_EQ(first_read + rest, stream);
+  EXPECT_TRUE(SameStream(first_read + rest, stream));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fifo, FifoReaderLeavingTest,
                          ::testing::Values(LeavingReaderCase{"port held open", Meanwhile::kPortHeldOpen},
-                                           LeavingReaderCase{"port closed between jobs", Meanwhile::kPortClosed},
+                                           LeavingReaderCase{"port closed between jobs",
+                                                             Meanwhile::kPortClosed},
                                            LeavingReaderCase{"FIFO made anew", Meanwhile::kFifoMadeAnew}));
 
 TEST_F(FilePrinterPortTest, ClosedWhileItsReaderStillHoldsUnreadBytesTheyAreNotWrittenTwice) {

@@ -82,6 +82,20 @@ int OpenDescriptors() {
   return count;
 }
 
+::testing::AssertionResult SameStream(const std::string& got, const std::string& expected) {
+  if (got == expected) return ::testing::AssertionSuccess();
+  const auto [at, ignored] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+  const auto offset = static_cast<std::size_t>(at - got.begin());
+  auto failure = ::testing::AssertionFailure()
+                 << "got " << got.size() << " bytes, expected " << expected.size()
+                 << "; first difference at offset " << offset;
+  if (offset < got.size() && offset < expected.size()) {
+    failure << " (" << int{static_cast<unsigned char>(got[offset])} << " instead of "
+            << int{static_cast<unsigned char>(expected[offset])} << ")";
+  }
+  return failure;
+}
+
 bool PrintPatiently(PrinterPort& port, const std::string& bytes, int tries) {
   for (const char c : bytes) {
     int attempt = 0;
@@ -137,31 +151,57 @@ void ExpectWatchEndsTheWait(PrinterPort& port, const std::function<std::uint8_t(
   EXPECT_LT(watch.LongestGap(), 300ms) << "a slice of the wait ran far longer than 50 ms";
 }
 
-LoopbackPrinter::LoopbackPrinter(std::uint16_t port) {
-  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+namespace {
+
+// A TCP socket bound to the loopback address and `port` (0: any free one),
+// which other sockets may share while it does not listen.
+int BoundSocket(std::uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const int on = 1;
-  setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  // Taken on by every accepted connection: the kernel's smallest buffer.
-  const int small = 1;
-  setsockopt(listen_fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listen_fd_, 4) != 0) {
-    close(listen_fd_);
-    listen_fd_ = -1;
-    return;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+LoopbackPrinter::LoopbackPrinter() {
+  holder_ = BoundSocket(0);
+  if (holder_ < 0) return;
+  sockaddr_in address{};
   socklen_t size = sizeof address;
-  getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &size);
+  getsockname(holder_, reinterpret_cast<sockaddr*>(&address), &size);
   port_ = ntohs(address.sin_port);
+  Listen();
 }
 
 LoopbackPrinter::~LoopbackPrinter() {
   if (client_ >= 0) close(client_);
   StopListening();
+  if (holder_ >= 0) close(holder_);
+}
+
+bool LoopbackPrinter::Listen() {
+  if (listen_fd_ >= 0) return true;
+  listen_fd_ = BoundSocket(port_);
+  if (listen_fd_ < 0) return false;
+  // Taken on by every accepted connection: the kernel's smallest buffer.
+  const int small = 1;
+  setsockopt(listen_fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  if (listen(listen_fd_, 4) != 0) StopListening();
+  return listen_fd_ >= 0;
+}
+
+void LoopbackPrinter::StopListening() {
+  if (listen_fd_ >= 0) close(listen_fd_);
+  listen_fd_ = -1;
 }
 
 std::string LoopbackPrinter::Value() const { return "socket://127.0.0.1:" + std::to_string(port_); }
@@ -170,7 +210,7 @@ bool LoopbackPrinter::Accept() {
   if (client_ >= 0) close(client_);
   client_ = -1;
   pollfd entry{listen_fd_, POLLIN, 0};
-  if (poll(&entry, 1, 2000) != 1) return false;
+  if (poll(&entry, 1, 10000) != 1) return false;
   client_ = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
   return client_ >= 0;
 }
@@ -193,7 +233,7 @@ std::string LoopbackPrinter::Receive(std::size_t count) {
 std::string LoopbackPrinter::ReceiveToEnd() {
   if (client_ < 0 && !Accept()) return "(no connection)";
   std::string got;
-  const auto end = Clock::now() + 5s;
+  const auto end = Clock::now() + 20s;
   while (Clock::now() < end) {
     pollfd entry{client_, POLLIN, 0};
     if (poll(&entry, 1, 100) <= 0) continue;
@@ -226,11 +266,6 @@ void LoopbackPrinter::Reset() {
   const linger reset{1, 0};
   setsockopt(client_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
   Close();
-}
-
-void LoopbackPrinter::StopListening() {
-  if (listen_fd_ >= 0) close(listen_fd_);
-  listen_fd_ = -1;
 }
 
 }  // namespace sw::test

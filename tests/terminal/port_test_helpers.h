@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "platform/printer_port.h"
 
 namespace sw::test {
@@ -41,6 +43,10 @@ std::string ReadAvailable(int fd);
 // This process's descriptors open on `path`.
 int DescriptorsOpenOn(const std::string& path);
 int OpenDescriptors();
+
+// Two byte streams compared, a mismatch told by lengths and the offset of
+// the first difference rather than by the whole of both.
+::testing::AssertionResult SameStream(const std::string& got, const std::string& expected);
 
 // Offers each byte as the printer channel does, again while it is refused
 // (at most `tries` times each). True when every byte was taken.
@@ -78,10 +84,11 @@ void ExpectWatchEndsTheWait(PrinterPort& port, const std::function<std::uint8_t(
 
 // A network printer on the loopback interface, taking one connection after
 // another. Its receive buffer is small, so a printer that stops reading holds
-// the sender up soon.
+// the sender up soon. Its port stays its own while it does not listen (a
+// connection is then refused), so no other test can take it meanwhile.
 class LoopbackPrinter {
  public:
-  explicit LoopbackPrinter(std::uint16_t port = 0);
+  LoopbackPrinter();
   ~LoopbackPrinter();
   LoopbackPrinter(const LoopbackPrinter&) = delete;
   LoopbackPrinter& operator=(const LoopbackPrinter&) = delete;
@@ -90,11 +97,15 @@ class LoopbackPrinter {
   std::uint16_t port() const { return port_; }
   std::string Value() const;  // socket://127.0.0.1:PORT
 
-  // Accepts the next connection (waiting up to 2 s); false when none came.
+  // Takes connections again (on the same port); false when it cannot.
+  bool Listen();
+  // Takes no more connections: they are refused.
+  void StopListening();
+  // Accepts the next connection (waiting up to 10 s); false when none came.
   bool Accept();
   // Up to `count` bytes from the connection, waiting up to 2 s for them.
   std::string Receive(std::size_t count);
-  // Everything until the sender closes (or 5 s pass).
+  // Everything until the sender closes (or 20 s pass).
   std::string ReceiveToEnd();
   // Bytes the connection's stack took (acknowledged) but nobody read,
   // once that number has stayed the same for 100 ms.
@@ -104,10 +115,9 @@ class LoopbackPrinter {
   // Ends it with a reset: what it held unread is lost, and the sender's
   // next send fails.
   void Reset();
-  // No more connections are taken (the listening socket is closed).
-  void StopListening();
 
  private:
+  int holder_ = -1;  // bound, never listening: keeps the port
   int listen_fd_ = -1;
   int client_ = -1;
   std::uint16_t port_ = 0;

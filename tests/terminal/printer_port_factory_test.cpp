@@ -4,9 +4,6 @@
 
 #include "platform/printer_port_factory.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,19 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace sw::test;
 namespace fs = std::filesystem;
-
-// A loopback port that nothing listens on.
-std::uint16_t ClosedTcpPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 enum class Setup { kNone, kFifoWithoutReader };
 
@@ -69,12 +53,15 @@ std::string Substituted(std::string text, const std::string& dir, std::uint16_t 
 
 class UnreachableTargetTest : public ::testing::TestWithParam<UnreachableCase> {
  protected:
+  void SetUp() override { refusing_.StopListening(); }
+
   TempFolder folder_;
+  LoopbackPrinter refusing_;  // holds its port, takes no connection
 };
 
 TEST_P(UnreachableTargetTest, IsNotReadyRefusesBytesPromptlyAndSaysWhy) {
   const UnreachableCase& c = GetParam();
-  const std::uint16_t closed_port = ClosedTcpPort();
+  const std::uint16_t closed_port = refusing_.port();
   const std::string value = Substituted(c.value, folder_.path().string(), closed_port);
   const std::string named =
       c.named.empty() ? value : Substituted(c.named, folder_.path().string(), closed_port);

@@ -31,30 +31,30 @@ SocketPrinterPort PortOn(const LoopbackPrinter& printer, std::chrono::millisecon
 }
 
 TEST(SocketPrinterPortTest, DeliversInOrderRefusesWhileGoneAndConnectsAgain) {
-  auto printer = std::make_unique<LoopbackPrinter>();
-  ASSERT_TRUE(printer->listening());
-  const std::uint16_t tcp_port = printer->port();
-  SocketPrinterPort port = PortOn(*printer);
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.listening());
+  SocketPrinterPort port = PortOn(printer);
   EXPECT_EQ(port.PortStatus(), 0x90);
   const std::string bytes = std::string("\x1b\x33\x02\x00\xff", 5) + "AB";
   for (const char c : bytes) ASSERT_EQ(port.PortPrintByte(static_cast<std::uint8_t>(c)), 0x90);
-  EXPECT_EQ(printer->Receive(bytes.size()), bytes);
+  EXPECT_EQ(printer.Receive(bytes.size()), bytes);
   EXPECT_EQ(port.PortDrain(), 0x90);
   EXPECT_EQ(port.PortReason(), "");
 
-  printer.reset();  // the printer goes away while the port is idle
+  // The printer goes away while the port is idle.
+  printer.Close();
+  printer.StopListening();
   std::this_thread::sleep_for(100ms);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(port.PortPrintByte('x') & kStatusIoError);
-  EXPECT_EQ(port.PortReason(), "socket://127.0.0.1:" + std::to_string(tcp_port) + ": connection refused");
+  EXPECT_EQ(port.PortReason(), printer.Value() + ": connection refused");
   EXPECT_FALSE(Ready(port.PortStatus()));
   EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
 
-  printer = std::make_unique<LoopbackPrinter>(tcp_port);
-  ASSERT_TRUE(printer->listening());
+  ASSERT_TRUE(printer.Listen());
   EXPECT_EQ(port.PortPrintByte('y'), 0x90);
   EXPECT_EQ(port.PortPrintByte('z'), 0x90);
-  EXPECT_EQ(printer->Receive(2), "yz");  // the refused x was never sent
+  EXPECT_EQ(printer.Receive(2), "yz");  // the refused x was never sent
 }
 
 TEST(SocketPrinterPortTest, BrokenConnectionRaisesNoSignalAndIsMadeAgain) {
@@ -106,33 +106,31 @@ TEST(SocketPrinterPortTest, PrinterClosingMidStreamLosesNoByte) {
 // stack took but it never read (counted here) are what no raw-TCP client can
 // know about.
 TEST(SocketPrinterPortTest, PrinterThatStopsReadingAndClosesIsNotCountedDelivered) {
-  auto printer = std::make_unique<LoopbackPrinter>();
-  ASSERT_TRUE(printer->listening());
-  const std::uint16_t tcp_port = printer->port();
-  SocketPrinterPort port = PortOn(*printer);
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.listening());
+  SocketPrinterPort port = PortOn(printer);
   const std::string taken = PrintUntilRefused(port, 20000);
   ASSERT_GT(taken.size(), 8000u);
-  ASSERT_TRUE(printer->Accept());
+  ASSERT_TRUE(printer.Accept());
 
   EXPECT_EQ(port.PortDrain(), kStatusTimedOut);
-  const std::string name = "socket://127.0.0.1:" + std::to_string(tcp_port);
-  EXPECT_EQ(port.PortReason(), name + ": printer not taking data");
-  const std::size_t unread = printer->UnreadOnceSettled();
+  EXPECT_EQ(port.PortReason(), printer.Value() + ": printer not taking data");
+  const std::size_t unread = printer.UnreadOnceSettled();
   ASSERT_LT(unread, taken.size());
-  printer.reset();  // closes with bytes unread: a reset
+  printer.Reset();
+  printer.StopListening();
   std::this_thread::sleep_for(20ms);
 
   EXPECT_EQ(port.PortDrain(), kStatusIoError);
-  EXPECT_EQ(port.PortReason(), name + ": connection closed by the printer");
+  EXPECT_EQ(port.PortReason(), printer.Value() + ": connection closed by the printer");
   EXPECT_EQ(port.PortDrain(), kStatusIoError);
-  EXPECT_EQ(port.PortReason(), name + ": connection refused");
+  EXPECT_EQ(port.PortReason(), printer.Value() + ": connection refused");
 
-  printer = std::make_unique<LoopbackPrinter>(tcp_port);
-  ASSERT_TRUE(printer->listening());
-  auto received = std::async(std::launch::async, [&] { return printer->ReceiveToEnd(); });
+  ASSERT_TRUE(printer.Listen());
+  auto received = std::async(std::launch::async, [&] { return printer.ReceiveToEnd(); });
   EXPECT_EQ(DrainPatiently(port), 0x90);
   port.PortClose();
-  EXPECT_EQ(received.get(), taken.substr(unread));
+  EXPECT_TRUE(SameStream(received.get(), taken.substr(unread)));
 }
 
 // A printer that resets the connection in the middle of a job, with bytes
@@ -163,8 +161,8 @@ TEST(SocketPrinterPortTest, PrinterThatResetsMidStreamAndListensAgainGetsTheRest
   EXPECT_EQ(DrainPatiently(port), 0x90);
   port.PortClose();
 
-  ASSERT_EQ(first_connection, job.substr(0, kReadBeforeReset));
-  EXPECT_EQ(second_connection.get(), job.substr(kReadBeforeReset + unread));
+  ASSERT_TRUE(SameStream(first_connection, job.substr(0, kReadBeforeReset)));
+  EXPECT_TRUE(SameStream(second_connection.get(), job.substr(kReadBeforeReset + unread)));
 }
 
 TEST(SocketPrinterPortTest, PortCloseEndsTheConnection) {
