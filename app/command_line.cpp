@@ -204,8 +204,9 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kSkip: return number(kSkipRange, line.skip);
     case Option::kPrinter:
       if (value.empty()) return use.typed + " needs a TARGET";
-      if (value != "-" && PrinterTargetFromEnvironment(value.c_str()).kind == PrinterTargetKind::kInvalid) {
-        return use.typed + ": " + Quoted(value) + " is not socket://HOST[:PORT] with a port from 1 to 65535";
+      if (value != "-") {
+        const PrinterTarget target = PrinterTargetFromEnvironment(value.c_str());
+        if (const auto* refused = std::get_if<RefusedTarget>(&target)) return use.typed + ": " + refused->reason;
       }
       line.printer = value;
       return {};

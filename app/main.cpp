@@ -17,15 +17,17 @@
 #include "app/startup.h"
 #include "platform/command_host.h"
 #include "platform/console.h"
-#include "platform/linux_printer_port.h"
+#include "platform/printer_port_factory.h"
 #include "platform/printer_target.h"
 #include "platform/terminal_backend.h"
 
 namespace {
 
-// The printer a run prints on: the --printer value, else the variable.
+// The printer a run prints on: the --printer value ("-" is standard
+// output), else the variable.
 std::unique_ptr<sw::PrinterPort> OpenPrinter(const char* target) {
-  return std::make_unique<sw::LinuxPrinterPort>(sw::PrinterTargetFromEnvironment(target));
+  if (target != nullptr && std::string_view(target) == "-") return sw::MakePrinterPort(sw::StandardOutputTarget{});
+  return sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target));
 }
 
 int RunFullScreen() {
@@ -78,7 +80,10 @@ int main(int argc, char** argv) {
     case sw::Command::kTestPattern: break;
   }
   sw::StandardErrorHost host;
+  const char* const target = command.printer ? command.printer->c_str() : std::getenv("STRIPEWRIGHT_PRINTER");
+  // Only the command line can name standard output: the variable names files.
   const std::unique_ptr<sw::PrinterPort> port =
-      OpenPrinter(command.printer ? command.printer->c_str() : std::getenv("STRIPEWRIGHT_PRINTER"));
+      command.printer && *command.printer == "-" ? OpenPrinter("-")
+                                                  : sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target));
   return sw::RunCommand(command, *port, host);
 }

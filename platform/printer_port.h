@@ -30,12 +30,15 @@ constexpr bool IsReadyStatus(std::uint8_t status) { return status == 0x90 || sta
 // it does for a time-out.
 using PortWatch = std::function<bool()>;
 
+// Nothing is opened before the first call, and no call waits much longer
+// than the port's time-out (3 s unless told).
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   // Sends one byte and returns the status after the attempt. The byte was
-  // taken when none of 0x29 (time-out, I/O error, out of paper) is set.
-  // Returns within a bounded time whatever the printer does.
+  // taken when none of 0x29 (time-out, I/O error, out of paper) is set; a
+  // refused byte was not handed over at all and can simply be offered
+  // again. Returns within a bounded time whatever the printer does.
   virtual std::uint8_t PortPrintByte(std::uint8_t byte) = 0;
   // The printer's status; exactly 0x90 or 0x80 means ready. Sends nothing,
   // but opens the target when it is not open.

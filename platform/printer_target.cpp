@@ -3,13 +3,14 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/port_reason.h"
 #include "platform/printer_port.h"
 
 namespace sw {
 
 namespace {
 
-constexpr std::string_view kNetworkScheme = "socket://";
+constexpr std::string_view kSchemeEnd = "://";
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -31,18 +32,22 @@ std::uint16_t ParsePort(std::string_view digits) {
   return value <= 65535 ? static_cast<std::uint16_t>(value) : 0;
 }
 
-PrinterTarget NetworkTarget(std::string_view rest) {
-  PrinterTarget invalid{PrinterTargetKind::kInvalid, {}, {}, 0};
+PrinterTarget Refused(std::string_view value, std::string_view what) {
+  return RefusedTarget{PortReasonText(value, what)};
+}
+
+// socket://HOST[:PORT], [IPv6][:PORT].
+PrinterTarget ReadSocketTarget(std::string_view value, std::string_view rest) {
   std::string_view host;
   std::string_view port_text;
   bool has_port = false;
   if (!rest.empty() && rest.front() == '[') {
     const std::size_t close = rest.find(']');
-    if (close == std::string_view::npos) return invalid;
+    if (close == std::string_view::npos) return Refused(value, "no ] after the IPv6 address");
     host = rest.substr(1, close - 1);
     const std::string_view after = rest.substr(close + 1);
     if (!after.empty()) {
-      if (after.front() != ':') return invalid;
+      if (after.front() != ':') return Refused(value, "only :PORT may follow the ]");
       port_text = after.substr(1);
       has_port = true;
     }
@@ -53,13 +58,48 @@ PrinterTarget NetworkTarget(std::string_view rest) {
       port_text = rest.substr(colon + 1);
       has_port = true;
       // An IPv6 address without brackets cannot be told from HOST:PORT.
-      if (port_text.find(':') != std::string_view::npos) return invalid;
+      if (port_text.find(':') != std::string_view::npos) {
+        return Refused(value, "an IPv6 address goes in brackets: socket://[::1]:9100");
+      }
     }
   }
-  if (host.empty()) return invalid;
+  if (host.empty()) return Refused(value, "no printer host: socket://HOST[:PORT]");
   const std::uint16_t port = has_port ? ParsePort(port_text) : kDefaultPrinterTcpPort;
-  if (port == 0) return invalid;
-  return PrinterTarget{PrinterTargetKind::kNetwork, {}, std::string(host), port};
+  if (port == 0) return Refused(value, "the port must be a number from 1 to 65535");
+  return SocketTarget{std::string(host), port};
+}
+
+// The schemes a value may start with, each with what reads the rest. A new
+// transport adds its row here.
+struct Scheme {
+  std::string_view prefix;  // in lower case; matched in any case
+  PrinterTarget (*read)(std::string_view value, std::string_view rest);
+};
+
+constexpr Scheme kSchemes[] = {
+    {"socket://", ReadSocketTarget},
+};
+
+// "socket://, ...": what the reason for an unknown scheme offers instead.
+std::string KnownSchemes() {
+  std::string known;
+  for (const Scheme& scheme : kSchemes) {
+    if (!known.empty()) known += ", ";
+    known += scheme.prefix;
+  }
+  return known;
+}
+
+// True when `value` starts with NAME:// (a letter, then letters, digits,
+// "+", "-" or "."), as a URI's scheme does; a path never does.
+bool HasScheme(std::string_view value) {
+  const std::size_t end = value.find(kSchemeEnd);
+  if (end == std::string_view::npos || end == 0) return false;
+  if (!std::isalpha(static_cast<unsigned char>(value[0]))) return false;
+  for (const char c : value.substr(0, end)) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -67,17 +107,24 @@ PrinterTarget NetworkTarget(std::string_view rest) {
 PrinterTarget PrinterTargetFromEnvironment(const char* value) {
   const std::string_view text =
       (value == nullptr || *value == '\0') ? std::string_view(kDefaultPrinterPath) : value;
-  if (StartsWithIgnoringCase(text, kNetworkScheme)) {
-    return NetworkTarget(text.substr(kNetworkScheme.size()));
+  for (const Scheme& scheme : kSchemes) {
+    if (StartsWithIgnoringCase(text, scheme.prefix))
+      return scheme.read(text, text.substr(scheme.prefix.size()));
   }
-  // Printer devices live in /dev and /dev/usb; any other path, /dev/shm
-  // among them, is a capture file.
-  const std::size_t slash = text.rfind('/');
-  const std::string_view folder =
-      slash == std::string_view::npos ? std::string_view() : text.substr(0, slash);
-  const PrinterTargetKind kind = (folder == "/dev" || folder == "/dev/usb") ? PrinterTargetKind::kDevice
-                                                                            : PrinterTargetKind::kCaptureFile;
-  return PrinterTarget{kind, std::string(text), {}, 0};
+  if (HasScheme(text)) {
+    const std::string_view scheme = text.substr(0, text.find(kSchemeEnd) + kSchemeEnd.size());
+    return Refused(text,
+                   std::string("unknown scheme ") + std::string(scheme) + " (known: " + KnownSchemes() + ")");
+  }
+  // Devices live under /dev; /dev/shm holds files.
+  if (text.starts_with("/dev/") && !text.starts_with("/dev/shm/")) return DeviceTarget{std::string(text)};
+  return CaptureFileTarget{std::string(text)};
+}
+
+std::string SocketTargetName(const SocketTarget& target) {
+  const bool ipv6 = target.host.find(':') != std::string::npos;
+  return std::string("socket://") + (ipv6 ? "[" + target.host + "]" : target.host) + ":" +
+         std::to_string(target.port);
 }
 
 std::uint8_t StatusFromParallelRegister(int lp_status) {

@@ -5,33 +5,61 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 
 namespace sw {
 
 inline constexpr const char* kDefaultPrinterPath = "/dev/lp0";
 inline constexpr std::uint16_t kDefaultPrinterTcpPort = 9100;
 
-enum class PrinterTargetKind {
-  kDevice,       // a path in /dev or /dev/usb: opened as it is, never created
-  kCaptureFile,  // any other path: appended to, created (0644) if missing
-  kNetwork,      // socket://HOST[:PORT]: raw TCP to a network printer
-  kInvalid,      // a socket:// value without a usable host or port: never ready
+// A path under /dev (but not /dev/shm): a printer, a serial line or another
+// character device; opened as it is, never created.
+struct DeviceTarget {
+  std::string path;
+  bool operator==(const DeviceTarget&) const = default;
 };
 
-struct PrinterTarget {
-  PrinterTargetKind kind = PrinterTargetKind::kDevice;
-  std::string path;        // kDevice, kCaptureFile
-  std::string host;        // kNetwork: a name or an address, without brackets
-  std::uint16_t port = 0;  // kNetwork
-  bool operator==(const PrinterTarget&) const = default;
+// Any other path without a scheme: a capture file, appended to and created
+// (0644) when missing, or a FIFO that a reader empties.
+struct CaptureFileTarget {
+  std::string path;
+  bool operator==(const CaptureFileTarget&) const = default;
 };
+
+// socket://HOST[:PORT]: raw TCP to a network printer or print server.
+struct SocketTarget {
+  std::string host;  // a name or an address, without brackets
+  std::uint16_t port = kDefaultPrinterTcpPort;
+  bool operator==(const SocketTarget&) const = default;
+};
+
+// A setting that names no printer the program can reach: never ready.
+struct RefusedTarget {
+  std::string reason;  // "sockt://printer: unknown scheme sockt:// (known: socket://)"
+  bool operator==(const RefusedTarget&) const = default;
+};
+
+// The program's standard output, as the command line's "--printer -" names
+// it: the stream goes to whatever reads it (a spooler's `lp -o raw`).
+struct StandardOutputTarget {
+  bool operator==(const StandardOutputTarget&) const = default;
+};
+
+using PrinterTarget =
+    std::variant<DeviceTarget, CaptureFileTarget, SocketTarget, RefusedTarget, StandardOutputTarget>;
 
 // `value` is what getenv("STRIPEWRIGHT_PRINTER") returned; null or empty
-// means /dev/lp0. "socket://" (any case) starts a network target: HOST,
-// HOST:PORT, [IPv6] or [IPv6]:PORT, the port 1..65535, 9100 when left out.
-// Whether a path is a printer device, a FIFO or a plain file is seen only
-// when it is opened; the name decides only whether a missing one is created.
+// means /dev/lp0. A value that starts with a scheme ("NAME://", any case)
+// is read by that scheme's rules: socket:// takes HOST, HOST:PORT, [IPv6] or
+// [IPv6]:PORT, the port 1..65535, 9100 when left out. A scheme the program
+// does not know, or a value its scheme refuses, is a RefusedTarget with the
+// reason. Whether a path is a printer, a FIFO or a plain file is seen only
+// when it is opened.
 PrinterTarget PrinterTargetFromEnvironment(const char* value);
+
+// How reasons and the manual write a network target: socket://HOST:PORT,
+// an IPv6 address in brackets.
+std::string SocketTargetName(const SocketTarget& target);
 
 // LPGETSTATUS on the parallel driver gives the status register. The PC's
 // printer service reports it with acknowledge (0x40) and I/O error (0x08)

@@ -186,7 +186,9 @@ TEST_P(EveryScreenAt24RowsTest, ShowsTheWholeScreen) {
     switch (walk.printer) {
       case WalkPrinter::kCaptureFile: return dir_ + "/" + capture;
       case WalkPrinter::kFullDevice: return "/dev/full";
-      case WalkPrinter::kInMissingFolder: return dir_ + "/missing/" + capture;
+      // Never created: both runs may name the same one, as the reason under
+      // the off-line pop-up shows it.
+      case WalkPrinter::kInMissingFolder: return dir_ + "/missing/labels.prn";
     }
     return {};
   };

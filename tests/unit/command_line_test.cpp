@@ -224,7 +224,7 @@ TEST(CommandLine, RefusesMisuseWithOneMessageAndStatusTwo) {
        "from space to '~'"},
       {{"print", "--printer", ""}, "--printer needs a TARGET"},
       {{"print", "-p", "socket://host:0"},
-       "-p: 'socket://host:0' is not socket://HOST[:PORT] with a port from 1 to 65535"},
+       "-p: socket://host:0: the port must be a number from 1 to 65535"},
       {{"print", "a.txt", "b.txt"}, "print takes at most one FILE; 'b.txt' is one too many"},
       {{"series"}, "series needs FROM and TO"},
       {{"series", "1"}, "series needs FROM and TO"},

@@ -1,0 +1,43 @@
+#include "platform/printer_port_factory.h"
+
+#include <variant>
+
+#include "platform/device_printer_port.h"
+#include "platform/file_printer_port.h"
+#include "platform/refused_printer_port.h"
+#include "platform/socket_printer_port.h"
+#include "platform/standard_output_port.h"
+
+namespace sw {
+
+namespace {
+
+template <class... Makers>
+struct Overloaded : Makers... {
+  using Makers::operator()...;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterTarget& target,
+                                             std::chrono::milliseconds time_out) {
+  using Port = std::unique_ptr<PrinterPort>;
+  // One line per kind of target.
+  return std::visit(
+      Overloaded{
+          [&](const DeviceTarget& device) -> Port {
+            return std::make_unique<DevicePrinterPort>(device, time_out);
+          },
+          [&](const CaptureFileTarget& file) -> Port {
+            return std::make_unique<FilePrinterPort>(file, time_out);
+          },
+          [&](const SocketTarget& socket) -> Port {
+            return std::make_unique<SocketPrinterPort>(socket, time_out);
+          },
+          [](const RefusedTarget& refused) -> Port { return std::make_unique<RefusedPrinterPort>(refused); },
+          [&](const StandardOutputTarget&) -> Port { return std::make_unique<StandardOutputPort>(time_out); },
+      },
+      target);
+}
+
+}  // namespace sw

@@ -1,0 +1,183 @@
+// The device port against real character devices: /dev/null, /dev/full and
+// a pseudo-terminal standing in for a serial printer.
+
+#include "platform/device_printer_port.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/printer_port_factory.h"
+#include "port_test_helpers.h"
+
+namespace sw {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace sw::test;
+namespace fs = std::filesystem;
+
+struct DeviceCase {
+  const char* path;
+  std::uint8_t status;
+  std::uint8_t print_status;
+  const char* reason;  // after the byte
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* out) { *out << c.path; }
+
+class PlainDeviceTest : public ::testing::TestWithParam<DeviceCase> {};
+
+TEST_P(PlainDeviceTest, DeviceWithoutPrinterStatusIsAPlainStream) {
+  const DeviceCase& c = GetParam();
+  if (!fs::exists(c.path)) GTEST_SKIP() << c.path << " is not there";
+  DevicePrinterPort port(DeviceTarget{c.path}, kShortTimeOut);
+  EXPECT_EQ(port.PortStatus(), c.status);
+  EXPECT_EQ(port.PortPrintByte('x'), c.print_status);
+  EXPECT_EQ(port.PortReason(), c.reason);
+  EXPECT_EQ(port.PortPrintByte('y'), c.print_status) << "opened again";
+  EXPECT_EQ(port.PortDrain(), 0x90);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PlainDeviceTest,
+                         ::testing::Values(DeviceCase{"/dev/null", 0x90, 0x90, ""},
+                                           DeviceCase{"/dev/full", 0x90, kStatusIoError,
+                                                      "/dev/full: device full"}));
+
+TEST(DevicePrinterPortTest, PortCloseClosesTheDeviceAndTheNextCallOpensItAgain) {
+  DevicePrinterPort port(DeviceTarget{"/dev/null"}, kShortTimeOut);
+  const int before = DescriptorsOpenOn("/dev/null");
+  ASSERT_EQ(port.PortStatus(), 0x90);
+  EXPECT_EQ(DescriptorsOpenOn("/dev/null"), before + 1);
+  port.PortClose();
+  EXPECT_EQ(DescriptorsOpenOn("/dev/null"), before);
+  EXPECT_EQ(port.PortPrintByte('x'), 0x90);
+  EXPECT_EQ(DescriptorsOpenOn("/dev/null"), before + 1);
+}
+
+// A pseudo-terminal pair: the test reads the master side as the printer
+// would read the cable, and holds a descriptor on the line to look at its
+// modes.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    line_name_ = ptsname(master_);
+    line_ = open(line_name_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  ~PseudoTerminal() {
+    if (line_ >= 0) close(line_);
+    if (master_ >= 0) close(master_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool ok() const { return line_ >= 0; }
+  const std::string& line_name() const { return line_name_; }
+  termios Modes() const {
+    termios modes{};
+    tcgetattr(line_, &modes);
+    return modes;
+  }
+  std::string Read(std::size_t count) {
+    std::string got;
+    for (int tries = 0; tries < 200 && got.size() < count; ++tries) {
+      got += ReadAvailable(master_);
+      if (got.size() < count) std::this_thread::sleep_for(5ms);
+    }
+    return got;
+  }
+
+ private:
+  int master_ = -1;
+  int line_ = -1;
+  std::string line_name_;
+};
+
+TEST(DevicePrinterPortTest, PseudoTerminalAsASerialPrinterIsRawAndGetsEveryByteUnchanged) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  ASSERT_TRUE(pty.Modes().c_oflag & OPOST) << "a new line starts with output processing";
+  // Through the setting, as a user names it: a path under /dev/pts.
+  const std::unique_ptr<PrinterPort> port =
+      MakePrinterPort(PrinterTargetFromEnvironment(pty.line_name().c_str()), kShortTimeOut);
+  ASSERT_EQ(port->PortStatus(), 0x90);
+
+  const termios modes = pty.Modes();
+  EXPECT_FALSE(modes.c_oflag & OPOST) << "output processing would turn LF into CR LF";
+  EXPECT_EQ(modes.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_FALSE(modes.c_cflag & PARENB);
+  EXPECT_FALSE(modes.c_lflag & (ECHO | ICANON | ISIG | IEXTEN));
+  EXPECT_FALSE(modes.c_iflag & (ISTRIP | ICRNL | INLCR));
+
+  std::string every_byte = "\r\n\x1b\x33\x02";
+  for (int b = 0; b < 256; ++b) every_byte.push_back(static_cast<char>(b));
+  ASSERT_TRUE(PrintPatiently(*port, every_byte));
+  EXPECT_EQ(port->PortDrain(), 0x90);
+  EXPECT_EQ(pty.Read(every_byte.size()), every_byte);
+  port->PortClose();
+}
+
+TEST(DevicePrinterPortTest, WatchEndsTheWaitForALineThatTakesNothing) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  // The master side reads nothing: the line's buffer fills, and then a byte
+  // waits.
+  DevicePrinterPort filling(DeviceTarget{pty.line_name()}, 50ms);
+  const std::string taken = PrintUntilRefused(filling);
+  ASSERT_FALSE(taken.empty());
+  DevicePrinterPort port(DeviceTarget{pty.line_name()}, 20s);
+  ExpectWatchEndsTheWait(port, [&] { return port.PortPrintByte('x'); });
+  EXPECT_EQ(port.PortReason(), pty.line_name() + ": serial line not sending (flow control holding it?)");
+}
+
+TEST(DevicePrinterPortTest, PermissionDeniedNamesTheGroupToJoin) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hand a file to another user and group";
+  const group* lp = getgrnam("lp");
+  if (lp == nullptr) GTEST_SKIP() << "no group lp";
+  TempFolder folder;
+  const fs::path device = folder.path() / "lp0";
+  ASSERT_EQ(close(open(device.c_str(), O_CREAT | O_WRONLY, 0660)), 0);
+  ASSERT_EQ(chown(device.c_str(), 0, lp->gr_gid), 0);
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+
+  // A user outside group lp tries the device.
+  int answer[2];
+  ASSERT_EQ(pipe(answer), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(answer[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    DevicePrinterPort port(DeviceTarget{device.string()}, kShortTimeOut);
+    const std::uint8_t status = port.PortStatus();
+    const std::string reason = port.PortReason();
+    const bool sent = write(answer[1], reason.data(), reason.size()) == static_cast<ssize_t>(reason.size());
+    _exit(sent && status == kStatusIoError ? 0 : 1);
+  }
+  close(answer[1]);
+  std::string reason(200, '\0');
+  const ssize_t got = read(answer[0], reason.data(), reason.size());
+  close(answer[0]);
+  int child_status = 0;
+  waitpid(child, &child_status, 0);
+  ASSERT_TRUE(WIFEXITED(child_status) && WEXITSTATUS(child_status) == 0) << child_status;
+  reason.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+  EXPECT_TRUE(reason.ends_with(": permission denied (add yourself to group lp)")) << reason;
+}
+
+}  // namespace
+}  // namespace sw

@@ -1,0 +1,126 @@
+#pragma once
+// What the printer port tests share: a temporary folder, reading what
+// arrived, counting descriptors, a watch that gives up, and a loopback
+// network printer that the test can make stop reading, reset or close.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/printer_port.h"
+
+namespace sw::test {
+
+inline constexpr std::chrono::milliseconds kShortTimeOut{300};
+inline constexpr auto kGenerousBound = std::chrono::seconds(2);  // for a 300 ms time-out
+
+inline bool Taken(std::uint8_t status) { return (status & kStatusFaultMask) == 0; }
+inline bool Ready(std::uint8_t status) { return IsReadyStatus(status); }
+
+// A folder of its own, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// `count` bytes that are not all alike: 0..250 over and over.
+std::string Stream(std::size_t count);
+std::string ReadFile(const std::filesystem::path& path);
+// Everything readable from a non-blocking descriptor now.
+std::string ReadAvailable(int fd);
+// This process's descriptors open on `path`.
+int DescriptorsOpenOn(const std::string& path);
+int OpenDescriptors();
+
+// Two byte streams compared, a mismatch told by lengths and the offset of
+// the first difference rather than by the whole of both.
+::testing::AssertionResult SameStream(const std::string& got, const std::string& expected);
+
+// Offers each byte as the printer channel does, again while it is refused
+// (at most `tries` times each). True when every byte was taken.
+bool PrintPatiently(PrinterPort& port, const std::string& bytes, int tries = 50);
+// Offers bytes until one is refused: the bytes taken before it.
+std::string PrintUntilRefused(PrinterPort& port, std::size_t at_most = std::size_t{1} << 22);
+// PortDrain again while it fails, at most `tries` times: the last answer.
+std::uint8_t DrainPatiently(PrinterPort& port, int tries = 20);
+
+// A watch that answers true until `after` has passed since it was made,
+// then false; it notes when it first said false and how long it went
+// without being asked.
+class GivingUpWatch {
+ public:
+  explicit GivingUpWatch(std::chrono::milliseconds after);
+  PortWatch Watch();
+  // The time from the first false answer to now.
+  std::chrono::steady_clock::duration SinceGivingUp() const;
+  std::chrono::steady_clock::duration LongestGap() const { return longest_gap_; }
+  bool GaveUp() const { return gave_up_; }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point last_;
+  std::chrono::steady_clock::time_point gave_up_at_;
+  std::chrono::steady_clock::duration longest_gap_{};
+  std::chrono::milliseconds after_;
+  bool gave_up_ = false;
+};
+
+// Runs one waiting port call under a watch that gives up after 200 ms, with
+// a port time-out far longer: the call must end as a time-out does, soon
+// after the watch said false.
+void ExpectWatchEndsTheWait(PrinterPort& port, const std::function<std::uint8_t()>& call);
+
+// A network printer on the loopback interface, taking one connection after
+// another. Its receive buffer is small, so a printer that stops reading holds
+// the sender up soon. Its port stays its own while it does not listen (a
+// connection is then refused), so no other test can take it meanwhile.
+class LoopbackPrinter {
+ public:
+  LoopbackPrinter();
+  ~LoopbackPrinter();
+  LoopbackPrinter(const LoopbackPrinter&) = delete;
+  LoopbackPrinter& operator=(const LoopbackPrinter&) = delete;
+
+  bool listening() const { return listen_fd_ >= 0; }
+  std::uint16_t port() const { return port_; }
+  std::string Value() const;  // socket://127.0.0.1:PORT
+
+  // Takes connections again (on the same port); false when it cannot.
+  bool Listen();
+  // Takes no more connections: they are refused.
+  void StopListening();
+  // Accepts the next connection (waiting up to 10 s); false when none came.
+  bool Accept();
+  // Up to `count` bytes from the connection, waiting up to 2 s for them.
+  std::string Receive(std::size_t count);
+  // Everything until the sender closes (or 20 s pass).
+  std::string ReceiveToEnd();
+  // Bytes the connection's stack took (acknowledged) but nobody read,
+  // once that number has stayed the same for 100 ms.
+  std::size_t UnreadOnceSettled();
+  // Ends the connection having read all it was sent.
+  void Close();
+  // Ends it with a reset: what it held unread is lost, and the sender's
+  // next send fails.
+  void Reset();
+
+ private:
+  int holder_ = -1;  // bound, never listening: keeps the port
+  int listen_fd_ = -1;
+  int client_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace sw::test

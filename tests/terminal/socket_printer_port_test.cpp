@@ -1,0 +1,239 @@
+// The network port against printers on the loopback interface: ones that
+// read, stop reading, close, reset and listen again.
+
+#include "platform/socket_printer_port.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "port_test_helpers.h"
+
+namespace sw {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace sw::test;
+
+SocketPrinterPort PortOn(const LoopbackPrinter& printer, std::chrono::milliseconds time_out = kShortTimeOut) {
+  return SocketPrinterPort(SocketTarget{"127.0.0.1", printer.port()}, time_out);
+}
+
+TEST(SocketPrinterPortTest, DeliversInOrderRefusesWhileGoneAndConnectsAgain) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.listening());
+  SocketPrinterPort port = PortOn(printer);
+  EXPECT_EQ(port.PortStatus(), 0x90);
+  const std::string bytes = std::string("\x1b\x33\x02\x00\xff", 5) + "AB";
+  for (const char c : bytes) ASSERT_EQ(port.PortPrintByte(static_cast<std::uint8_t>(c)), 0x90);
+  EXPECT_EQ(printer.Receive(bytes.size()), bytes);
+  EXPECT_EQ(port.PortDrain(), 0x90);
+  EXPECT_EQ(port.PortReason(), "");
+
+  // The printer goes away while the port is idle.
+  printer.Close();
+  printer.StopListening();
+  std::this_thread::sleep_for(100ms);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(port.PortPrintByte('x') & kStatusIoError);
+  EXPECT_EQ(port.PortReason(), printer.Value() + ": connection refused");
+  EXPECT_FALSE(Ready(port.PortStatus()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
+
+  ASSERT_TRUE(printer.Listen());
+  EXPECT_EQ(port.PortPrintByte('y'), 0x90);
+  EXPECT_EQ(port.PortPrintByte('z'), 0x90);
+  EXPECT_EQ(printer.Receive(2), "yz");  // the refused x was never sent
+}
+
+TEST(SocketPrinterPortTest, BrokenConnectionRaisesNoSignalAndIsMadeAgain) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.listening());
+  SocketPrinterPort port = PortOn(printer);
+  ASSERT_EQ(port.PortPrintByte('a'), 0x90);
+  ASSERT_EQ(printer.Receive(1), "a");
+  printer.Reset();
+  std::this_thread::sleep_for(10ms);
+
+  // Without MSG_NOSIGNAL, SIGPIPE would end the test here. A b handed to
+  // the broken connection is sent again on the next one.
+  const std::uint8_t b_status = port.PortPrintByte('b');
+  EXPECT_EQ(port.PortPrintByte('c'), 0x90);
+  EXPECT_EQ(printer.Receive(Taken(b_status) ? 2 : 1), Taken(b_status) ? "bc" : "c");
+}
+
+TEST(SocketPrinterPortTest, HostNameIsLookedUp) {
+  addrinfo* found = nullptr;
+  if (getaddrinfo("localhost", nullptr, nullptr, &found) != 0) GTEST_SKIP() << "no localhost";
+  freeaddrinfo(found);
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.listening());
+  SocketPrinterPort port(SocketTarget{"localhost", printer.port()}, kShortTimeOut);
+  EXPECT_EQ(port.PortStatus(), 0x90);
+  EXPECT_EQ(port.PortPrintByte('L'), 0x90);
+  EXPECT_EQ(printer.Receive(1), "L");
+}
+
+// A printer that ends the connection in the middle of a job, having read
+// everything, and takes a new one: no byte is handed to the closed one.
+TEST(SocketPrinterPortTest, PrinterClosingMidStreamLosesNoByte) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.listening());
+  SocketPrinterPort port = PortOn(printer);
+  const std::string first(100, 'a');
+  const std::string second(200, 'b');
+  ASSERT_TRUE(PrintPatiently(port, first, 5));
+  ASSERT_EQ(printer.Receive(first.size()), first);
+  printer.Close();
+  std::this_thread::sleep_for(20ms);  // the close has arrived, the port was busy moments ago
+  ASSERT_TRUE(PrintPatiently(port, second, 5));
+  EXPECT_EQ(printer.Receive(second.size()), second);
+}
+
+// A printer that stops reading and then closes: what it never took is not
+// counted delivered, and arrives, first, once it listens again. The bytes its
+// stack took but it never read (counted here) are what no raw-TCP client can
+// know about.
+TEST(SocketPrinterPortTest, PrinterThatStopsReadingAndClosesIsNotCountedDelivered) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.listening());
+  SocketPrinterPort port = PortOn(printer);
+  const std::string taken = PrintUntilRefused(port, 20000);
+  ASSERT_GT(taken.size(), 8000u);
+  ASSERT_TRUE(printer.Accept());
+
+  EXPECT_EQ(port.PortDrain(), kStatusTimedOut);
+  EXPECT_EQ(port.PortReason(), printer.Value() + ": printer not taking data");
+  const std::size_t unread = printer.UnreadOnceSettled();
+  ASSERT_LT(unread, taken.size());
+  printer.Reset();
+  printer.StopListening();
+  std::this_thread::sleep_for(20ms);
+
+  EXPECT_EQ(port.PortDrain(), kStatusIoError);
+  EXPECT_EQ(port.PortReason(), printer.Value() + ": connection closed by the printer");
+  EXPECT_EQ(port.PortDrain(), kStatusIoError);
+  EXPECT_EQ(port.PortReason(), printer.Value() + ": connection refused");
+
+  ASSERT_TRUE(printer.Listen());
+  auto received = std::async(std::launch::async, [&] { return printer.ReceiveToEnd(); });
+  EXPECT_EQ(DrainPatiently(port), 0x90);
+  port.PortClose();
+  EXPECT_TRUE(SameStream(received.get(), taken.substr(unread)));
+}
+
+// A printer that resets the connection in the middle of a job, with bytes
+// unread, and listens again: the two connections together carry the job
+// exactly, nothing doubled, nothing missing but what its stack had taken
+// and it never read.
+TEST(SocketPrinterPortTest, PrinterThatResetsMidStreamAndListensAgainGetsTheRest) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.listening());
+  SocketPrinterPort port = PortOn(printer);
+  const std::string job = Stream(30000);
+  constexpr std::size_t kReadBeforeReset = 3000;
+  std::promise<void> reset_done;
+  std::size_t unread = 0;
+  std::string first_connection;
+  std::thread server([&] {
+    first_connection = printer.Receive(kReadBeforeReset);
+    unread = printer.UnreadOnceSettled();
+    printer.Reset();
+    reset_done.set_value();
+  });
+  const std::size_t half = job.size() / 2;
+  ASSERT_TRUE(PrintPatiently(port, job.substr(0, half)));
+  reset_done.get_future().wait();
+  server.join();
+  auto second_connection = std::async(std::launch::async, [&] { return printer.ReceiveToEnd(); });
+  ASSERT_TRUE(PrintPatiently(port, job.substr(half)));
+  EXPECT_EQ(DrainPatiently(port), 0x90);
+  port.PortClose();
+
+  ASSERT_TRUE(SameStream(first_connection, job.substr(0, kReadBeforeReset)));
+  EXPECT_TRUE(SameStream(second_connection.get(), job.substr(kReadBeforeReset + unread)));
+}
+
+TEST(SocketPrinterPortTest, PortCloseEndsTheConnection) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.listening());
+  SocketPrinterPort port = PortOn(printer);
+  const int before = OpenDescriptors();
+  ASSERT_EQ(port.PortPrintByte('a'), 0x90);
+  EXPECT_EQ(OpenDescriptors(), before + 1);
+  EXPECT_EQ(port.PortDrain(), 0x90);
+  port.PortClose();
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(printer.ReceiveToEnd(), "a");
+
+  const int after_reading = OpenDescriptors();
+  EXPECT_EQ(port.PortStatus(), 0x90);  // connects again
+  EXPECT_EQ(OpenDescriptors(), after_reading + 1);
+}
+
+// A printer whose queue of connections is full: a connection waits.
+class UnansweringPrinter {
+ public:
+  UnansweringPrinter() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd_, 0);
+    socklen_t size = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    // The one place in the queue is taken.
+    filler_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  }
+  ~UnansweringPrinter() {
+    close(filler_);
+    close(fd_);
+  }
+  UnansweringPrinter(const UnansweringPrinter&) = delete;
+  UnansweringPrinter& operator=(const UnansweringPrinter&) = delete;
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int filler_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+TEST(SocketPrinterPortTest, ConnectionThatIsNotAnsweredTimesOut) {
+  UnansweringPrinter printer;
+  SocketPrinterPort port(SocketTarget{"127.0.0.1", printer.port()}, kShortTimeOut);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(port.PortStatus(), kStatusTimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
+  EXPECT_EQ(port.PortReason(),
+            "socket://127.0.0.1:" + std::to_string(printer.port()) + ": no answer from the printer");
+}
+
+TEST(SocketPrinterPortTest, WatchEndsTheWaitForAConnectionAndForADrain) {
+  UnansweringPrinter unanswering;
+  SocketPrinterPort connecting(SocketTarget{"127.0.0.1", unanswering.port()}, 20s);
+  ExpectWatchEndsTheWait(connecting, [&] { return connecting.PortStatus(); });
+
+  LoopbackPrinter printer;  // takes the connection, reads nothing
+  ASSERT_TRUE(printer.listening());
+  SocketPrinterPort draining = PortOn(printer, 20s);
+  ASSERT_TRUE(PrintPatiently(draining, Stream(8000), 1));
+  ExpectWatchEndsTheWait(draining, [&] { return draining.PortDrain(); });
+}
+
+}  // namespace
+}  // namespace sw
