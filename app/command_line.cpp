@@ -206,7 +206,8 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
       if (value.empty()) return use.typed + " needs a TARGET";
       if (value != "-") {
         const PrinterTarget target = PrinterTargetFromEnvironment(value.c_str());
-        if (const auto* refused = std::get_if<RefusedTarget>(&target)) return use.typed + ": " + refused->reason;
+        if (const auto* refused = std::get_if<RefusedTarget>(&target))
+          return use.typed + ": " + refused->reason;
       }
       line.printer = value;
       return {};

@@ -26,7 +26,8 @@ namespace {
 // The printer a run prints on: the --printer value ("-" is standard
 // output), else the variable.
 std::unique_ptr<sw::PrinterPort> OpenPrinter(const char* target) {
-  if (target != nullptr && std::string_view(target) == "-") return sw::MakePrinterPort(sw::StandardOutputTarget{});
+  if (target != nullptr && std::string_view(target) == "-")
+    return sw::MakePrinterPort(sw::StandardOutputTarget{});
   return sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target));
 }
 
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
   const char* const target = command.printer ? command.printer->c_str() : std::getenv("STRIPEWRIGHT_PRINTER");
   // Only the command line can name standard output: the variable names files.
   const std::unique_ptr<sw::PrinterPort> port =
-      command.printer && *command.printer == "-" ? OpenPrinter("-")
-                                                  : sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target));
+      command.printer && *command.printer == "-"
+          ? OpenPrinter("-")
+          : sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target));
   return sw::RunCommand(command, *port, host);
 }

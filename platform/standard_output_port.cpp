@@ -65,7 +65,8 @@ std::size_t StandardOutputPort::Write(const std::uint8_t* bytes, std::size_t cou
     const int error = written < 0 ? errno : EAGAIN;
     if (error == EINTR) continue;
     if (error == EPIPE && held) held->Raised();
-    status = error == EPIPE ? Refused(kStatusIoError, kReaderGone) : Refused(kStatusIoError, ErrorWords(error));
+    status =
+        error == EPIPE ? Refused(kStatusIoError, kReaderGone) : Refused(kStatusIoError, ErrorWords(error));
     return 0;
   }
 }

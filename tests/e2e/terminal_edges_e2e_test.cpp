@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -110,6 +111,9 @@ struct Walk {
   WalkPrinter printer;
   std::vector<ScreenStep> steps;
 };
+
+// A case by its name, as its test is named.
+void PrintTo(const Walk& c, std::ostream* out) { *out << c.name; }
 
 const Walk kWalks[] = {
     {"MenuTestPatternAndEntryScreens",
@@ -291,6 +295,9 @@ struct RefusedTerminal {
   std::optional<std::string> term;
   const char* message;
 };
+
+// A case by its name, as its test is named.
+void PrintTo(const RefusedTerminal& c, std::ostream* out) { *out << c.name; }
 
 const RefusedTerminal kRefusedTerminals[] = {
     {"Dumb", "dumb", "the terminal type \"dumb\" cannot move the cursor or clear the screen"},

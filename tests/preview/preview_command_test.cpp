@@ -21,6 +21,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -215,6 +216,9 @@ struct UsageCase {
   std::vector<std::string> args;
   const char* complaint;
 };
+
+// A case by its name, as its test is named.
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
 
 class Usage : public testing::TestWithParam<UsageCase> {};
 

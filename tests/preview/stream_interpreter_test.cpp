@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,9 @@ struct MotionCase {
   int feed;  // in the head's steps: 1/216 inch for 9 pins, 1/180 for 24
   PinKind pins = kNine;
 };
+
+// A case by its name, as its test is named.
+void PrintTo(const MotionCase& c, std::ostream* out) { *out << c.name; }
 
 class Motion : public testing::TestWithParam<MotionCase> {};
 
@@ -119,6 +123,9 @@ struct RefusedCase {
   std::string_view message_part;
   PinKind pins = kNine;
 };
+
+// A case by its name, as its test is named.
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class Refused : public testing::TestWithParam<RefusedCase> {};
 
@@ -208,6 +215,9 @@ struct ModeCase {
   std::vector<Dot> dots;
   int text_at;
 };
+
+// A case by its name, as its test is named.
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 
 class TwentyFourPinGraphics : public testing::TestWithParam<ModeCase> {};
 
