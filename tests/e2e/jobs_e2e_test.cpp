@@ -5,6 +5,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -270,10 +273,17 @@ TEST_F(JobsE2eTest, PrinterThatStopsForTenSecondsLosesNothing) {
 
 // A network printer that drops the connection once in the middle of a job
 // and takes a new one: the job finishes, the program is not killed by
-// SIGPIPE, and what arrives on the new connection is the exact tail.
+// SIGPIPE, and what arrives over both connections is exactly the job, with
+// nothing doubled and nothing missing but what the printer's own stack had
+// taken and its reader never read (which no raw-TCP client can know; the
+// server counts it).
 TEST_F(JobsE2eTest, NetworkPrinterThatDropsTheConnectionOnce) {
   const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(listener, 0);
+  // A small window, so that the program still holds bytes of its own when
+  // the connection drops.
+  const int small = 4096;
+  setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -283,20 +293,34 @@ TEST_F(JobsE2eTest, NetworkPrinterThatDropsTheConnectionOnce) {
   getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
   const int port = ntohs(address.sin_port);
 
-  const std::string expected =
-      test::TypedJobBytes("NET", {"N1", "N2", "N3", "N4", "N5", "N6"}) + kSpacingReset;
+  std::vector<std::string> texts;
+  std::string typed;
+  for (int n = 1; n <= 24; ++n) {
+    texts.push_back("N" + std::to_string(n));
+    typed += texts.back() + "\r";
+  }
+  const std::string expected = test::TypedJobBytes("NET", texts) + kSpacingReset;
   std::string first, second;
+  int taken_unread = 0;
   std::thread server([&] {
     char buffer[256];
-    // First connection: read a third of the job, then drop it.
+    // First connection: read a third of the job, let the program fill the
+    // window, then drop it with what the stack took unread.
     int c = accept(listener, nullptr, nullptr);
     while (first.size() < expected.size() / 3) {
-      const ssize_t n = read(c, buffer, sizeof buffer);
+      const ssize_t n = read(c, buffer, std::min(sizeof buffer, expected.size() / 3 - first.size()));
       if (n <= 0) break;
       first.append(buffer, static_cast<std::size_t>(n));
     }
+    for (int before = -1; before != taken_unread;) {
+      before = taken_unread;
+      std::this_thread::sleep_for(300ms);
+      ioctl(c, FIONREAD, &taken_unread);
+    }
     close(c);
     // The next one gets the rest; the job ends with the menu's ESC "2".
+    pollfd incoming{listener, POLLIN, 0};
+    if (poll(&incoming, 1, 20000) != 1) return;
     c = accept(listener, nullptr, nullptr);
     timeval wait{20, 0};
     setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
@@ -310,14 +334,14 @@ TEST_F(JobsE2eTest, NetworkPrinterThatDropsTheConnectionOnce) {
 
   auto session = Start("socket://127.0.0.1:" + std::to_string(port));
   StartLabelJob(*session, '2', "NET");
-  session->Send("N1\rN2\rN3\rN4\rN5\rN6\rQUIT\r");
+  session->Send(typed + "QUIT\r");
   EndProgram(*session);
   server.join();
   close(listener);
   ASSERT_FALSE(second.empty());
-  EXPECT_EQ(first, expected.substr(0, first.size()));
-  ASSERT_LE(second.size(), expected.size());
-  EXPECT_EQ(second, expected.substr(expected.size() - second.size())) << "the tail after reconnecting";
+  EXPECT_GT(taken_unread, 0);
+  const std::string lost = expected.substr(first.size(), static_cast<std::size_t>(taken_unread));
+  EXPECT_TRUE(test::SameStream(expected, first + lost + second));
 }
 
 // Resizing many times while a job prints, down to 40x10 and back: the

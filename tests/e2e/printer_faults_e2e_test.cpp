@@ -1,0 +1,260 @@
+// Printers that misbehave, from end to end: the real binary against a FIFO
+// whose reader stops or leaves and a loopback printer that stops reading.
+// Esc at the off-line notice gives up at once, nothing counts as printed
+// that the printer did not take, the printer is free between jobs, and the
+// reason for a give-up is said when the program ends.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "fifo_printer.h"
+#include "label_streams.h"
+#include "menu_driver.h"
+#include "pty_session.h"
+#include "stream_description.h"
+
+namespace sw {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using test::PtySession;
+using test::VtermScreen;
+
+const std::string kSpacingReset = "\x1b\x32";
+
+std::vector<std::string> Numbers(int from, int to) {
+  std::vector<std::string> out;
+  for (int n = from; n <= to; ++n) out.push_back(std::to_string(n));
+  return out;
+}
+
+bool ShowsOffLine(const VtermScreen& s) { return s.Text(35, 20, 17) == "PRINTER OFF LINE!"; }
+
+class PrinterFaultsE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "stripewright-faults-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::unique_ptr<PtySession> Start(const std::string& printer) {
+    PtySession::Options options;
+    options.environment["STRIPEWRIGHT_PRINTER"] = printer;
+    auto session = std::make_unique<PtySession>(std::vector<std::string>{STRIPEWRIGHT_BINARY}, options);
+    EXPECT_TRUE(session->WaitFor(test::MenuShown)) << session->Dump();
+    return session;
+  }
+
+  fs::path dir_;
+};
+
+// However long the printer's attempt that is under way, an Esc typed while
+// the notice shows gives the printer up at once: the job stops and the menu
+// comes back.
+class EscAtTheNoticeTest : public PrinterFaultsE2eTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EscAtTheNoticeTest, GivesThePrinterUpAtOnce) {
+  test::FifoPrinter printer((dir_ / "printer").string());
+  const std::string job = test::SeriesJobBytes("SHELF", Numbers(1, 20));
+  printer.PauseAfter(job.size() / 4);
+  auto session = Start(printer.Path());
+  test::StartLabelJob(*session, '3', "SHELF");
+  session->Send("1\r20\r");
+  ASSERT_TRUE(session->WaitFor(ShowsOffLine, 15000ms)) << session->Dump();
+  std::this_thread::sleep_for(std::chrono::milliseconds(GetParam()));
+  const auto pressed = Clock::now();
+  session->Send("\x1b");
+  ASSERT_TRUE(session->WaitFor(test::MenuShown, 5000ms)) << session->Dump();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed);
+  // Within a moment: the wait under way gives way to the Esc (the bound is
+  // generous for a loaded machine; it took up to 12 s when Esc was heard
+  // only between attempts).
+  EXPECT_LT(took, 1000ms) << "Esc " << GetParam() << " ms after the notice took " << took.count() << " ms";
+  // No STOP NOW question reached the menu: it waits in its field, no error box.
+  EXPECT_FALSE(session->Inspect([](const VtermScreen& s) { return s.Contains("INVALID CHOICE"); }));
+  printer.GoOn();
+  test::EndProgram(*session);
+  // What arrived is the beginning of the job.
+  const std::string received = printer.Received();
+  EXPECT_TRUE(test::SameStream(job.substr(0, received.size()), received));
+}
+
+INSTANTIATE_TEST_SUITE_P(MillisecondsAfterTheNotice, EscAtTheNoticeTest,
+                         ::testing::Values(500, 1000, 2000, 3000, 6000));
+
+// A loopback printer that takes the connection and then never reads.
+class SilentPrinter {
+ public:
+  SilentPrinter() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // A small window, so that the program's own send queue fills soon.
+    const int small = 4096;
+    setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 4);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentPrinter() {
+    if (connection_ >= 0) close(connection_);
+    if (listener_ >= 0) close(listener_);
+  }
+  std::string Target() const { return "socket://127.0.0.1:" + std::to_string(port_); }
+  void Accept() { connection_ = accept(listener_, nullptr, nullptr); }
+  // What its network stack took (and acknowledged) without its reading it.
+  int Unread() const {
+    int unread = 0;
+    ioctl(connection_, FIONREAD, &unread);
+    return unread;
+  }
+  // Goes away without reading: the connection, with bytes unread, is reset,
+  // and no new one is taken.
+  void Close() {
+    close(connection_);
+    connection_ = -1;
+    close(listener_);
+    listener_ = -1;
+  }
+
+ private:
+  int listener_ = -1;
+  int connection_ = -1;
+  int port_ = 0;
+};
+
+// A label counts as printed only once the printer's network stack has
+// acknowledged every byte of it: of a printer that takes the connection,
+// never reads and goes away, at most what its stack took counts (no
+// raw-TCP client can know more), and the run does not end as a success.
+TEST_F(PrinterFaultsE2eTest, ALabelThePrinterDidNotTakeIsNotCountedPrinted) {
+  SilentPrinter printer;
+  int acknowledged = 0;
+  std::thread server([&] {
+    printer.Accept();
+    std::this_thread::sleep_for(1500ms);
+    acknowledged = printer.Unread();
+    printer.Close();
+  });
+  std::string list;
+  for (int n = 1; n <= 20; ++n) list += "A" + std::to_string(n) + "\n";
+  test::ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--wait", "4", "-p", printer.Target()},
+                           {.environment = {}, .input = list});
+  const auto status = child.Wait();
+  server.join();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(test::ExitStatus(*status), 1) << child.Errors();
+  const std::string errors = child.Errors();
+  EXPECT_NE(errors.find("stripewright: the printer is not ready: socket://127.0.0.1:"), std::string::npos)
+      << errors;
+  const std::size_t at = errors.find("printed ");
+  ASSERT_NE(at, std::string::npos) << errors;
+  const int printed = std::stoi(errors.substr(at + 8));
+  EXPECT_LE(test::TypedJobBytes("", {"A1"}).size() * static_cast<std::size_t>(printed),
+            static_cast<std::size_t>(acknowledged))
+      << errors;
+}
+
+TEST_F(PrinterFaultsE2eTest, BytesLeftInThePipeByAReaderThatLeftReachTheNextReader) {
+  const fs::path fifo = dir_ / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string expected = test::TypedJobBytes("", {"A1", "B2", "C3"}) + kSpacingReset;
+  std::string received;
+  std::thread readers([&] {
+    // The first reader takes a little, then leaves with the pipe full.
+    int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[1000];
+    const ssize_t first = read(fd, buffer, sizeof buffer);
+    if (first > 0) received.append(buffer, static_cast<std::size_t>(first));
+    std::this_thread::sleep_for(500ms);
+    close(fd);
+    // A new reader comes a little later and reads to the end.
+    std::this_thread::sleep_for(1500ms);
+    fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+      received.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+  });
+  test::ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--wait", "30", "-p", fifo.string()},
+                           {.environment = {}, .input = "A1\nB2\nC3\n"});
+  const auto status = child.Wait();
+  readers.join();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(test::ExitStatus(*status), 0) << child.Errors();
+  EXPECT_TRUE(test::SameStream(expected, received));
+}
+
+TEST_F(PrinterFaultsE2eTest, APrinterThatStopsPastTheWaitEndsTheRunOnWholeLabels) {
+  test::FifoPrinter printer((dir_ / "printer").string());
+  const std::string two = test::TypedJobBytes("", {"A", "B"});
+  printer.PauseAfter(two.size());
+  test::ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--wait", "2", "-p", printer.Path()},
+                           {.environment = {}, .input = "A\nB\nC\nD\nE\n"});
+  const auto status = child.Wait();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(test::ExitStatus(*status), 1);
+  const std::string errors = child.Errors();
+  EXPECT_NE(errors.find("stripewright: the printer is not ready"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("printed 2 of 5 labels; resume with --skip 2\n"), std::string::npos) << errors;
+  EXPECT_TRUE(test::SameStream(two, printer.Received()));
+}
+
+TEST_F(PrinterFaultsE2eTest, ThePrinterIsClosedBetweenJobs) {
+  const fs::path capture = dir_ / "labels.prn";
+  auto session = Start(capture.string());
+  test::StartLabelJob(*session, '2', "DOCK");
+  ASSERT_TRUE(session->WaitForText(22, 13, "ENTER BAR CODE TO PRINT:")) << session->Dump();
+  session->Send("A1\rQUIT\r");
+  ASSERT_TRUE(session->WaitFor(test::MenuShown, 10000ms)) << session->Dump();
+  ASSERT_TRUE(fs::exists(capture));
+  // Nothing the program holds open names the capture any more.
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(session->Pid()) + "/fd")) {
+    std::error_code error;
+    EXPECT_NE(fs::read_symlink(entry.path(), error), capture) << entry.path();
+  }
+  test::EndProgram(*session);
+}
+
+TEST_F(PrinterFaultsE2eTest, TheReasonOfAGiveUpIsSaidWhenTheProgramEnds) {
+  auto session = Start((dir_ / "no such folder" / "labels.prn").string());
+  test::PassLabelStockPrompt(*session, '1');
+  ASSERT_TRUE(session->WaitForText(30, 12, " ERROR - PRINTER OFF LINE  ")) << session->Dump();
+  // Why, under the box.
+  EXPECT_TRUE(session->WaitFor([](const VtermScreen& s) { return s.Contains("its folder does not exist"); }))
+      << session->Dump();
+  session->Send("\x1b");
+  ASSERT_TRUE(session->WaitForText(26, 24, "PRESS SPACE BAR TO CONTIUE")) << session->Dump();
+  session->Send(" ");
+  test::EndProgram(*session);
+  EXPECT_TRUE(session->WaitFor([](const VtermScreen& s) {
+    return s.Contains("stripewright: the printer was given up:") && s.Contains("its folder does not exist");
+  })) << session->Dump();
+}
+
+}  // namespace
+}  // namespace sw

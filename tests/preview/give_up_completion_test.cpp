@@ -1,0 +1,81 @@
+// A printer given up anywhere in a label, then ready again: the channel
+// finishes the command it was left inside before anything else, so the
+// next job's labels come out whole and scan. Read back with the preview's
+// interpreter, which refuses any stream a printer would misread.
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "jobs/job_output.h"
+#include "label/printer_kind.h"
+#include "label_streams.h"
+#include "preview/paper_renderer.h"
+#include "preview/stream_interpreter.h"
+#include "program_fixture.h"
+
+namespace sw::preview {
+namespace {
+
+constexpr std::uint8_t kOffLine = 0x01 | 0x10;
+
+struct Kind {
+  PrinterKind kind;
+  PinKind pins;
+  int inch;
+  std::size_t parse_every;   // offsets looked at
+  std::size_t decode_every;  // of those, the ones whose next job is scanned
+};
+
+std::string Decode(const Paper& paper, int top, int inch) {
+  const GreyImage image = RenderBand(paper, 300, top, inch);
+  const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
+  const ZXing::Result result =
+      ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::Code39));
+  return result.isValid() ? result.text() : "<none>";
+}
+
+TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobsLabelsScan) {
+  for (const Kind& k : {Kind{PrinterKind::kNinePin, PinKind::kNine, 216, 1, 97},
+                        Kind{PrinterKind::kTwentyFourPin, PinKind::kTwentyFour, 180, 11, 499}}) {
+    const std::size_t label_size = test::TypedJobBytes("", {"A1"}, k.kind).size();
+    for (std::size_t taken = 0; taken < label_size; taken += k.parse_every) {
+      SCOPED_TRACE(std::to_string(k.inch) + " to the inch, given up after " + std::to_string(taken) +
+                   " bytes");
+      test::ScriptedProgram sp;
+      sp.port.on_print = [&] {
+        if (sp.port.offered.size() == taken + 1) sp.port.print_status = kOffLine;
+      };
+      // Esc once the notice shows, while the next attempt waits.
+      sp.port.wait_steps = 1;
+      sp.port.on_wait = [&] {
+        if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
+      };
+      PrintTypedLabel(sp.printer, k.kind, "", "A1");
+      ASSERT_TRUE(sp.printer.PrinterAborted());
+      sp.port.print_status = 0x90;
+      sp.port.wait_steps = 0;
+      sp.printer.CheckPrinterReady(sp.screen);
+      const std::size_t next_job = sp.port.bytes.size();
+      PrintTypedLabel(sp.printer, k.kind, "", "B2");
+      EndLabelJob(sp.printer);
+
+      // The whole stream reads as a printer would take it.
+      const ParseResult whole = ParsePrinterStream(sp.port.bytes, k.pins);
+      ASSERT_FALSE(whole.error) << "byte " << whole.error->offset << ": " << whole.error->message;
+      if (taken % k.decode_every != 0) continue;
+      const std::vector<std::uint8_t> before(sp.port.bytes.begin(),
+                                             sp.port.bytes.begin() + static_cast<std::ptrdiff_t>(next_job));
+      const ParseResult first = ParsePrinterStream(before, k.pins);
+      ASSERT_FALSE(first.error);
+      EXPECT_EQ(Decode(whole.paper, first.paper.feed, k.inch), "B2");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sw::preview
