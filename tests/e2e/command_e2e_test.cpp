@@ -141,6 +141,13 @@ TEST_F(CommandE2eTest, ASeriesAndTestPatternsMatchWhatTheMenuPrints) {
   EXPECT_TRUE(test::SameStream(Read(dir_ / "menu-pattern.prn"), Read(dir_ / "pattern.prn")));
 }
 
+TEST_F(CommandE2eTest, StandardOutputHandsTheStreamOnToAnotherProgram) {
+  const Finished run = Run({"print", "--name", "DOCK", "-p", "-"}, "A1\nB2\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "printed 2 of 2 labels\n");
+  EXPECT_TRUE(test::SameStream(test::TypedJobBytes("DOCK", {"A1", "B2"}) + kSpacingReset, run.output));
+}
+
 TEST_F(CommandE2eTest, CopiesAndSkipResumeARun) {
   const Finished run =
       Run({"print", "--copies", "2", "--skip", "3", "-p", (dir_ / "labels.prn").string()}, "A\nB\nC\n");

@@ -7,6 +7,7 @@
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -17,12 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/command_run.h"
 #include "app/main_menu.h"
+#include "jobs/label_list.h"
 #include "label_streams.h"
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"
 #include "program_fixture.h"
 #include "screen_diff.h"
+#include "scripted_host.h"
 #include "stream_check.h"
 
 namespace sw {
@@ -233,6 +238,85 @@ TEST(Soak, RandomKeysThroughTheWholeProgram) {
   }
   std::printf("soak: %d streams\n", streams);
   EXPECT_GT(streams, 0);
+}
+
+// Random label lists through the command line: a list is either refused
+// with one line saying where, before anything is printed, or printed as
+// exactly its labels, whole, each scanning as its text, up to where a
+// printer that refuses now and then was given up.
+std::string RandomList(std::mt19937& random) {
+  static const std::string kPieces[] = {"A1",
+                                        "part-0042",
+                                        "BIN 7/C",
+                                        "$/+%",
+                                        "\r\n",
+                                        "\n",
+                                        "\n\n",
+                                        " ",
+                                        "x#y",
+                                        "\t",
+                                        "\xC3\xA9",
+                                        "\xFF",
+                                        std::string(29, 'Q'),
+                                        "Z",
+                                        "0123456789",
+                                        "-.",
+                                        "\xEF\xBB\xBF"};
+  std::string list;
+  const int pieces = static_cast<int>(random() % 12);
+  for (int i = 0; i < pieces; ++i) list += kPieces[random() % std::size(kPieces)];
+  return list;
+}
+
+TEST(Soak, RandomListsThroughTheCommandLine) {
+  const auto start = std::chrono::steady_clock::now();
+  LabelScanner scanner;
+  int lists = 0;
+  for (std::uint32_t seed = 1; std::chrono::steady_clock::now() - start < std::chrono::seconds(5); ++seed) {
+    SCOPED_TRACE("list seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::string list = RandomList(random);
+    ++lists;
+    const LabelListResult read = ReadLabelList(list, "soak.txt");
+    FlakyPort port(seed);
+    test::ScriptedHost host;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], list.data(), list.size()), static_cast<ssize_t>(list.size()));
+    close(fds[1]);
+    const CommandLine command = ParseCommandLine({"print", "--name", "SOAK", "--wait", "0"}, nullptr);
+    int status = -1;
+    try {
+      status = RunCommand(command, port, host, fds[0]);
+    } catch (const PrintBudgetUsed&) {
+    }
+    close(fds[0]);
+    if (!read.error.empty()) {
+      EXPECT_EQ(status, kExitUsage);
+      EXPECT_EQ(host.told, "stripewright: standard input" + read.error.substr(read.error.find(':')) + "\n");
+      EXPECT_TRUE(port.bytes.empty());
+      continue;
+    }
+    EXPECT_TRUE(status == 0 || status == kExitPrinterNotReady) << status;
+    const test::StreamCheck check = test::CheckSessionStream(port.bytes, {port.bytes.size()});
+    for (const std::string& problem : check.problems) ADD_FAILURE() << problem;
+    std::size_t whole = 0;
+    for (const test::StreamLabel& label : check.labels) {
+      if (!label.whole) continue;
+      ASSERT_LT(whole, read.texts.size());
+      EXPECT_EQ(label.text, read.texts[whole]);
+      EXPECT_EQ(label.name, "SOAK");
+      if (!label.text.empty() && label.text.find_first_not_of(' ') != std::string::npos) {
+        EXPECT_EQ(scanner.Scan(label.name, label.text), label.text);
+      }
+      ++whole;
+    }
+    if (status == 0) {
+      EXPECT_EQ(whole, read.texts.size());
+    }
+    if (HasFailure()) break;
+  }
+  std::printf("soak: %d lists\n", lists);
 }
 
 }  // namespace
