@@ -9,7 +9,8 @@
 namespace sw {
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
+// xterm's form for a key with modifiers: CSI 27 ; modifiers ; code ~.
+constexpr int kModifyOtherKeys = 27;
 constexpr std::size_t kMaxParams = 16;  // longer than any key sequence
 
 // Modifier bits as xterm numbers them (its parameter is 1 + these bits).
@@ -19,22 +20,23 @@ constexpr int kCtrl = 4;
 
 enum class EditKey { kUp, kDown, kLeft, kRight, kHome, kEnd, kIns, kDel, kPgUp, kPgDn };
 
-// Scan codes: plain, then with Ctrl (-1: the PC has no code the program knows).
+// Scan codes: plain, then with Ctrl (none: the PC has no code the program
+// knows), in the order of EditKey.
 struct EditScan {
-  int plain;
-  int ctrl;
+  ScanCode plain;
+  std::optional<ScanCode> ctrl;
 };
 constexpr std::array<EditScan, 10> kEditScans = {{
-    {72, -1},   // Up
-    {80, -1},   // Down
-    {75, 115},  // Left
-    {77, 116},  // Right
-    {71, 119},  // Home
-    {79, 117},  // End
-    {82, -1},   // Ins
-    {83, -1},   // Del
-    {73, 132},  // PgUp
-    {81, 118},  // PgDn
+    {ScanCode::kUp, std::nullopt},
+    {ScanCode::kDown, std::nullopt},
+    {ScanCode::kLeft, ScanCode::kCtrlLeft},
+    {ScanCode::kRight, ScanCode::kCtrlRight},
+    {ScanCode::kHome, ScanCode::kCtrlHome},
+    {ScanCode::kEnd, ScanCode::kCtrlEnd},
+    {ScanCode::kIns, std::nullopt},
+    {ScanCode::kDel, std::nullopt},
+    {ScanCode::kPgUp, ScanCode::kCtrlPgUp},
+    {ScanCode::kPgDn, ScanCode::kCtrlPgDn},
 }};
 
 // The modifier bits of an xterm modifier parameter (1 or absent: none).
@@ -44,27 +46,29 @@ int EditingKey(EditKey key, int modifiers) {
   modifiers &= ~kShift;
   const EditScan& scan = kEditScans[static_cast<std::size_t>(key)];
   if (modifiers == 0) return ExtendedKey(scan.plain);
-  if (modifiers == kCtrl && scan.ctrl >= 0) return ExtendedKey(scan.ctrl);
+  if (modifiers == kCtrl && scan.ctrl) return ExtendedKey(*scan.ctrl);
   return -1;
 }
 
-// F1..F12.
+// F1..F12: F1 to F10 and their Shift, Ctrl and Alt forms come in runs of
+// ten scan codes; F11 and F12 have codes of their own and no other forms.
 int FunctionKey(int number, int modifiers) {
+  const auto nth = [number](ScanCode first) { return ExtendedKey(ScanValue(first) + number - 1); };
   if (modifiers == 0) {
-    if (number <= 10) return ExtendedKey(58 + number);
-    return ExtendedKey(number == 11 ? 133 : 134);
+    if (number <= 10) return nth(ScanCode::kF1);
+    return ExtendedKey(number == 11 ? ScanCode::kF11 : ScanCode::kF12);
   }
   if (number > 10) return -1;
-  if (modifiers == kShift) return ExtendedKey(83 + number);
-  if (modifiers == kCtrl) return ExtendedKey(93 + number);
-  if (modifiers == kAlt) return ExtendedKey(103 + number);
+  if (modifiers == kShift) return nth(ScanCode::kShiftF1);
+  if (modifiers == kCtrl) return nth(ScanCode::kCtrlF1);
+  if (modifiers == kAlt) return nth(ScanCode::kAltF1);
   return -1;
 }
 
 // A plain byte as a key.
 int PlainKey(int byte) {
-  if (byte == 0) return ExtendedKey(3);  // Ctrl-@, as the PC reports it
-  if (byte == 127) return 8;             // the Backspace key of most terminals
+  if (byte == 0) return ExtendedKey(ScanCode::kCtrlAt);  // as the PC reports it
+  if (byte == kKeyCtrlBackspace) return kKeyBackspace;   // 127: the Backspace key of most terminals
   return byte;
 }
 
@@ -78,7 +82,7 @@ int CharacterKey(char32_t character) {
 int CharacterWithModifiers(int code, int modifiers) {
   if (code < 0 || code > 0x10FFFF) return -1;
   if (modifiers == kCtrl || modifiers == (kCtrl | kShift)) {
-    if (code == 127 || code == 8) return 127;  // Ctrl-Backspace
+    if (code == kKeyCtrlBackspace || code == kKeyBackspace) return kKeyCtrlBackspace;
     if ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z')) return code & 0x1F;
     return -1;
   }
@@ -180,7 +184,7 @@ void KeyDecoder::StartSequence(State state, bool alt) {
 }
 
 void KeyDecoder::Ground(std::uint8_t byte, std::vector<int>& keys) {
-  if (byte == kEsc) {
+  if (byte == kKeyEsc) {
     state_ = State::kEscape;
     return;
   }
@@ -235,7 +239,7 @@ void KeyDecoder::Feed(std::uint8_t byte, std::vector<int>& keys) {
         StartSequence(State::kCsi, false);
       } else if (byte == 'O') {
         StartSequence(State::kSs3, false);
-      } else if (byte == kEsc) {
+      } else if (byte == kKeyEsc) {
         state_ = State::kDoubleEscape;
       } else {
         state_ = State::kGround;  // Alt with a plain key: dropped
@@ -247,10 +251,10 @@ void KeyDecoder::Feed(std::uint8_t byte, std::vector<int>& keys) {
         StartSequence(State::kCsi, true);
       } else if (byte == 'O') {
         StartSequence(State::kSs3, true);
-      } else if (byte == kEsc) {
-        keys.push_back(27);  // Esc typed twice or more: each is a key
+      } else if (byte == kKeyEsc) {
+        keys.push_back(kKeyEsc);  // Esc typed twice or more: each is a key
       } else {
-        keys.push_back(27);
+        keys.push_back(kKeyEsc);
         state_ = State::kEscape;
         Feed(byte, keys);
       }
@@ -328,7 +332,7 @@ void KeyDecoder::FinishCsi(char final_byte, std::vector<int>& keys) {
     case 'R':
     case 'S': Emit(FunctionKey(final_byte - 'P' + 1, CursorFormModifiers(p) | alt), keys); return;
     case '~':
-      if (p.count == 3 && p[0] == 27) {
+      if (p.count == 3 && p[0] == kModifyOtherKeys) {
         Emit(CharacterWithModifiers(p[2], ModifierBits(p[1])), keys);
       } else if (p.count == 1 || p.count == 2) {
         Emit(TildeKey(p[0], ModifierBits(p[1]) | alt), keys);
@@ -388,10 +392,10 @@ void KeyDecoder::FinishSs3(char final_byte, std::vector<int>& keys) {
 }
 
 void KeyDecoder::Timeout(std::vector<int>& keys) {
-  if (state_ == State::kEscape) keys.push_back(27);
+  if (state_ == State::kEscape) keys.push_back(kKeyEsc);
   if (state_ == State::kDoubleEscape) {
-    keys.push_back(27);
-    keys.push_back(27);
+    keys.push_back(kKeyEsc);
+    keys.push_back(kKeyEsc);
   }
   state_ = State::kGround;
 }

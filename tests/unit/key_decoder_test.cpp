@@ -13,7 +13,11 @@
 namespace sw {
 namespace {
 
-constexpr int Ext(int scan) { return ExtendedKey(scan); }
+constexpr int Ext(ScanCode scan) { return ExtendedKey(scan); }
+// F1 to F10 with Shift, Ctrl or Alt: runs of ten scan codes.
+constexpr int ShiftF(int n) { return ExtendedKey(ScanValue(ScanCode::kShiftF1) + n - 1); }
+constexpr int CtrlF(int n) { return ExtendedKey(ScanValue(ScanCode::kCtrlF1) + n - 1); }
+constexpr int AltF(int n) { return ExtendedKey(ScanValue(ScanCode::kAltF1) + n - 1); }
 
 struct KeyCase {
   const char* name;
@@ -61,10 +65,10 @@ const KeyCase kPlainKeys[] = {
     {"CtrlA", "\x01", {1}},
     {"CtrlC", "\x03", {3}},
     {"CtrlQSZ", "\x11\x13\x1a", {17, 19, 26}},
-    {"CtrlAtIsExtendedThree", std::string(1, '\0'), {Ext(3)}},
+    {"CtrlAtIsExtendedThree", std::string(1, '\0'), {Ext(ScanCode::kCtrlAt)}},
     {"CsiUPlainLetter", "\x1b[97u", {'a'}},
     {"CsiUCtrlLetter", "\x1b[97;5u", {1}},
-    {"Burst", "ab\x1b[A\r", {'a', 'b', Ext(72), 13}},
+    {"Burst", "ab\x1b[A\r", {'a', 'b', Ext(ScanCode::kUp), 13}},
 };
 INSTANTIATE_TEST_SUITE_P(Plain, KeyDecoderTest, ::testing::ValuesIn(kPlainKeys), CaseName);
 
@@ -72,64 +76,64 @@ const KeyCase kEscapeKeys[] = {
     {"EscAlone", "\x1b", {27}},
     {"EscTwice", "\x1b\x1b", {27, 27}},
     {"EscThrice", "\x1b\x1b\x1b", {27, 27, 27}},
-    {"EscBeforeRxvtAltF1", "\x1b\x1b\x1b[11~", {27, Ext(104)}},
+    {"EscBeforeRxvtAltF1", "\x1b\x1b\x1b[11~", {27, AltF(1)}},
 };
 INSTANTIATE_TEST_SUITE_P(Escape, KeyDecoderTest, ::testing::ValuesIn(kEscapeKeys), CaseName);
 
 const KeyCase kCursorKeys[] = {
-    {"Up", "\x1b[A", {Ext(72)}},
-    {"Down", "\x1b[B", {Ext(80)}},
-    {"Right", "\x1b[C", {Ext(77)}},
-    {"Left", "\x1b[D", {Ext(75)}},
-    {"UpApplicationMode", "\x1bOA", {Ext(72)}},
-    {"Home", "\x1b[H", {Ext(71)}},
-    {"HomeApplicationMode", "\x1bOH", {Ext(71)}},
-    {"HomeLinux", "\x1b[1~", {Ext(71)}},
-    {"HomeRxvt", "\x1b[7~", {Ext(71)}},
-    {"End", "\x1b[F", {Ext(79)}},
-    {"EndLinux", "\x1b[4~", {Ext(79)}},
-    {"EndRxvt", "\x1b[8~", {Ext(79)}},
-    {"Ins", "\x1b[2~", {Ext(82)}},
-    {"Del", "\x1b[3~", {Ext(83)}},
-    {"PgUp", "\x1b[5~", {Ext(73)}},
-    {"PgDn", "\x1b[6~", {Ext(81)}},
-    {"CtrlLeft", "\x1b[1;5D", {Ext(115)}},
-    {"CtrlRight", "\x1b[1;5C", {Ext(116)}},
-    {"CtrlEnd", "\x1b[1;5F", {Ext(117)}},
-    {"CtrlPgDn", "\x1b[6;5~", {Ext(118)}},
-    {"CtrlHome", "\x1b[1;5H", {Ext(119)}},
-    {"CtrlPgUp", "\x1b[5;5~", {Ext(132)}},
-    {"CtrlLeftRxvt", "\x1bOd", {Ext(115)}},
-    {"CtrlHomeRxvt", "\x1b[7^", {Ext(119)}},
-    {"ShiftUpIsUp", "\x1b[1;2A", {Ext(72)}},
-    {"ShiftUpRxvtIsUp", "\x1b[a", {Ext(72)}},
-    {"ShiftDelIsDel", "\x1b[3;2~", {Ext(83)}},
+    {"Up", "\x1b[A", {Ext(ScanCode::kUp)}},
+    {"Down", "\x1b[B", {Ext(ScanCode::kDown)}},
+    {"Right", "\x1b[C", {Ext(ScanCode::kRight)}},
+    {"Left", "\x1b[D", {Ext(ScanCode::kLeft)}},
+    {"UpApplicationMode", "\x1bOA", {Ext(ScanCode::kUp)}},
+    {"Home", "\x1b[H", {Ext(ScanCode::kHome)}},
+    {"HomeApplicationMode", "\x1bOH", {Ext(ScanCode::kHome)}},
+    {"HomeLinux", "\x1b[1~", {Ext(ScanCode::kHome)}},
+    {"HomeRxvt", "\x1b[7~", {Ext(ScanCode::kHome)}},
+    {"End", "\x1b[F", {Ext(ScanCode::kEnd)}},
+    {"EndLinux", "\x1b[4~", {Ext(ScanCode::kEnd)}},
+    {"EndRxvt", "\x1b[8~", {Ext(ScanCode::kEnd)}},
+    {"Ins", "\x1b[2~", {Ext(ScanCode::kIns)}},
+    {"Del", "\x1b[3~", {Ext(ScanCode::kDel)}},
+    {"PgUp", "\x1b[5~", {Ext(ScanCode::kPgUp)}},
+    {"PgDn", "\x1b[6~", {Ext(ScanCode::kPgDn)}},
+    {"CtrlLeft", "\x1b[1;5D", {Ext(ScanCode::kCtrlLeft)}},
+    {"CtrlRight", "\x1b[1;5C", {Ext(ScanCode::kCtrlRight)}},
+    {"CtrlEnd", "\x1b[1;5F", {Ext(ScanCode::kCtrlEnd)}},
+    {"CtrlPgDn", "\x1b[6;5~", {Ext(ScanCode::kCtrlPgDn)}},
+    {"CtrlHome", "\x1b[1;5H", {Ext(ScanCode::kCtrlHome)}},
+    {"CtrlPgUp", "\x1b[5;5~", {Ext(ScanCode::kCtrlPgUp)}},
+    {"CtrlLeftRxvt", "\x1bOd", {Ext(ScanCode::kCtrlLeft)}},
+    {"CtrlHomeRxvt", "\x1b[7^", {Ext(ScanCode::kCtrlHome)}},
+    {"ShiftUpIsUp", "\x1b[1;2A", {Ext(ScanCode::kUp)}},
+    {"ShiftUpRxvtIsUp", "\x1b[a", {Ext(ScanCode::kUp)}},
+    {"ShiftDelIsDel", "\x1b[3;2~", {Ext(ScanCode::kDel)}},
 };
 INSTANTIATE_TEST_SUITE_P(Cursor, KeyDecoderTest, ::testing::ValuesIn(kCursorKeys), CaseName);
 
 const KeyCase kFunctionKeys[] = {
-    {"F1", "\x1bOP", {Ext(59)}},
-    {"F4", "\x1bOS", {Ext(62)}},
-    {"F1Linux", "\x1b[[A", {Ext(59)}},
-    {"F5Linux", "\x1b[[E", {Ext(63)}},
-    {"F1Rxvt", "\x1b[11~", {Ext(59)}},
-    {"F5", "\x1b[15~", {Ext(63)}},
-    {"F6", "\x1b[17~", {Ext(64)}},
-    {"F10", "\x1b[21~", {Ext(68)}},
-    {"F11", "\x1b[23~", {Ext(133)}},
-    {"F12", "\x1b[24~", {Ext(134)}},
-    {"ShiftF1", "\x1b[1;2P", {Ext(84)}},
-    {"ShiftF5", "\x1b[15;2~", {Ext(88)}},
-    {"ShiftF10", "\x1b[21;2~", {Ext(93)}},
-    {"ShiftF3Linux", "\x1b[25~", {Ext(86)}},
-    {"ShiftF10Linux", "\x1b[34~", {Ext(93)}},
-    {"CtrlF1", "\x1b[1;5P", {Ext(94)}},
-    {"CtrlF10", "\x1b[21;5~", {Ext(103)}},
-    {"CtrlF1Rxvt", "\x1b[11^", {Ext(94)}},
-    {"AltF1", "\x1b[1;3P", {Ext(104)}},
-    {"AltF10", "\x1b[21;3~", {Ext(113)}},
-    {"AltF1Rxvt", "\x1b\x1b[11~", {Ext(104)}},
-    {"CtrlF1OldXterm", "\x1bO5P", {Ext(94)}},
+    {"F1", "\x1bOP", {Ext(ScanCode::kF1)}},
+    {"F4", "\x1bOS", {Ext(ScanCode::kF4)}},
+    {"F1Linux", "\x1b[[A", {Ext(ScanCode::kF1)}},
+    {"F5Linux", "\x1b[[E", {Ext(ScanCode::kF5)}},
+    {"F1Rxvt", "\x1b[11~", {Ext(ScanCode::kF1)}},
+    {"F5", "\x1b[15~", {Ext(ScanCode::kF5)}},
+    {"F6", "\x1b[17~", {Ext(ScanCode::kF6)}},
+    {"F10", "\x1b[21~", {Ext(ScanCode::kF10)}},
+    {"F11", "\x1b[23~", {Ext(ScanCode::kF11)}},
+    {"F12", "\x1b[24~", {Ext(ScanCode::kF12)}},
+    {"ShiftF1", "\x1b[1;2P", {ShiftF(1)}},
+    {"ShiftF5", "\x1b[15;2~", {ShiftF(5)}},
+    {"ShiftF10", "\x1b[21;2~", {ShiftF(10)}},
+    {"ShiftF3Linux", "\x1b[25~", {ShiftF(3)}},
+    {"ShiftF10Linux", "\x1b[34~", {ShiftF(10)}},
+    {"CtrlF1", "\x1b[1;5P", {CtrlF(1)}},
+    {"CtrlF10", "\x1b[21;5~", {CtrlF(10)}},
+    {"CtrlF1Rxvt", "\x1b[11^", {CtrlF(1)}},
+    {"AltF1", "\x1b[1;3P", {AltF(1)}},
+    {"AltF10", "\x1b[21;3~", {AltF(10)}},
+    {"AltF1Rxvt", "\x1b\x1b[11~", {AltF(1)}},
+    {"CtrlF1OldXterm", "\x1bO5P", {CtrlF(1)}},
 };
 INSTANTIATE_TEST_SUITE_P(Function, KeyDecoderTest, ::testing::ValuesIn(kFunctionKeys), CaseName);
 
@@ -147,7 +151,7 @@ const KeyCase kDropped[] = {
     {"PasteMarker", "\x1b[200~", {}},
     {"TooLongSequence", "\x1b[11111111111111111111111111111111~x", {'x'}},
     {"CutOff", "\x1b[1;5", {}},
-    {"BrokenOffByNewSequence", "\x1b[1\x1b[A", {Ext(72)}},
+    {"BrokenOffByNewSequence", "\x1b[1\x1b[A", {Ext(ScanCode::kUp)}},
     {"ShiftTab", "\x1b[Z", {}},
 };
 INSTANTIATE_TEST_SUITE_P(Dropped, KeyDecoderTest, ::testing::ValuesIn(kDropped), CaseName);
@@ -181,7 +185,7 @@ const KeyCase kApplicationKeypad[] = {
     {"Signs", "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX", {'*', '+', ',', '-', '.', '/', '='}},
     {"Enter", "\x1bOM", {13}},
     {"ShiftEnter", "\x1bO2M", {13}},
-    {"PfKeysAreF1ToF4", "\x1bOP\x1bOS", {Ext(59), Ext(62)}},
+    {"PfKeysAreF1ToF4", "\x1bOP\x1bOS", {Ext(ScanCode::kF1), Ext(ScanCode::kF4)}},
     {"DigitThenLetter", "\x1bOq9", {'1', '9'}},
     {"CtrlDigitHasNoCode", "\x1bO5q", {}},
     {"CentreKeyHasNoCode", "\x1bOE", {}},
@@ -202,7 +206,7 @@ TEST(KeyDecoder, WaitsForTheEscapeDelayOnlyWhileASequenceIsOpen) {
   decoder.Feed('[', keys);
   decoder.Feed('B', keys);
   EXPECT_FALSE(decoder.Pending());
-  EXPECT_EQ(keys, std::vector<int>{Ext(80)});
+  EXPECT_EQ(keys, std::vector<int>{Ext(ScanCode::kDown)});
 
   keys.clear();
   decoder.Feed(0x1b, keys);
