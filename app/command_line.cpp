@@ -21,7 +21,7 @@ enum class Option { kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip,
 // Which commands take an option.
 enum CommandSet : unsigned { kForPrint = 1, kForSeries = 2, kForTestPattern = 4, kForAll = 7 };
 
-struct OptionSpec {
+struct OptionEntry {
   Option option;
   std::string_view long_name;  // without the "--"
   char short_name;             // 0: none
@@ -29,7 +29,7 @@ struct OptionSpec {
   unsigned commands;
 };
 
-constexpr std::array<OptionSpec, 10> kOptions{{
+constexpr std::array<OptionEntry, 10> kOptions{{
     {Option::kName, "name", 0, true, kForPrint | kForSeries},
     {Option::kCopies, "copies", 0, true, kForPrint},
     {Option::kPasses, "passes", 0, true, kForTestPattern},
@@ -42,21 +42,21 @@ constexpr std::array<OptionSpec, 10> kOptions{{
     {Option::kVersion, "version", 0, false, kForAll},
 }};
 
-struct CommandSpec {
+struct CommandEntry {
   Command command;
   std::string_view word;
   CommandSet set;
 };
 
-constexpr std::array<CommandSpec, 3> kCommands{{
+constexpr std::array<CommandEntry, 3> kCommands{{
     {Command::kPrint, "print", kForPrint},
     {Command::kSeries, "series", kForSeries},
     {Command::kTestPattern, "test-pattern", kForTestPattern},
 }};
 
-// An option as it was met: its spec, how it was typed, its value.
+// An option as it was met: its entry in the table, how it was typed, its value.
 struct OptionUse {
-  const OptionSpec* spec;
+  const OptionEntry* entry;
   std::string typed;
   std::string value;
 };
@@ -146,16 +146,16 @@ bool LooksLikeOption(std::string_view argument) {
   return !((second >= '0' && second <= '9') || second == '.');
 }
 
-const OptionSpec* FindLong(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.long_name == name) return &spec;
+const OptionEntry* FindLong(std::string_view name) {
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.long_name == name) return &entry;
   }
   return nullptr;
 }
 
-const OptionSpec* FindShort(char name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.short_name != 0 && spec.short_name == name) return &spec;
+const OptionEntry* FindShort(char name) {
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.short_name != 0 && entry.short_name == name) return &entry;
   }
   return nullptr;
 }
@@ -190,7 +190,7 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     into = *n;
     return {};
   };
-  switch (use.spec->option) {
+  switch (use.entry->option) {
     case Option::kName: {
       const std::string fault = CheckLabelName(value);
       if (!fault.empty()) return use.typed + ": " + fault;
@@ -274,16 +274,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
     if (argument.starts_with("--")) {
       const std::size_t equals = argument.find('=');
       use.typed = argument.substr(0, equals);
-      use.spec = FindLong(std::string_view(use.typed).substr(2));
+      use.entry = FindLong(std::string_view(use.typed).substr(2));
       if (equals != std::string::npos) attached = argument.substr(equals + 1);
     } else {
       use.typed = argument.substr(0, 2);
-      use.spec = FindShort(argument[1]);
+      use.entry = FindShort(argument[1]);
       if (argument.size() > 2) attached = argument.substr(2);
     }
-    if (use.spec == nullptr) return UsageError("unknown option " + Quoted(use.typed));
-    if (!use.spec->takes_value && attached) return UsageError(use.typed + " takes no value");
-    if (use.spec->takes_value) {
+    if (use.entry == nullptr) return UsageError("unknown option " + Quoted(use.typed));
+    if (!use.entry->takes_value && attached) return UsageError(use.typed + " takes no value");
+    if (use.entry->takes_value) {
       if (attached) {
         use.value = *attached;
       } else if (i + 1 < arguments.size()) {
@@ -292,17 +292,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
         return UsageError(use.typed + " needs a value");
       }
     }
-    if (use.spec->option == Option::kHelp) return Text(Command::kHelp, HelpText());
-    if (use.spec->option == Option::kVersion) {
+    if (use.entry->option == Option::kHelp) return Text(Command::kHelp, HelpText());
+    if (use.entry->option == Option::kVersion) {
       return Text(Command::kVersion, std::string(kProgram) + " " STRIPEWRIGHT_VERSION "\n");
     }
     uses.push_back(std::move(use));
   }
 
   if (words.empty()) return UsageError("a command is needed: print, series or test-pattern");
-  const CommandSpec* command = nullptr;
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.word == words[0]) command = &spec;
+  const CommandEntry* command = nullptr;
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.word == words[0]) command = &entry;
   }
   if (command == nullptr) {
     return UsageError("unknown command " + Quoted(words[0]) +
@@ -313,12 +313,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
   line.command = command->command;
   bool pins_given = false;
   for (const OptionUse& use : uses) {
-    if ((use.spec->commands & command->set) == 0) {
+    if ((use.entry->commands & command->set) == 0) {
       return UsageError(std::string(command->word) + " takes no " + use.typed + " option");
     }
     const std::string fault = TakeOption(use, line);
     if (!fault.empty()) return UsageError(fault);
-    pins_given = pins_given || use.spec->option == Option::kPins;
+    pins_given = pins_given || use.entry->option == Option::kPins;
   }
   const std::string fault = TakeArguments(command->word, words, line);
   if (!fault.empty()) return UsageError(fault);
