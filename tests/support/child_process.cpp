@@ -12,12 +12,8 @@ namespace sw::test {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& options) {
   const std::vector<std::string> environment = EnvironmentWith(options.environment);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  std::vector<char*> env;
-  for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
-  env.push_back(nullptr);
+  std::vector<char*> args = ExecArray(argv);
+  std::vector<char*> env = ExecArray(environment);
 
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};

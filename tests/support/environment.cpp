@@ -17,4 +17,11 @@ std::vector<std::string> EnvironmentWith(const EnvironmentChanges& changes) {
   return out;
 }
 
+std::vector<char*> ExecArray(const std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (const std::string& text : strings) out.push_back(const_cast<char*>(text.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
 }  // namespace sw::test

@@ -13,4 +13,8 @@ namespace sw::test {
 using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 std::vector<std::string> EnvironmentWith(const EnvironmentChanges& changes);
 
+// What execve takes: pointers to the strings (which must outlive them),
+// then a null.
+std::vector<char*> ExecArray(const std::vector<std::string>& strings);
+
 }  // namespace sw::test

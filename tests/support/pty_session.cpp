@@ -203,12 +203,8 @@ termios PtyTerminal::Modes() const {
 
 PtySession::Spawned PtySession::Spawn(const std::vector<std::string>& argv, const Options& options) {
   const std::vector<std::string> environment = Environment(options);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  std::vector<char*> env;
-  for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
-  env.push_back(nullptr);
+  std::vector<char*> args = ExecArray(argv);
+  std::vector<char*> env = ExecArray(environment);
 
   Spawned spawned{-1, -1, FreshModes()};
   winsize size = SizeOf(options.rows, options.columns);
