@@ -16,6 +16,8 @@ template <class... Makers>
 struct Overloaded : Makers... {
   using Makers::operator()...;
 };
+template <class... Makers>
+Overloaded(Makers...) -> Overloaded<Makers...>;
 
 }  // namespace
 
