@@ -31,11 +31,8 @@ void OffLineNotice::PrinterRefused(std::string_view reason, bool first) {
     given_up_ = false;
   }
   if (!reason.empty()) {
-    // Centred, clipped to the row, in light red on black.
-    const std::string_view shown = reason.substr(0, kScreenColumns - 2);
-    std::string row(kScreenColumns, ' ');
-    row.replace((kScreenColumns - shown.size()) / 2, shown.size(), shown);
-    WriteDirect(console, 0, kReasonRow - 1, 0x0C, row);
+    // Centred on the whole row, in light red on black.
+    WriteCentredBar(console, kReasonRow, reason, 0x0C, kScreenColumns);
     reason_shown_ = true;
   }
   console.MoveCursor(kNoticeColumn, kNoticeRow);
@@ -48,7 +45,7 @@ void OffLineNotice::PrinterRefused(std::string_view reason, bool first) {
 void OffLineNotice::PrinterTook() {
   Console& console = screen_.console;
   if (reason_shown_) {
-    WriteDirect(console, 0, kReasonRow - 1, 0x07, std::string(kScreenColumns, ' '));
+    WriteCentredBar(console, kReasonRow, {}, 0x07, kScreenColumns);
     reason_shown_ = false;
   }
   console.MoveCursor(kNoticeColumn, kNoticeRow);

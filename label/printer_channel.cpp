@@ -18,16 +18,11 @@ constexpr int kStatusRow = 24;  // 1-based
 
 bool Refused(std::uint8_t status) { return (status & kStatusFaultMask) != 0; }
 
-// "REASON" centred in a bar on row 24, in the status bar's colours, at
-// least as wide as the status bar and clipped at the screen's edges.
+// A text centred in a bar on row 24, in the status bar's colours, at least
+// as wide as the status bar.
 void ShowOnStatusRow(const Screen& screen, std::string_view text) {
-  const std::size_t width = std::min<std::size_t>(std::max<std::size_t>(56, text.size() + 2), kScreenColumns);
-  const int left = static_cast<int>((kScreenColumns - width) / 2);
-  std::string bar(width, ' ');
-  const std::string_view shown = text.substr(0, width);
-  bar.replace((width - shown.size()) / 2, shown.size(), shown);
-  const std::uint8_t attr = screen.ColourDisplay ? 0x4F : 0x70;
-  WriteDirect(screen.console, left, kStatusRow - 1, attr, bar);
+  constexpr std::size_t kStatusBarWidth = 56;
+  WriteCentredBar(screen.console, kStatusRow, text, screen.ColourDisplay ? 0x4F : 0x70, kStatusBarWidth);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/screen_primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -61,6 +62,15 @@ void WriteDirect(Console& console, int column, int row, std::uint8_t attr, std::
     ++cell;
   }
   console.Touch();
+}
+
+void WriteCentredBar(Console& console, int row, std::string_view text, std::uint8_t attr, std::size_t width) {
+  const std::size_t columns = kScreenColumns;
+  width = std::min(std::max(width, text.size() + 2), columns);
+  const std::string_view shown = text.substr(0, width);
+  std::string bar(width, ' ');
+  bar.replace((width - shown.size()) / 2, shown.size(), shown);
+  WriteDirect(console, static_cast<int>((columns - width) / 2), row - 1, attr, bar);
 }
 
 void WriteAt(Console& console, std::string_view text, int column, int row) {

@@ -16,6 +16,11 @@ void DetectVideo(Screen& screen);
 // Writes text as cells from (column, row), 0-based; what would pass column
 // 79 is cut off, never wrapped to the next row.
 void WriteDirect(Console& console, int column, int row, std::uint8_t attr, std::string_view text);
+// A bar across row `row` (1-based, on the whole screen, ignoring the
+// window) at least `width` cells wide and a cell wider than `text` on each
+// side, centred on the screen, with `text` centred in it, all in `attr`;
+// cut off at the screen's edges. Nothing else of the row changes.
+void WriteCentredBar(Console& console, int row, std::string_view text, std::uint8_t attr, std::size_t width);
 // Moves the cursor and writes text through the console, cut off at the
 // window's right edge, never wrapped.
 void WriteAt(Console& console, std::string_view text, int column, int row);
