@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "",
                         {"the port must be a number from 1 to 65535"}},
         UnreachableCase{
-            "unknown scheme", "sockt://printer", "", {"unknown scheme sockt:// (known: socket://)"}}));
+            "unknown scheme", "sockt://printer", "", {"unknown scheme (known: socket, cups, ipp, ipps, serial)"}}));
 
 }  // namespace
 }  // namespace sw
