@@ -112,13 +112,13 @@ void SpoolerPrinterPort::PortClose() {
     if (closed == 0 && job_id_ != 0) closed = CloseJob(wait);
     if (job_id_ != 0) {
       const std::string job = "job " + JobName();
+      // One screen line: the job's name holds the queue's.
       if (closed != 0) {
-        summary_ = job + " on " + Where() + " not closed (" + words_ + "); to remove it: " + CancelCommand();
+        summary_ = job + " not closed (" + words_ + "); " + CancelCommand() + " removes it";
       } else if (whole) {
         summary_ = job + " queued on " + Where();
       } else {
-        summary_ =
-            job + " on " + Where() + " holds the labels printed so far; to remove it: " + CancelCommand();
+        summary_ = job + " holds the labels printed so far; " + CancelCommand() + " removes it";
       }
     }
   }

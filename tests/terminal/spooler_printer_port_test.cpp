@@ -184,8 +184,7 @@ TEST_F(SpoolerPortTest, AJobClosedWithALabelLeftUnfinishedHoldsTheLabelsBeforeIt
   port->PortClose();
   const std::string summary = port->PortJobSummary();
   const std::string job = "labels-" + std::to_string(JobIdIn(summary));
-  EXPECT_EQ(summary,
-            "job " + job + " on labels holds the labels printed so far; to remove it: cancel " + job);
+  EXPECT_EQ(summary, "job " + job + " holds the labels printed so far; cancel " + job + " removes it");
   // They print when the printer is back.
   ASSERT_TRUE(scheduler_->Tool({"cupsenable", "labels"}));
   EXPECT_EQ(NewJobs(1), std::vector<std::string>{"whole\r\n"});

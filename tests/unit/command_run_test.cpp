@@ -246,8 +246,7 @@ TEST(CommandRun, APrinterGivenUpIsClosedAndTheSummarySaysWhatTheJobHolds) {
   run.port.on_print = [&] {
     if (run.port.offered.size() == two_labels.size() + 100) run.port.print_status = kOffLine;
   };
-  run.port.job_summary =
-      "job labels-7 on labels holds the labels printed so far; to remove it: cancel labels-7";
+  run.port.job_summary = "job labels-7 holds the labels printed so far; cancel labels-7 removes it";
   EXPECT_EQ(run.Go(), kExitPrinterNotReady);
   EXPECT_EQ(run.port.closes, 1);
   EXPECT_TRUE(

@@ -334,7 +334,7 @@ TEST_F(ChannelTest, TheJobTitleReachesThePortAndWhereTheJobWentIsTakenOnce) {
 
 TEST_F(ChannelTest, EscAtTheReadinessCheckClosesThePortAndKeepsWhatItSaid) {
   port.status = kOffLine;
-  port.job_summary = "job labels-7 on labels holds the labels printed so far; to remove it: cancel labels-7";
+  port.job_summary = "job labels-7 holds the labels printed so far; cancel labels-7 removes it";
   backend.Type({kKeyEsc});
   printer.CheckPrinterReady(screen);
   EXPECT_EQ(port.closes, 1);
