@@ -161,7 +161,11 @@ IppLink::Outcome IppLink::Exchange(ipp_t& request, const std::string& resource,
                                    std::span<const std::uint8_t> document, PortWait& wait, IppMessage& answer,
                                    std::string& fault) {
   if (http_ == nullptr) return Broken(Outcome::kNotDone, kConnectionLost, fault);
-  if (awaiting_) return Outcome::kAwaited;
+  // Never two requests at once: the earlier one's answer comes first.
+  if (awaiting_) {
+    fault = kSchedulerNotAnswering;
+    return Outcome::kNotDone;
+  }
   const IppLinkWaitScope scope(wait_, wait);
   {
     const BrokenPipeHeld held;

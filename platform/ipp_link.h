@@ -59,7 +59,7 @@ class IppLink {
   };
   // Sends `request` to `resource` on the open connection, `document` after
   // it, and waits for the answer. With an answer still awaited, nothing is
-  // sent: AwaitAnswer first.
+  // sent (kNotDone): AwaitAnswer first.
   Outcome Exchange(ipp_t& request, const std::string& resource, std::span<const std::uint8_t> document,
                    PortWait& wait, IppMessage& answer, std::string& fault);
   bool Awaiting() const { return awaiting_; }

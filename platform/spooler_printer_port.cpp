@@ -1,6 +1,8 @@
 #include "platform/spooler_printer_port.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "platform/port_reason.h"
 #include "platform/user_default_queue.h"
@@ -127,6 +129,7 @@ void SpoolerPrinterPort::PortClose() {
 
 void SpoolerPrinterPort::EndJob() {
   label_.clear();
+  sent_ = 0;
   job_id_ = 0;
   documents_ = 0;
   label_unknown_ = false;
@@ -188,10 +191,10 @@ std::uint8_t SpoolerPrinterPort::TakeAnswer(Asked what, ipp_t& answer) {
     case Asked::kState: {
       if (Failed(answer)) return Refused(kStatusIoError, QueueRefusal(answer));
       QueueState state;
-      state.accepting =
-          ippGetBoolean(ippFindAttribute(&answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN), 0);
-      if (ippFindAttribute(&answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN) == nullptr)
-        state.accepting = true;
+      // A printer that does not say accepts jobs.
+      ipp_attribute_t* const accepting =
+          ippFindAttribute(&answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+      state.accepting = accepting == nullptr || ippGetBoolean(accepting, 0) != 0;
       state.state = ippGetInteger(ippFindAttribute(&answer, "printer-state", IPP_TAG_ENUM), 0);
       ipp_attribute_t* const reasons = ippFindAttribute(&answer, "printer-state-reasons", IPP_TAG_KEYWORD);
       for (int i = 0; i < ippGetCount(reasons); ++i) {
@@ -213,18 +216,14 @@ std::uint8_t SpoolerPrinterPort::TakeAnswer(Asked what, ipp_t& answer) {
     }
     case Asked::kLabel:
       if (Failed(answer)) return Refused(kStatusIoError, "job " + JobName() + ": " + StatusMessage(answer));
-      ++documents_;
-      label_.clear();
+      LabelArrived();
       return 0;
     case Asked::kLabelCount: {
       if (Failed(answer)) return Refused(kStatusIoError, "job " + JobName() + ": " + StatusMessage(answer));
       const int held = ippGetInteger(ippFindAttribute(&answer, "number-of-documents", IPP_TAG_INTEGER), 0);
       label_unknown_ = false;
       // The label reached the job before the connection broke.
-      if (held > documents_) {
-        documents_ = held;
-        label_.clear();
-      }
+      if (held > documents_) LabelArrived();
       return 0;
     }
     case Asked::kCloseJob:
@@ -276,7 +275,14 @@ std::uint8_t SpoolerPrinterPort::CreateJob(PortWait& wait) {
   return Ask(wait, Asked::kCreateJob, request);
 }
 
+void SpoolerPrinterPort::LabelArrived() {
+  ++documents_;
+  label_.erase(label_.begin(), label_.begin() + static_cast<std::ptrdiff_t>(std::min(sent_, label_.size())));
+  sent_ = 0;
+}
+
 std::uint8_t SpoolerPrinterPort::SendLabel(PortWait& wait) {
+  sent_ = label_.size();
   ipp_t* const request = JobRequest(IPP_OP_SEND_DOCUMENT);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, kRawFormat);
   ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 0);

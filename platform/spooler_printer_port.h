@@ -24,6 +24,7 @@
 //   remove the job.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -76,6 +77,8 @@ class SpoolerPrinterPort : public PrinterPort {
   std::uint8_t SendLabel(PortWait& wait);
   std::uint8_t CountLabels(PortWait& wait);
   std::uint8_t CloseJob(PortWait& wait);
+  // The job holds the label sent last: it is no longer the port's to keep.
+  void LabelArrived();
   // A request to the queue with the attributes every request carries.
   ipp_t* QueueRequest(ipp_op_t operation) const;
   ipp_t* JobRequest(ipp_op_t operation) const;
@@ -102,6 +105,7 @@ class SpoolerPrinterPort : public PrinterPort {
 
   Asked awaited_ = Asked::kNothing;
   std::vector<std::uint8_t> label_;  // the label being printed
+  std::size_t sent_ = 0;             // how much of it the last Send-Document carried
   int job_id_ = 0;
   int documents_ = 0;           // labels the job holds
   bool label_unknown_ = false;  // the connection broke before the label's answer came

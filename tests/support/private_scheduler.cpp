@@ -107,7 +107,7 @@ PrivateScheduler::PrivateScheduler() {
   // The backends run as lp under a root scheduler: they must reach the
   // folder (the scheduler sets the folders inside it up itself).
   chmod(folder_.c_str(), 0755);
-  for (const char* sub : {"conf", "spool", "spool/tmp", "cache", "state", "log"}) {
+  for (const char* sub : {"conf", "conf/ssl", "spool", "spool/tmp", "cache", "state", "log"}) {
     fs::create_directories(folder_ / sub);
     chmod((folder_ / sub).c_str(), 0755);
   }
@@ -125,6 +125,7 @@ PrivateScheduler::PrivateScheduler() {
         << "CacheDir " << f << "/cache\nStateDir " << f << "/state\n"
         << "ErrorLog " << f << "/log/error_log\nAccessLog " << f << "/log/access_log\n"
         << "PageLog " << f << "/log/page_log\nPrintcap " << f << "/state/printcap\n"
+        << "ServerKeychain " << f << "/conf/ssl\n"
         << "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n";
   if (root) {
     files << "User lp\nGroup lp\nSystemGroup root\n";

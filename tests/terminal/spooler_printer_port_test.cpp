@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -206,15 +207,45 @@ TEST_F(SpoolerPortTest, TwoPortsOnOneQueueGiveTwoWholeJobs) {
   EXPECT_TRUE(summary.ends_with(" queued on labels at " + scheduler_->Server())) << summary;
 }
 
+TEST_F(SpoolerPortTest, AnEncryptedQueueTakesItsJobsAsAnyOther) {
+  const std::string uri = "ipps://" + scheduler_->Server() + "/printers/labels";
+  const auto port = PortOn(uri, 10s);
+  ASSERT_EQ(PrintLabel(*port, "encrypted\r\n"), 0x90) << port->PortReason();
+  port->PortClose();
+  EXPECT_EQ(NewJobs(1), std::vector<std::string>{"encrypted\r\n"});
+}
+
+// Sets an environment variable for the life of one test.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 TEST_F(SpoolerPortTest, TheDefaultQueueIsTheUsersOrElseTheSchedulers) {
   TempFolder home;
-  setenv("HOME", home.path().c_str(), 1);
-  setenv("CUPS_SERVERROOT", home.path().c_str(), 1);
+  // No lpoptions of the machine's or the user's are read.
+  const ScopedVariable home_variable("HOME", home.path().string());
+  const ScopedVariable server_root("CUPS_SERVERROOT", home.path().string());
   {
-    setenv("LPDEST", "labels", 1);
+    const ScopedVariable lpdest("LPDEST", "labels");
     const auto port = PortOn("cups:");
     EXPECT_EQ(port->PortStatus(), 0x90) << port->PortReason();
-    unsetenv("LPDEST");
   }
   {
     const auto port = PortOn("cups:");
