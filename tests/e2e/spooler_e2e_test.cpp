@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "child_process.h"
-#include "job_listener.h"
 #include "label_streams.h"
 #include "menu_driver.h"
+#include "private_queue.h"
 #include "private_scheduler.h"
 #include "pty_session.h"
 #include "stream_description.h"
@@ -31,7 +31,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::ChildProcess;
 using test::EndProgram;
-using test::JobListener;
 using test::MenuShown;
 using test::PassLabelStockPrompt;
 using test::PrivateScheduler;
@@ -40,18 +39,6 @@ using test::StartLabelJob;
 using test::VtermScreen;
 
 const std::string kSpacingReset = "\x1b\x32";
-
-std::string TestPatternPass() {
-  std::string pass;
-  for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
-  return pass + "\r\n";
-}
-
-std::vector<std::string> Numbers(int from, int to) {
-  std::vector<std::string> out;
-  for (int n = from; n <= to; ++n) out.push_back(std::to_string(n));
-  return out;
-}
 
 // "job labels-7 ...": where the menu says it.
 bool SaysJobOnRow22(const VtermScreen& screen, const std::string& words) {
@@ -62,30 +49,21 @@ bool SaysJobOnRow22(const VtermScreen& screen, const std::string& words) {
 // listener; every test starts with the queue enabled and accepting.
 class SpoolerE2eTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    scheduler_ = new PrivateScheduler;
-    listener_ = new JobListener;
-    if (scheduler_->failure().empty()) scheduler_->AddRawQueue("labels", listener_->DeviceUri());
-  }
-  static void TearDownTestSuite() {
-    delete scheduler_;
-    delete listener_;
-  }
+  static void SetUpTestSuite() { queue_ = new test::PrivateQueue; }
+  static void TearDownTestSuite() { delete queue_; }
   void SetUp() override {
-    ASSERT_EQ(scheduler_->failure(), "");
-    ASSERT_TRUE(scheduler_->Tool({"cupsenable", "labels"}));
-    ASSERT_TRUE(scheduler_->Tool({"cupsaccept", "labels"}));
+    ASSERT_EQ(queue_->failure(), "");
+    ASSERT_TRUE(queue_->Ready());
     std::string pattern = (fs::temp_directory_path() / "stripewright-spooler-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     home_ = pattern;
-    jobs_before_ = listener_->Jobs().size();
   }
   void TearDown() override { fs::remove_all(home_); }
 
   // The scheduler the user's configuration names is the test's; nothing
   // else of the machine's printing setup is read.
   test::EnvironmentChanges Environment() const {
-    return {{"CUPS_SERVER", scheduler_->Server()},
+    return {{"CUPS_SERVER", scheduler_.Server()},
             {"STRIPEWRIGHT_PRINTER", "cups:labels"},
             {"HOME", home_.string()},
             {"CUPS_SERVERROOT", home_.string()},
@@ -109,21 +87,14 @@ class SpoolerE2eTest : public ::testing::Test {
     options.input = list;
     return std::make_unique<ChildProcess>(argv, options);
   }
-  // The jobs that arrived since the test began, once `count` have.
-  std::vector<std::string> NewJobs(std::size_t count) {
-    EXPECT_TRUE(listener_->WaitForJobs(jobs_before_ + count, 30s)) << "no job arrived";
-    const std::vector<std::string> all = listener_->Jobs();
-    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(jobs_before_, all.size())), all.end()};
-  }
+  std::vector<std::string> NewJobs(std::size_t count) { return queue_->NewJobs(count); }
 
-  static PrivateScheduler* scheduler_;
-  static JobListener* listener_;
+  static test::PrivateQueue* queue_;
+  PrivateScheduler& scheduler_ = queue_->scheduler;
   fs::path home_;
-  std::size_t jobs_before_ = 0;
 };
 
-PrivateScheduler* SpoolerE2eTest::scheduler_ = nullptr;
-JobListener* SpoolerE2eTest::listener_ = nullptr;
+test::PrivateQueue* SpoolerE2eTest::queue_ = nullptr;
 
 TEST_F(SpoolerE2eTest, TheMenusLabelJobsArriveByteForByteAndTheMenuSaysWhereTheyWent) {
   auto session = StartMenu();
@@ -147,7 +118,8 @@ TEST_F(SpoolerE2eTest, TheMenusLabelJobsArriveByteForByteAndTheMenuSaysWhereThey
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_TRUE(test::SameStream(
       jobs[0], test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}) + kSpacingReset));
-  EXPECT_TRUE(test::SameStream(jobs[1], test::SeriesJobBytes("BIN", Numbers(98, 102)) + kSpacingReset));
+  EXPECT_TRUE(
+      test::SameStream(jobs[1], test::SeriesJobBytes("BIN", test::NumberTexts(98, 102)) + kSpacingReset));
 }
 
 TEST_F(SpoolerE2eTest, TheCommandLinesJobsArriveByteForByteAndItsSummaryNamesTheJob) {
@@ -165,19 +137,20 @@ TEST_F(SpoolerE2eTest, TheCommandLinesJobsArriveByteForByteAndItsSummaryNamesThe
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_TRUE(test::SameStream(
       jobs[0], test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}) + kSpacingReset));
-  EXPECT_TRUE(test::SameStream(jobs[1], test::SeriesJobBytes("BIN", Numbers(7, 10)) + kSpacingReset));
+  EXPECT_TRUE(
+      test::SameStream(jobs[1], test::SeriesJobBytes("BIN", test::NumberTexts(7, 10)) + kSpacingReset));
 }
 
 // Two desks at once: each run is one whole job, one after the other.
 TEST_F(SpoolerE2eTest, TwoProgramsPrintingToOneQueueAtOnceGiveTwoWholeJobs) {
   std::string list;
-  for (const std::string& n : Numbers(1, 40)) list += "PART-" + n + "\n";
+  for (const std::string& n : test::NumberTexts(1, 40)) list += "PART-" + n + "\n";
   auto left = StartCommand({"print", "--name", "LEFT DESK"}, list);
   auto right = StartCommand({"print", "--name", "RIGHT DESK"}, list);
   ASSERT_TRUE(left->Wait().has_value());
   ASSERT_TRUE(right->Wait().has_value());
   std::vector<std::string> texts;
-  for (const std::string& n : Numbers(1, 40)) texts.push_back("PART-" + n);
+  for (const std::string& n : test::NumberTexts(1, 40)) texts.push_back("PART-" + n);
   std::vector<std::string> expected{test::TypedJobBytes("LEFT DESK", texts) + kSpacingReset,
                                     test::TypedJobBytes("RIGHT DESK", texts) + kSpacingReset};
   std::vector<std::string> jobs = NewJobs(2);
@@ -189,7 +162,7 @@ TEST_F(SpoolerE2eTest, TwoProgramsPrintingToOneQueueAtOnceGiveTwoWholeJobs) {
 }
 
 TEST_F(SpoolerE2eTest, AStoppedQueueHoldsTheJobAtThePopUpWithItsReasonUntilItIsStarted) {
-  ASSERT_TRUE(scheduler_->Tool({"cupsdisable", "labels"}));
+  ASSERT_TRUE(scheduler_.Tool({"cupsdisable", "labels"}));
   auto session = StartMenu();
   PassLabelStockPrompt(*session, '1');
   ASSERT_TRUE(session->WaitForText(21, 14, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT"))
@@ -198,7 +171,7 @@ TEST_F(SpoolerE2eTest, AStoppedQueueHoldsTheJobAtThePopUpWithItsReasonUntilItIsS
   EXPECT_TRUE(session->WaitFor([](const VtermScreen& s) {
     return s.Text(1, 24, 80).find("queue labels: stopped by the administrator") != std::string::npos;
   })) << session->Dump();
-  ASSERT_TRUE(scheduler_->Tool({"cupsenable", "labels"}));
+  ASSERT_TRUE(scheduler_.Tool({"cupsenable", "labels"}));
   session->Send(" ");
   ASSERT_TRUE(session->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << session->Dump();
   session->Send("n");
@@ -206,7 +179,7 @@ TEST_F(SpoolerE2eTest, AStoppedQueueHoldsTheJobAtThePopUpWithItsReasonUntilItIsS
     return MenuShown(s) && SaysJobOnRow22(s, "queued");
   })) << session->Dump();
   EndProgram(*session);
-  EXPECT_EQ(NewJobs(1), std::vector<std::string>{kSpacingReset + TestPatternPass()});
+  EXPECT_EQ(NewJobs(1), std::vector<std::string>{kSpacingReset + test::TestPatternPassBytes()});
 }
 
 // Esc at the off-line notice gives the printer up: the spooler job is
@@ -218,10 +191,10 @@ TEST_F(SpoolerE2eTest, EscGivesUpAndTheJobKeepsTheWholeLabelsPrintedSoFar) {
   ASSERT_TRUE(session->WaitForText(17, 12, "ENTER STARTING BARCODE NUMBER")) << session->Dump();
   session->Send("1\r100000\r");
   // Once the first labels are in the job, the queue stops.
-  for (int tries = 0; tries < 3000 && scheduler_->SpooledDocuments() == 0; ++tries)
+  for (int tries = 0; tries < 3000 && scheduler_.SpooledDocuments() == 0; ++tries)
     std::this_thread::sleep_for(5ms);
-  ASSERT_GT(scheduler_->SpooledDocuments(), 0) << session->Dump();
-  ASSERT_TRUE(scheduler_->Tool({"cupsdisable", "labels"}));
+  ASSERT_GT(scheduler_.SpooledDocuments(), 0) << session->Dump();
+  ASSERT_TRUE(scheduler_.Tool({"cupsdisable", "labels"}));
   ASSERT_TRUE(session->WaitForText(35, 20, "PRINTER OFF LINE!", 10000ms)) << session->Dump();
   EXPECT_TRUE(session->WaitFor([](const VtermScreen& s) {
     return s.Text(1, 22, 80).find("queue labels: stopped by the administrator") != std::string::npos;
@@ -238,7 +211,7 @@ TEST_F(SpoolerE2eTest, EscGivesUpAndTheJobKeepsTheWholeLabelsPrintedSoFar) {
             std::string::npos)
       << row;
   EndProgram(*session);
-  ASSERT_TRUE(scheduler_->Tool({"cupsenable", "labels"}));
+  ASSERT_TRUE(scheduler_.Tool({"cupsenable", "labels"}));
   const std::vector<std::string> jobs = NewJobs(1);
   ASSERT_EQ(jobs.size(), 1u);
   // Whole labels from the first on, and not the whole series.
@@ -254,10 +227,9 @@ TEST_F(SpoolerE2eTest, EscGivesUpAndTheJobKeepsTheWholeLabelsPrintedSoFar) {
 // A scheduler that takes connections but never answers, and one that is
 // gone: the readiness check says why within the time-out, and Esc leaves.
 TEST(SpoolerGoneE2eTest, ASilentOrDeadSchedulerIsNotReadyWithItsReasonNeverAHang) {
-  PrivateScheduler scheduler;
-  ASSERT_EQ(scheduler.failure(), "");
-  JobListener listener;
-  ASSERT_TRUE(scheduler.AddRawQueue("labels", listener.DeviceUri()));
+  test::PrivateQueue queue;
+  ASSERT_EQ(queue.failure(), "");
+  PrivateScheduler& scheduler = queue.scheduler;
   PtySession::Options options;
   options.environment["STRIPEWRIGHT_PRINTER"] = scheduler.QueueUri("labels");
   PtySession session({STRIPEWRIGHT_BINARY}, options);

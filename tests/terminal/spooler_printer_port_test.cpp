@@ -19,6 +19,7 @@
 #include "platform/printer_port_factory.h"
 #include "platform/printer_target.h"
 #include "port_test_helpers.h"
+#include "private_queue.h"
 #include "private_scheduler.h"
 
 namespace sw {
@@ -54,39 +55,26 @@ int JobIdIn(const std::string& summary) {
 class SpoolerPortTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    scheduler_ = new PrivateScheduler;
-    listener_ = new JobListener;
-    if (scheduler_->failure().empty()) scheduler_->AddRawQueue("labels", listener_->DeviceUri());
+    queue_ = new PrivateQueue;
     // cups:QUEUE reaches the scheduler the configuration names.
-    setenv("CUPS_SERVER", scheduler_->Server().c_str(), 1);
+    setenv("CUPS_SERVER", queue_->scheduler.Server().c_str(), 1);
     unsetenv("LPDEST");
     unsetenv("PRINTER");
     cupsSetServer(nullptr);
   }
-  static void TearDownTestSuite() {
-    delete scheduler_;
-    delete listener_;
-  }
+  static void TearDownTestSuite() { delete queue_; }
   void SetUp() override {
-    ASSERT_EQ(scheduler_->failure(), "");
-    ASSERT_TRUE(scheduler_->Tool({"cupsenable", "labels"}));
-    ASSERT_TRUE(scheduler_->Tool({"cupsaccept", "labels"}));
-    jobs_before_ = listener_->Jobs().size();
+    ASSERT_EQ(queue_->failure(), "");
+    ASSERT_TRUE(queue_->Ready());
   }
-  // The jobs that arrived since the test began.
-  std::vector<std::string> NewJobs(std::size_t count) {
-    EXPECT_TRUE(listener_->WaitForJobs(jobs_before_ + count)) << "no job arrived";
-    const std::vector<std::string> all = listener_->Jobs();
-    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(jobs_before_, all.size())), all.end()};
-  }
+  std::vector<std::string> NewJobs(std::size_t count) { return queue_->NewJobs(count); }
 
-  static PrivateScheduler* scheduler_;
-  static JobListener* listener_;
-  std::size_t jobs_before_ = 0;
+  static PrivateQueue* queue_;
+  PrivateScheduler* scheduler_ = &queue_->scheduler;
+  JobListener* listener_ = &queue_->listener;
 };
 
-PrivateScheduler* SpoolerPortTest::scheduler_ = nullptr;
-JobListener* SpoolerPortTest::listener_ = nullptr;
+PrivateQueue* SpoolerPortTest::queue_ = nullptr;
 
 TEST_F(SpoolerPortTest, AJobHoldsExactlyItsWholeLabelsAndPrintsOnceClosed) {
   const auto port = PortOn("cups:labels");
@@ -97,7 +85,10 @@ TEST_F(SpoolerPortTest, AJobHoldsExactlyItsWholeLabelsAndPrintsOnceClosed) {
   EXPECT_EQ(PrintLabel(*port, first), 0x90) << port->PortReason();
   EXPECT_EQ(PrintLabel(*port, second), 0x90) << port->PortReason();
   EXPECT_EQ(port->PortDrain(), 0x90) << "nothing more to hand over";
-  EXPECT_EQ(listener_->Connections(), 0u + jobs_before_) << "the spooler prints a job once it is closed";
+  // The spooler holds the job, open, until it is closed.
+  std::string open_jobs;
+  ASSERT_TRUE(scheduler_->Tool({"lpstat", "-o", "labels"}, &open_jobs));
+  EXPECT_EQ(scheduler_->JobAttribute(JobIdIn(open_jobs), "job-state-reasons"), "job-incoming") << open_jobs;
   port->PortClose();
 
   const std::vector<std::string> jobs = NewJobs(1);
@@ -263,15 +254,13 @@ TEST_F(SpoolerPortTest, TheDefaultQueueIsTheUsersOrElseTheSchedulers) {
 // A scheduler of its own for each test, since each test stops or ends it.
 class SpoolerGoneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(scheduler_.failure(), "");
-    ASSERT_TRUE(scheduler_.AddRawQueue("labels", listener_.DeviceUri()));
-  }
+  void SetUp() override { ASSERT_EQ(queue_.failure(), ""); }
   std::string Uri() const { return scheduler_.QueueUri("labels"); }
   std::string Name() const { return "queue labels on " + scheduler_.Server(); }
 
-  PrivateScheduler scheduler_;
-  JobListener listener_;
+  PrivateQueue queue_;
+  PrivateScheduler& scheduler_ = queue_.scheduler;
+  JobListener& listener_ = queue_.listener;
 };
 
 TEST_F(SpoolerGoneTest, ASchedulerThatNeverAnswersIsNotReadyWithinTheTimeOut) {
