@@ -94,6 +94,8 @@ TEST_P(UnreachableTargetTest, IsNotReadyRefusesBytesPromptlyAndSaysWhy) {
   }
 }
 
+constexpr const char* kUnknownScheme = "unknown scheme (known: socket, cups, ipp, ipps, serial)";
+
 INSTANTIATE_TEST_SUITE_P(
     Targets, UnreachableTargetTest,
     ::testing::Values(UnreachableCase{"capture file in a missing folder",
@@ -143,10 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "socket://printer:0",
                                       "",
                                       {"the port must be a number from 1 to 65535"}},
-                      UnreachableCase{"unknown scheme",
-                                      "sockt://printer",
-                                      "",
-                                      {"unknown scheme (known: socket, cups, ipp, ipps, serial)"}}));
+                      UnreachableCase{"unknown scheme", "sockt://printer", "", {kUnknownScheme}}));
 
 }  // namespace
 }  // namespace sw
