@@ -28,6 +28,9 @@ constexpr std::chrono::milliseconds kDeviceRetryPause{10};
 constexpr std::string_view kLineNotSending = "serial line not sending (flow control holding it?)";
 // How often DSR is looked at while it holds a write back.
 constexpr std::chrono::milliseconds kModemLinePause{10};
+// A serial printer that holds its hardware flow control line down.
+constexpr std::string_view kCtsDown = "CTS is down (printer off, or the cable?)";
+constexpr std::string_view kDsrDown = "DSR is down (printer off, or the cable?)";
 
 // The printer driver's status register; -1 with errno set when it has none.
 int LpGetStatus(int fd, int& raw) {
@@ -185,10 +188,8 @@ std::uint8_t DevicePrinterPort::LineHeld() {
   if (!serial_ || (serial_->flow != FlowControl::kHard && serial_->flow != FlowControl::kDtrDsr)) return 0;
   const int lines = ModemLines(fd_);
   if (lines < 0) return 0;
-  if (serial_->flow == FlowControl::kHard && !(lines & TIOCM_CTS))
-    return Refused(kStatusIoError, "CTS is down (printer off, or the cable?)");
-  if (serial_->flow == FlowControl::kDtrDsr && !(lines & TIOCM_DSR))
-    return Refused(kStatusIoError, "DSR is down (printer off, or the cable?)");
+  if (serial_->flow == FlowControl::kHard && !(lines & TIOCM_CTS)) return Refused(kStatusIoError, kCtsDown);
+  if (serial_->flow == FlowControl::kDtrDsr && !(lines & TIOCM_DSR)) return Refused(kStatusIoError, kDsrDown);
   return 0;
 }
 
@@ -204,7 +205,7 @@ bool DevicePrinterPort::WaitForDsr(PortWait& wait) {
 std::size_t DevicePrinterPort::Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
                                      std::uint8_t& status) {
   if (device_ == Device::kSerialLine && !WaitForDsr(wait)) {
-    status = Refused(kStatusTimedOut, "DSR is down (printer off, or the cable?)");
+    status = Refused(kStatusTimedOut, kDsrDown);
     return 0;
   }
   for (;;) {
