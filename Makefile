@@ -6,8 +6,11 @@ SANITIZED  ?= build/sanitized
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-RUN_DEPS   = cmake make g++ pkg-config libncurses-dev libcairo2-dev fonts-dejavu-core
-TEST_DEPS  = $(RUN_DEPS) googletest libgtest-dev libvterm-dev libzxing-dev
+RUN_DEPS   = cmake make g++ pkg-config libncurses-dev libcairo2-dev fonts-dejavu-core libcups2-dev
+# cups: the print scheduler and its socket backend, of which the tests run a
+# private copy (tools/install-deps installs it without starting the
+# system's); cups-client: lpadmin, cupsdisable, cupsenable, cancel.
+TEST_DEPS  = $(RUN_DEPS) googletest libgtest-dev libvterm-dev libzxing-dev cups cups-client
 BENCH_DEPS = $(TEST_DEPS) libbenchmark-dev
 FUZZ_DEPS  = $(TEST_DEPS) clang libclang-rt-dev
 

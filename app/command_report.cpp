@@ -26,10 +26,11 @@ void CommandReport::Say(std::string_view line) {
   host_.Tell(line);
 }
 
-void CommandReport::Summary(std::uint64_t printed) {
+void CommandReport::Summary(std::uint64_t printed, std::string_view job) {
   std::string line = "printed " + std::to_string(printed) + " of " + std::to_string(total_) + " " + unit_ +
                      (total_ == 1 ? "" : "s");
   if (printed > 0 && printed < total_) line += "; resume with --skip " + std::to_string(printed);
+  if (!job.empty()) line += "; " + std::string(job);
   Say(line + "\n");
 }
 

@@ -24,8 +24,9 @@ class CommandReport {
   // A message of one line, ending in its line end.
   void Say(std::string_view line);
   // How far the run came: `printed` of the total; when it stopped short
-  // after printing some, how to go on from there.
-  void Summary(std::uint64_t printed);
+  // after printing some, how to go on from there; then where the job went
+  // when the printer told (`job`: "job labels-42 queued on labels").
+  void Summary(std::uint64_t printed, std::string_view job = {});
 
  private:
   void EndProgressLine();

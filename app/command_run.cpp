@@ -114,6 +114,8 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;
   }
   const bool test_pattern = command.command == Command::kTestPattern;
+  printer.TitleJob(
+      JobTitle(command.name, test_pattern ? "test pattern" : LabelCount(plan.total - command.skip)));
   if (test_pattern) StartTestPattern(printer);
   for (std::uint64_t i = command.skip; i < plan.total; ++i) {
     report.Progress(i + 1, plan.Text(i));
@@ -129,15 +131,15 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     // A stop signal takes effect once the label being printed is whole.
     if (host.StopRequests() > 0) break;
   }
-  // The job ends as the menu's job of the same kind ends.
-  if (!printer.PrinterAborted()) {
-    if (test_pattern) {
-      printer.FinishJob();
-    } else {
-      EndLabelJob(printer);
-    }
+  // The job ends as the menu's job of the same kind ends; a printer given
+  // up is closed all the same (a spooler's job then holds the labels
+  // printed so far).
+  if (printer.PrinterAborted() || test_pattern) {
+    printer.FinishJob();
+  } else {
+    EndLabelJob(printer);
   }
-  report.Summary(printed);
+  report.Summary(printed, printer.TakeJobSummary());
   if (host.StopRequests() > 0) return stopped_status();
   if (printer.PrinterAborted()) return kExitPrinterNotReady;
   return 0;

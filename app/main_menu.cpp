@@ -22,6 +22,8 @@ namespace {
 constexpr int kBoxColumn = 15;
 constexpr int kBoxTopRow = 2;
 constexpr int kInnerWidth = 50;
+// Below the box: where the last job went, when the printer told.
+constexpr int kJobSummaryRow = 22;
 
 // One row of the box: its inner text starts at the given screen column.
 struct MenuLine {
@@ -67,6 +69,16 @@ bool AskLabelName(Screen& screen, std::string& label_name) {
   return screen.EntryStatus != EntryCancelled;
 }
 
+// "job labels-42 queued on labels", centred, cut at the screen's edge.
+void ShowJobSummary(Console& console, std::string_view summary) {
+  constexpr auto kWidth = static_cast<std::size_t>(kScreenColumns);
+  const std::string_view shown = summary.substr(0, kWidth);
+  const std::uint8_t attr = console.TextAttr();
+  console.SetTextAttr(0x07);  // light grey on black
+  WriteAt(console, shown, static_cast<int>((kWidth - shown.size()) / 2) + 1, kJobSummaryRow);
+  console.SetTextAttr(attr);
+}
+
 bool JobMayStart(const Program& p) {
   return !p.printer.PrinterAborted() && p.screen.EntryStatus != EntryCancelled;
 }
@@ -89,6 +101,8 @@ void RunMainMenu(Program& p) {
     // Redraw.
     console.ClearScreen();
     DrawMainMenu(console);
+    if (const std::string summary = p.printer.TakeJobSummary(); !summary.empty())
+      ShowJobSummary(console, summary);
     console.SetBackground(1);
 
     std::int16_t MenuOption = 0;

@@ -15,6 +15,16 @@ void AdvanceToNextLabel(PrinterChannel& printer, PrinterKind kind) {
 
 }  // namespace
 
+std::string JobTitle(std::string_view label_name, std::string_view contents) {
+  std::string title = "STRIPEWRIGHT ";
+  if (!label_name.empty()) title += std::string(label_name) + " ";
+  return title + std::string(contents);
+}
+
+std::string LabelCount(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " label" : " labels");
+}
+
 void StartTestPattern(PrinterChannel& printer) { printer.Write(kSpacingOneSixth); }
 
 void PrintTestPatternPass(PrinterChannel& printer) {

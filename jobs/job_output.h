@@ -3,12 +3,21 @@
 // the screen and on the command line print through these, so that the
 // same labels give the same bytes whichever way they were asked for.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "label/printer_channel.h"
 #include "label/printer_kind.h"
 
 namespace sw {
+
+// What a job is called where the printer keeps a list of jobs (a spooler's
+// queue): the program's name, the label name when there is one, and what
+// the job prints ("STRIPEWRIGHT STOCKROOM 3 labels").
+std::string JobTitle(std::string_view label_name, std::string_view contents);
+// "1 label", "3 labels".
+std::string LabelCount(std::uint64_t count);
 
 // The test pattern's start: ESC "2", line spacing 1/6 inch.
 void StartTestPattern(PrinterChannel& printer);

@@ -49,6 +49,8 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, PrinterKind kind, 
     ShowErrorBox(screen, "NUMBER TOO LARGE");
     return;
   }
+  // How many numbers the series holds is only known once it is printed.
+  printer.TitleJob(JobTitle(label_name, "series " + current.ToText() + " to " + end.ToText()));
   console.ClearScreen();
   SetCursorShape(console, HiddenCursor);
   for (;;) {

@@ -7,6 +7,7 @@ namespace sw {
 
 void PrintTestPattern(Screen& screen, PrinterChannel& printer) {
   Console& console = screen.console;
+  printer.TitleJob(JobTitle({}, "test pattern"));
   StartTestPattern(printer);
   for (;;) {
     console.MoveCursor(35, 12);

@@ -44,6 +44,7 @@ void RunTypedLabels(Screen& screen, PrinterChannel& printer, PrinterKind kind, s
   LabelList slots;
   const int entered = EnterTexts(screen, slots);
   if (entered == 0) return;
+  printer.TitleJob(JobTitle(label_name, LabelCount(static_cast<std::uint64_t>(entered))));
   SetCursorShape(screen.console, HiddenCursor);
   screen.console.ClearScreen();
   for (int index = 0; index < entered; ++index) {

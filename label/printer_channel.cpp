@@ -140,7 +140,18 @@ void PrinterChannel::FinishLabel() {
 
 void PrinterChannel::FinishJob() {
   FinishLabel();
+  ClosePort();
+}
+
+void PrinterChannel::ClosePort() {
   port_.PortClose();
+  if (std::string summary = port_.PortJobSummary(); !summary.empty()) job_summary_ = std::move(summary);
+}
+
+std::string PrinterChannel::TakeJobSummary() {
+  std::string summary = std::move(job_summary_);
+  job_summary_.clear();
+  return summary;
 }
 
 bool PrinterChannel::QueryStatus(Screen* screen) {
@@ -189,7 +200,7 @@ void PrinterChannel::CheckPrinterReady(Screen& screen) {
       aborted_ = true;
       give_up_reason_ = reason;
       console.SetBackground(0);
-      port_.PortClose();
+      ClosePort();
       return;
     }
   }

@@ -38,6 +38,13 @@ class PrinterChannel {
   // The end of a job: its bytes have reached the printer (as FinishLabel),
   // then the printer is closed so that others can use it until the next job.
   void FinishJob();
+  // What the jobs from now on are called where the printer keeps a list of
+  // them (a spooler's queue); said before a job's first label.
+  void TitleJob(std::string_view title) { port_.PortJobTitle(title); }
+  // Where the last job that went into such a list went ("job labels-42
+  // queued on labels"), once: empty when no job went anywhere since it was
+  // last taken.
+  std::string TakeJobSummary();
 
   // Returns with a ready printer (PrinterAborted false, EntryStatus 1) or
   // after the user's Esc at the off-line pop-up it shows on `screen`
@@ -75,6 +82,8 @@ class PrinterChannel {
   bool QueryStatus(Screen* screen);
   // Asked by the port while one of its calls waits.
   bool PortMayWait();
+  // Closes the port, keeping what it says of the job it closed.
+  void ClosePort();
 
   PrinterPort& port_;
   PrinterWatch& watch_;
@@ -85,6 +94,7 @@ class PrinterChannel {
   // waits then give way to the user's Esc.
   bool refusing_ = false;
   std::string give_up_reason_;
+  std::string job_summary_;
   // The command the printer was left inside when it was given up.
   PrinterCommandState command_state_;
   std::string owed_;

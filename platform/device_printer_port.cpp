@@ -26,6 +26,11 @@ constexpr unsigned kUsbPrinterMajor = 180;
 constexpr std::chrono::milliseconds kDeviceRetryPause{10};
 // A serial line whose output queue does not empty.
 constexpr std::string_view kLineNotSending = "serial line not sending (flow control holding it?)";
+// How often DSR is looked at while it holds a write back.
+constexpr std::chrono::milliseconds kModemLinePause{10};
+// A serial printer that holds its hardware flow control line down.
+constexpr std::string_view kCtsDown = "CTS is down (printer off, or the cable?)";
+constexpr std::string_view kDsrDown = "DSR is down (printer off, or the cable?)";
 
 // The printer driver's status register; -1 with errno set when it has none.
 int LpGetStatus(int fd, int& raw) {
@@ -83,25 +88,41 @@ std::string OpenFailure(const std::string& path, int error) {
 }
 
 // Raw mode: every byte leaves as it was given (no CR before LF), 8 bits,
-// no parity, no echo; the modem lines do not hold the output.
-bool MakeRaw(int fd) {
+// no parity, no echo; the carrier line does not hold the output. With
+// settings, the line is set as they say.
+std::string MakeRaw(int fd, const std::optional<SerialSettings>& settings) {
   termios modes{};
-  if (tcgetattr(fd, &modes) != 0) return false;
-  cfmakeraw(&modes);
-  modes.c_cflag |= CLOCAL | CREAD;
-  return tcsetattr(fd, TCSANOW, &modes) == 0;
+  if (tcgetattr(fd, &modes) != 0) return "cannot set raw mode: " + ErrorWords(errno);
+  if (settings) {
+    if (!SetSerialModes(modes, *settings)) return "cannot set " + std::to_string(settings->baud) + " baud";
+  } else {
+    cfmakeraw(&modes);
+    modes.c_cflag |= CLOCAL | CREAD;
+  }
+  if (tcsetattr(fd, TCSANOW, &modes) != 0) return "cannot set raw mode: " + ErrorWords(errno);
+  return {};
+}
+
+// The modem lines of a serial line (TIOCM_CTS, TIOCM_DSR...), or -1 where
+// the line cannot tell (a pseudo-terminal has none).
+int ModemLines(int fd) {
+  int lines = 0;
+  return ioctl(fd, TIOCMGET, &lines) == 0 ? lines : -1;
 }
 
 }  // namespace
 
 DevicePrinterPort::DevicePrinterPort(const DeviceTarget& target, std::chrono::milliseconds time_out)
-    : TransportPort(target.path, time_out), path_(target.path) {}
+    : TransportPort(target.path, time_out), path_(target.path), serial_(target.serial) {}
 
 DevicePrinterPort::~DevicePrinterPort() { Close(); }
 
 std::uint8_t DevicePrinterPort::PortStatus() {
   if (fd_ < 0) {
     if (const std::uint8_t not_ready = Open()) return not_ready;
+  }
+  if (device_ == Device::kSerialLine) {
+    if (const std::uint8_t held = LineHeld()) return held;
   }
   if (!IsPrinter()) return Answered(kStatusTaken);
   const int status = PrinterStatus();
@@ -139,16 +160,19 @@ std::uint8_t DevicePrinterPort::Open() {
   if (fd < 0) return Refused(kStatusIoError, OpenFailure(path_, errno));
   fd_ = fd;
   device_ = Device::kPlain;
-  if (!S_ISCHR(info.st_mode)) return 0;
   if (isatty(fd)) {
-    if (!MakeRaw(fd)) {
-      const std::string what = "cannot set raw mode: " + ErrorWords(errno);
+    if (const std::string what = MakeRaw(fd, serial_); !what.empty()) {
       Close();
       return Refused(kStatusIoError, what);
     }
     device_ = Device::kSerialLine;
     return 0;
   }
+  if (serial_) {
+    Close();
+    return Refused(kStatusIoError, "not a serial line");
+  }
+  if (!S_ISCHR(info.st_mode)) return 0;
   int raw = 0;
   if (LpGetStatus(fd, raw) == 0) {
     device_ = major(info.st_rdev) == kUsbPrinterMajor ? Device::kUsbPrinter : Device::kParallelPrinter;
@@ -160,8 +184,30 @@ std::uint8_t DevicePrinterPort::Open() {
   return 0;
 }
 
+std::uint8_t DevicePrinterPort::LineHeld() {
+  if (!serial_ || (serial_->flow != FlowControl::kHard && serial_->flow != FlowControl::kDtrDsr)) return 0;
+  const int lines = ModemLines(fd_);
+  if (lines < 0) return 0;
+  if (serial_->flow == FlowControl::kHard && !(lines & TIOCM_CTS)) return Refused(kStatusIoError, kCtsDown);
+  if (serial_->flow == FlowControl::kDtrDsr && !(lines & TIOCM_DSR)) return Refused(kStatusIoError, kDsrDown);
+  return 0;
+}
+
+bool DevicePrinterPort::WaitForDsr(PortWait& wait) {
+  if (!serial_ || serial_->flow != FlowControl::kDtrDsr) return true;
+  for (;;) {
+    const int lines = ModemLines(fd_);
+    if (lines < 0 || (lines & TIOCM_DSR)) return true;
+    if (!wait.Pause(kModemLinePause)) return false;
+  }
+}
+
 std::size_t DevicePrinterPort::Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
                                      std::uint8_t& status) {
+  if (device_ == Device::kSerialLine && !WaitForDsr(wait)) {
+    status = Refused(kStatusTimedOut, kDsrDown);
+    return 0;
+  }
   for (;;) {
     const ssize_t written = write(fd_, bytes, count);
     if (written > 0) return static_cast<std::size_t>(written);

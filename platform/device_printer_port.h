@@ -13,13 +13,21 @@
 //   took, so PortDrain answers at once.
 // - Serial line (a tty: /dev/ttyS0, /dev/ttyUSB0, a pseudo-terminal): put in
 //   raw mode when opened (no output processing, so CR LF stays CR LF; 8 bits;
-//   no echo; modem lines ignored), ready while open. PortDrain waits until
-//   the output queue (TIOCOUTQ) is empty; closed before it is, the port
-//   writes what was left in it again, first, when it next opens the line.
+//   no echo; the carrier line ignored). With serial settings (serial:PATH?...,
+//   or the defaults for /dev/ttyS* and /dev/ttyUSB*) also the speed,
+//   character size, parity, stop bits and flow control: XON/XOFF from the
+//   printer holds what is sent and lets it go on; RTS/CTS is the kernel's;
+//   DSR is looked at before every write. Ready while open and, with hardware
+//   flow control, while CTS (or DSR) is up, where the line can tell. A line
+//   held back past the time-out refuses the byte. PortDrain waits until the
+//   output queue (TIOCOUTQ) is empty; closed before it is, the port writes
+//   what was left in it again, first, when it next opens the line. Serial
+//   settings on a device that is no tty are refused.
 // - Any other device: a plain stream, ready while open.
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/printer_target.h"
@@ -52,12 +60,19 @@ class DevicePrinterPort : public TransportPort {
 
   // 0 with the device open, else the status of a port that is not ready.
   std::uint8_t Open();
+  // 0 while the serial line's flow control lets the printer be sent to,
+  // else the status of a line held back, with its reason.
+  std::uint8_t LineHeld();
+  // With DSR flow control: waits until DSR is up; false when the wait is
+  // over first.
+  bool WaitForDsr(PortWait& wait);
   // The mapped LPGETSTATUS answer of a printer, or -1 when there is none.
   int PrinterStatus() const;
   bool IsPrinter() const { return device_ == Device::kParallelPrinter || device_ == Device::kUsbPrinter; }
   void Close();
 
   std::string path_;
+  std::optional<SerialSettings> serial_;
   int fd_ = -1;
   Device device_ = Device::kPlain;
 };

@@ -3,8 +3,11 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
 #include <utility>
+
+#include "platform/port_reason.h"
 
 namespace sw {
 
@@ -16,6 +19,22 @@ timespec SliceOf(std::chrono::milliseconds slice) {
 }
 
 }  // namespace
+
+std::string LookupWords(int error) {
+  switch (error) {
+    case EAI_NONAME: return "name not found";
+    case EAI_NODATA:
+    case EAI_ADDRFAMILY: return "name has no address";
+    case EAI_AGAIN: return "name server not answering (is the network up?)";
+    case EAI_FAIL: return "name lookup failed";
+    case EAI_SYSTEM: return ErrorWords(errno);
+    default: break;
+  }
+  std::string words = gai_strerror(error);
+  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z')
+    words[0] = static_cast<char>(words[0] - 'A' + 'a');
+  return words;
+}
 
 // Owns everything the resolver reads, since a request still running when
 // the program ends is left to it.

@@ -14,6 +14,10 @@ struct addrinfo;
 
 namespace sw {
 
+// What an EAI_ error of a lookup means, in words for a reason line ("name
+// not found").
+std::string LookupWords(int error);
+
 class HostLookup {
  public:
   HostLookup(std::string host, std::uint16_t port, std::chrono::milliseconds time_out);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace sw {
 
@@ -20,6 +21,9 @@ inline constexpr std::uint8_t kStatusNotBusy = 0x80;
 inline constexpr std::uint8_t kStatusFaultMask = kStatusTimeOut | kStatusIoError | kStatusOutOfPaper;
 // What a port answers for a byte it took, or a drain that completed.
 inline constexpr std::uint8_t kStatusTaken = kStatusNotBusy | kStatusSelected;  // 0x90
+
+// A byte or a drain that could not be done in time: time-out, selected.
+inline constexpr std::uint8_t kStatusTimedOut = kStatusSelected | kStatusTimeOut;  // 0x11
 
 // Only these two exact values count as a ready printer.
 constexpr bool IsReadyStatus(std::uint8_t status) { return status == 0x90 || status == 0x80; }
@@ -59,6 +63,14 @@ class PrinterPort {
   // The watch every wait of this port calls from now on; empty: waits run
   // to their time-out.
   virtual void SetWatch(PortWatch watch) { static_cast<void>(watch); }
+  // What the jobs from now on are called where a printer keeps a list of
+  // them (a spooler's queue): the program's name, the label name and how
+  // many labels. Said before a job's first label; a port without such a
+  // list ignores it.
+  virtual void PortJobTitle(std::string_view title) { static_cast<void>(title); }
+  // After PortClose: where the job it closed went, in words a user can act
+  // on ("job labels-42 queued on labels"); empty when it closed no such job.
+  virtual std::string PortJobSummary() const { return {}; }
 };
 
 }  // namespace sw

@@ -6,6 +6,7 @@
 #include "platform/file_printer_port.h"
 #include "platform/refused_printer_port.h"
 #include "platform/socket_printer_port.h"
+#include "platform/spooler_printer_port.h"
 #include "platform/standard_output_port.h"
 
 namespace sw {
@@ -38,6 +39,9 @@ std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterTarget& target,
           },
           [](const RefusedTarget& refused) -> Port { return std::make_unique<RefusedPrinterPort>(refused); },
           [&](const StandardOutputTarget&) -> Port { return std::make_unique<StandardOutputPort>(time_out); },
+          [&](const SpoolerTarget& spooler) -> Port {
+            return std::make_unique<SpoolerPrinterPort>(spooler, time_out);
+          },
       },
       target);
 }

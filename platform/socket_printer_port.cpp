@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/port_reason.h"
+#include "platform/tcp_connect.h"
 
 namespace sw {
 
@@ -19,22 +20,6 @@ namespace {
 constexpr std::string_view kClosedByPrinter = "connection closed by the printer";
 constexpr std::string_view kNotTaking = "printer not taking data";
 constexpr std::string_view kNoAnswer = "no answer from the printer";
-
-std::string LookupWords(int error) {
-  switch (error) {
-    case EAI_NONAME: return "name not found";
-    case EAI_NODATA:
-    case EAI_ADDRFAMILY: return "name has no address";
-    case EAI_AGAIN: return "name server not answering (is the network up?)";
-    case EAI_FAIL: return "name lookup failed";
-    case EAI_SYSTEM: return ErrorWords(errno);
-    default: break;
-  }
-  std::string words = gai_strerror(error);
-  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z')
-    words[0] = static_cast<char>(words[0] - 'A' + 'a');
-  return words;
-}
 
 }  // namespace
 
@@ -72,35 +57,12 @@ std::uint8_t SocketPrinterPort::Connect(PortWait& wait) {
     if (lookup_error == EAI_INPROGRESS) return RefusedAs(kStatusTimedOut, host_, "name lookup not answered");
     return RefusedAs(kStatusIoError, host_, LookupWords(lookup_error));
   }
-  int error = 0;
-  bool timed_out = false;
-  for (const addrinfo* address = addresses; address != nullptr && fd_ < 0; address = address->ai_next) {
-    const int fd =
-        socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol);
-    if (fd < 0) {
-      error = errno;
-      continue;
-    }
-    error = connect(fd, address->ai_addr, address->ai_addrlen) == 0 ? 0 : errno;
-    if (error == EINPROGRESS || error == EINTR) {
-      if (wait.ForEvents(fd, POLLOUT) == 0) {
-        close(fd);
-        timed_out = true;
-        break;
-      }
-      socklen_t size = sizeof error;
-      if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
-    }
-    if (error == 0) {
-      fd_ = fd;
-    } else {
-      close(fd);
-    }
-  }
+  const TcpConnection made = ConnectToAny(addresses, wait);
   freeaddrinfo(addresses);
+  fd_ = made.fd;
   if (fd_ >= 0) return 0;
-  if (timed_out) return Refused(kStatusTimedOut, kNoAnswer);
-  return Refused(kStatusIoError, ErrorWords(error));
+  if (made.timed_out) return Refused(kStatusTimedOut, kNoAnswer);
+  return Refused(kStatusIoError, ErrorWords(made.error));
 }
 
 bool SocketPrinterPort::PrinterClosed() {

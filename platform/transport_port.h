@@ -17,9 +17,6 @@
 
 namespace sw {
 
-// A byte or a drain that could not be done in time: time-out, selected.
-inline constexpr std::uint8_t kStatusTimedOut = kStatusSelected | kStatusTimeOut;  // 0x11
-
 class TransportPort : public PrinterPort {
  public:
   // The target is reached (opened or connected) when it is not, the bytes

@@ -27,6 +27,18 @@ std::string TypedJobBytes(const std::string& name, const std::vector<std::string
   return out;
 }
 
+std::string TestPatternPassBytes() {
+  std::string pass;
+  for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
+  return pass + "\r\n";
+}
+
+std::vector<std::string> NumberTexts(int from, int to) {
+  std::vector<std::string> out;
+  for (int n = from; n <= to; ++n) out.push_back(std::to_string(n));
+  return out;
+}
+
 std::string SeriesJobBytes(const std::string& name, const std::vector<std::string>& texts, PrinterKind kind) {
   std::string out;
   for (const std::string& text : texts) out += LabelBytes(name, text, kind) + AdvanceBytes(kind);

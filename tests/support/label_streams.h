@@ -19,6 +19,11 @@ std::string LabelBytes(const std::string& name, const std::string& text,
 // What a typed-label job sends for the texts: each label, ESC "3" 2, the advance.
 std::string TypedJobBytes(const std::string& name, const std::vector<std::string>& texts,
                           PrinterKind kind = PrinterKind::kNinePin);
+// One pass of the test pattern: five rows of a space and 32 asterisks, and a
+// blank line.
+std::string TestPatternPassBytes();
+// "7", "8", ... "10": the texts of a series from `from` to `to`.
+std::vector<std::string> NumberTexts(int from, int to);
 // What a series job sends for the numbers' texts: each label and the advance.
 std::string SeriesJobBytes(const std::string& name, const std::vector<std::string>& texts,
                            PrinterKind kind = PrinterKind::kNinePin);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/printer_port.h"
@@ -26,6 +27,11 @@ class ScriptedPort : public PrinterPort {
   std::uint8_t drain_status = 0x90;
   // What PortReason says.
   std::string reason;
+
+  // What PortJobSummary says after a close.
+  std::string job_summary;
+  // Every title a job was given, in order.
+  std::vector<std::string> titles;
 
   // Every byte taken (answered without a fault bit), in order.
   std::vector<std::uint8_t> bytes;
@@ -52,6 +58,8 @@ class ScriptedPort : public PrinterPort {
   void PortClose() override { ++closes; }
   std::string PortReason() const override { return reason; }
   void SetWatch(PortWatch port_watch) override { watch = std::move(port_watch); }
+  void PortJobTitle(std::string_view title) override { titles.emplace_back(title); }
+  std::string PortJobSummary() const override { return job_summary; }
 
  private:
   void Wait();

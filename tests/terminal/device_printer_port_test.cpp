@@ -1,5 +1,5 @@
 // The device port against real character devices: /dev/null, /dev/full and
-// a pseudo-terminal standing in for a serial printer.
+// a pseudo-terminal standing in for a serial printer and its cable.
 
 #include "platform/device_printer_port.h"
 
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/printer_port_factory.h"
@@ -92,6 +93,10 @@ class PseudoTerminal {
     tcgetattr(line_, &modes);
     return modes;
   }
+  // Bytes from the printer's side of the cable (XON, XOFF).
+  void Send(std::string_view bytes) { static_cast<void>(write(master_, bytes.data(), bytes.size())); }
+  // What the line has sent so far, without waiting.
+  std::string ReadNow() { return ReadAvailable(master_); }
   std::string Read(std::size_t count) {
     std::string got;
     for (int tries = 0; tries < 200 && got.size() < count; ++tries) {
@@ -142,6 +147,90 @@ TEST(DevicePrinterPortTest, WatchEndsTheWaitForALineThatTakesNothing) {
   DevicePrinterPort port(DeviceTarget{pty.line_name()}, 20s);
   ExpectWatchEndsTheWait(port, [&] { return port.PortPrintByte('x'); });
   EXPECT_EQ(port.PortReason(), pty.line_name() + ": serial line not sending (flow control holding it?)");
+}
+
+struct SerialCase {
+  const char* options;  // after serial:PATH
+  speed_t speed;
+  bool rts_cts;
+  bool xon_xoff;
+};
+
+void PrintTo(const SerialCase& c, std::ostream* out) { *out << (*c.options ? c.options : "(defaults)"); }
+
+class SerialLineTest : public ::testing::TestWithParam<SerialCase> {};
+
+// A pseudo-terminal keeps 8 bits and no parity whatever it is asked (the
+// character size and parity of a setting are checked on the modes alone,
+// in the serial settings' own tests); speed, stop bits and flow control it
+// keeps as set.
+TEST_P(SerialLineTest, TheLineGetsTheSpeedAndFlowControlOfItsUriIn8N1RawMode) {
+  const SerialCase& c = GetParam();
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  const std::string value = "serial:" + pty.line_name() + c.options;
+  const std::unique_ptr<PrinterPort> port =
+      MakePrinterPort(PrinterTargetFromEnvironment(value.c_str()), kShortTimeOut);
+  // A pseudo-terminal has no modem lines: hardware flow control cannot tell
+  // whether CTS is up, and does not hold the line back.
+  ASSERT_EQ(port->PortStatus(), 0x90) << port->PortReason();
+
+  const termios modes = pty.Modes();
+  EXPECT_EQ(cfgetospeed(&modes), c.speed);
+  EXPECT_EQ(cfgetispeed(&modes), c.speed);
+  EXPECT_EQ(modes.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_FALSE(modes.c_cflag & (PARENB | CSTOPB));
+  EXPECT_EQ((modes.c_cflag & CRTSCTS) != 0, c.rts_cts);
+  EXPECT_EQ((modes.c_iflag & IXON) != 0, c.xon_xoff);
+  EXPECT_FALSE(modes.c_iflag & (IXOFF | IXANY | ISTRIP | ICRNL | INLCR));
+  EXPECT_FALSE(modes.c_oflag & OPOST);
+  EXPECT_FALSE(modes.c_lflag & (ECHO | ICANON | ISIG | IEXTEN));
+
+  const std::string label = "\x1b\x33\x02\r\n" + Stream(300);
+  ASSERT_TRUE(PrintPatiently(*port, label));
+  EXPECT_EQ(port->PortDrain(), 0x90);
+  EXPECT_TRUE(SameStream(pty.Read(label.size()), label));
+  port->PortClose();
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SerialLineTest,
+                         ::testing::Values(SerialCase{"", B9600, false, true},
+                                           SerialCase{"?baud=9600+bits=8+parity=none+flow=soft", B9600, false,
+                                                      true},
+                                           SerialCase{"?baud=19200+flow=hard", B19200, true, false},
+                                           SerialCase{"?baud=115200+flow=none", B115200, false, false}));
+
+TEST(DevicePrinterPortTest, XoffFromThePrinterHoldsTheLineAndXonLetsItGoOnWithoutLosingAByte) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  const std::string value = "serial:" + pty.line_name() + "?flow=soft";
+  const std::unique_ptr<PrinterPort> port =
+      MakePrinterPort(PrinterTargetFromEnvironment(value.c_str()), kShortTimeOut);
+  ASSERT_EQ(port->PortStatus(), 0x90) << port->PortReason();
+  const std::string before = "before\r\n";
+  ASSERT_TRUE(PrintPatiently(*port, before));
+  ASSERT_EQ(pty.Read(before.size()), before);
+
+  pty.Send("\x13");  // XOFF: the printer's buffer is full
+  std::this_thread::sleep_for(50ms);
+  const std::string held = Stream(2000);
+  bool all_taken = false;
+  std::thread printing([&] { all_taken = PrintPatiently(*port, held, 100) && port->PortDrain() == 0x90; });
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(pty.ReadNow(), "") << "nothing leaves while the printer holds the line";
+  pty.Send("\x11");  // XON
+  const std::string arrived = pty.Read(held.size());
+  printing.join();
+  EXPECT_TRUE(all_taken);
+  EXPECT_TRUE(SameStream(arrived, held));
+  port->PortClose();
+}
+
+TEST(DevicePrinterPortTest, SerialSettingsOnADeviceThatIsNoSerialLineAreRefused) {
+  const std::unique_ptr<PrinterPort> port =
+      MakePrinterPort(PrinterTargetFromEnvironment("serial:/dev/null?baud=9600"), kShortTimeOut);
+  EXPECT_EQ(port->PortStatus(), kStatusIoError);
+  EXPECT_EQ(port->PortReason(), "/dev/null: not a serial line");
 }
 
 TEST(DevicePrinterPortTest, PermissionDeniedNamesTheGroupToJoin) {

@@ -223,8 +223,7 @@ TEST(CommandLine, RefusesMisuseWithOneMessageAndStatusTwo) {
        "characters "
        "from space to '~'"},
       {{"print", "--printer", ""}, "--printer needs a TARGET"},
-      {{"print", "-p", "socket://host:0"},
-       "-p: socket://host:0: the port must be a number from 1 to 65535"},
+      {{"print", "-p", "socket://host:0"}, "-p: socket://host:0: the port must be a number from 1 to 65535"},
       {{"print", "a.txt", "b.txt"}, "print takes at most one FILE; 'b.txt' is one too many"},
       {{"series"}, "series needs FROM and TO"},
       {{"series", "1"}, "series needs FROM and TO"},

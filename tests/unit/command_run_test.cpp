@@ -210,5 +210,49 @@ TEST(CommandRun, OnATerminalAProgressLineIsRedrawnInPlace) {
   EXPECT_EQ(run.host.told, "\rlabel 1/2  SKU-0036\rlabel 2/2  A       \nprinted 2 of 2 labels\n");
 }
 
+TEST(CommandRun, EachRunIsTitledAndItsSummarySaysWhereTheJobWent) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string list;
+    std::string title;
+    std::string told;
+  };
+  const std::string job = "job labels-42 queued on labels";
+  for (const Case& c :
+       {Case{{"print", "--name", "DOCK"},
+             "A\nB\n",
+             "STRIPEWRIGHT DOCK 2 labels",
+             "printed 2 of 2 labels; " + job + "\n"},
+        Case{{"print", "--copies", "2", "--skip", "1"},
+             "A\n",
+             "STRIPEWRIGHT 1 label",
+             "printed 2 of 2 labels; " + job + "\n"},
+        Case{{"series", "7", "10"}, "", "STRIPEWRIGHT 4 labels", "printed 4 of 4 labels; " + job + "\n"},
+        Case{{"test-pattern", "--passes", "2"},
+             "",
+             "STRIPEWRIGHT test pattern",
+             "printed 2 of 2 test patterns; " + job + "\n"}}) {
+    CommandRunner run(c.arguments, c.list);
+    run.port.job_summary = job;
+    EXPECT_EQ(run.Go(), 0) << c.title;
+    EXPECT_EQ(run.port.titles, std::vector<std::string>{c.title});
+    EXPECT_EQ(run.host.told, c.told);
+  }
+}
+
+TEST(CommandRun, APrinterGivenUpIsClosedAndTheSummarySaysWhatTheJobHolds) {
+  CommandRunner run({"print", "--wait", "1"}, "A\nB\nC\n");
+  const std::string two_labels = test::TypedJobBytes("", {"A", "B"});
+  run.port.on_print = [&] {
+    if (run.port.offered.size() == two_labels.size() + 100) run.port.print_status = kOffLine;
+  };
+  run.port.job_summary = "job labels-7 holds the labels printed so far; cancel labels-7 removes it";
+  EXPECT_EQ(run.Go(), kExitPrinterNotReady);
+  EXPECT_EQ(run.port.closes, 1);
+  EXPECT_TRUE(
+      run.host.told.ends_with("printed 2 of 3 labels; resume with --skip 2; " + run.port.job_summary + "\n"))
+      << run.host.told;
+}
+
 }  // namespace
 }  // namespace sw

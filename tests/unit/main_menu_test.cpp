@@ -215,5 +215,34 @@ TEST(MainMenu, AnEscTypedWhileTheLastLabelPrintsDoesNotReachTheOptionField) {
   EXPECT_EQ(sp.backend.Beeps(), 0);
 }
 
+// Each job names itself to the printer; where a job went, when the printer
+// says, stands centred on row 22 below the box until the next job.
+TEST(MainMenu, EveryJobIsTitledAndWhereItWentShowsUnderTheBox) {
+  struct Case {
+    const char* keys;
+    const char* title;
+  };
+  const std::string summary = "job labels-42 queued on labels";
+  for (const Case& c : {Case{"1\r n", "STRIPEWRIGHT test pattern"},
+                        Case{"2\r NAME\rA1\rB2\rQUIT\r", "STRIPEWRIGHT NAME 2 labels"},
+                        Case{"3\r N\r1\r2\r", "STRIPEWRIGHT N series 1 to 2"}}) {
+    test::ScriptedProgram sp;
+    sp.port.job_summary = summary;
+    sp.backend.Type(c.keys);
+    EXPECT_FALSE(RunMenu(sp));
+    EXPECT_EQ(sp.port.titles, std::vector<std::string>{c.title});
+    EXPECT_EQ(TextAt(sp.Screen(), 26, 22, 30), summary) << c.title;
+    EXPECT_TRUE(test::AllAttr(sp.Screen(), 26, 22, 30, 0x07));
+    EXPECT_EQ(TextAt(sp.Screen(), 1, 22, 25) + TextAt(sp.Screen(), 56, 22, 25), std::string(50, ' '));
+    EXPECT_EQ(TextAt(sp.Screen(), 33, 18, 15), "ENTER AN OPTION") << "the menu stays as it is";
+
+    // The next job that went nowhere that tells leaves the row empty.
+    sp.port.job_summary.clear();
+    sp.backend.Type("2\r NAME\rQUIT\r");
+    EXPECT_FALSE(RunMenu(sp));
+    EXPECT_EQ(TextAt(sp.Screen(), 1, 22, 80), std::string(80, ' '));
+  }
+}
+
 }  // namespace
 }  // namespace sw

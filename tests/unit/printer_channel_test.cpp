@@ -317,5 +317,29 @@ TEST_F(ChannelTest, ASlowReadinessCheckSaysSoAfterHalfASecond) {
   }
 }
 
+// A port that keeps a list of jobs (a spooler) hears each job's title and
+// tells where each job went; the summary is kept until taken, and a close
+// that sent no job leaves it.
+TEST_F(ChannelTest, TheJobTitleReachesThePortAndWhereTheJobWentIsTakenOnce) {
+  printer.TitleJob("STRIPEWRIGHT DOCK 2 labels");
+  EXPECT_EQ(port.titles, std::vector<std::string>{"STRIPEWRIGHT DOCK 2 labels"});
+  port.job_summary = "job labels-42 queued on labels";
+  printer.WriteLine("A");
+  printer.FinishJob();
+  port.job_summary.clear();
+  printer.FinishJob();
+  EXPECT_EQ(printer.TakeJobSummary(), "job labels-42 queued on labels");
+  EXPECT_EQ(printer.TakeJobSummary(), "");
+}
+
+TEST_F(ChannelTest, EscAtTheReadinessCheckClosesThePortAndKeepsWhatItSaid) {
+  port.status = kOffLine;
+  port.job_summary = "job labels-7 holds the labels printed so far; cancel labels-7 removes it";
+  backend.Type({kKeyEsc});
+  printer.CheckPrinterReady(screen);
+  EXPECT_EQ(port.closes, 1);
+  EXPECT_EQ(printer.TakeJobSummary(), port.job_summary);
+}
+
 }  // namespace
 }  // namespace sw

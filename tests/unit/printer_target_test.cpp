@@ -6,18 +6,30 @@
 #include <string>
 #include <variant>
 
+#include "platform/port_reason.h"
+
 namespace sw {
 namespace {
 
 std::string Describe(const PrinterTarget& target) {
   struct {
-    std::string operator()(const DeviceTarget& t) const { return "device " + t.path; }
+    std::string operator()(const DeviceTarget& t) const {
+      if (!t.serial) return "device " + t.path;
+      const SerialSettings& l = *t.serial;
+      return "serial line " + t.path + " " + std::to_string(l.baud) + " baud " + std::to_string(l.bits) +
+             " bits parity " + std::to_string(static_cast<int>(l.parity)) + " stop " +
+             std::to_string(l.stop_bits) + " flow " + std::to_string(static_cast<int>(l.flow));
+    }
     std::string operator()(const CaptureFileTarget& t) const { return "capture file " + t.path; }
     std::string operator()(const SocketTarget& t) const {
       return "socket host " + t.host + " port " + std::to_string(t.port);
     }
     std::string operator()(const RefusedTarget& t) const { return "refused: " + t.reason; }
     std::string operator()(const StandardOutputTarget&) const { return "standard output"; }
+    std::string operator()(const SpoolerTarget& t) const {
+      return std::string(t.encrypted ? "encrypted " : "") + "spooler host '" + t.host + "' port " +
+             std::to_string(t.port) + " resource '" + t.resource + "' queue '" + t.queue + "'";
+    }
   } describe;
   return std::visit(describe, target);
 }
@@ -44,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TargetCase{nullptr, DeviceTarget{"/dev/lp0"}}, TargetCase{"", DeviceTarget{"/dev/lp0"}},
                       TargetCase{"/dev/usb/lp0", DeviceTarget{"/dev/usb/lp0"}},
                       TargetCase{"/dev/full", DeviceTarget{"/dev/full"}},
-                      TargetCase{"/dev/ttyUSB0", DeviceTarget{"/dev/ttyUSB0"}},
+                      // The serial ports are set as a serial printer is out of the box.
+                      TargetCase{"/dev/ttyUSB0", DeviceTarget{"/dev/ttyUSB0", SerialSettings{}}},
+                      TargetCase{"/dev/ttyS1", DeviceTarget{"/dev/ttyS1", SerialSettings{}}},
                       TargetCase{"/dev/pts/3", DeviceTarget{"/dev/pts/3"}},
                       TargetCase{"/dev/serial/by-id/usb-printer",
                                  DeviceTarget{"/dev/serial/by-id/usb-printer"}},
@@ -63,6 +77,45 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"SOCKET://host:65535", SocketTarget{"host", 65535}},
                       TargetCase{"socket://[::1]:9100", SocketTarget{"::1", 9100}},
                       TargetCase{"socket://[fe80::1%eth0]", SocketTarget{"fe80::1%eth0", 9100}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoolers, PrinterTargetTest,
+    ::testing::Values(TargetCase{"cups:labels", SpoolerTarget{"", 0, "/printers/labels", "labels", false}},
+                      TargetCase{"CUPS:Dock_2", SpoolerTarget{"", 0, "/printers/Dock_2", "Dock_2", false}},
+                      // The default destination, found when the queue is first asked.
+                      TargetCase{"cups:", SpoolerTarget{}},
+                      TargetCase{"ipp://printserver/printers/labels",
+                                 SpoolerTarget{"printserver", 631, "/printers/labels", "labels", false}},
+                      TargetCase{"ipp://10.0.0.5:8631/classes/dock",
+                                 SpoolerTarget{"10.0.0.5", 8631, "/classes/dock", "dock", false}},
+                      TargetCase{"ipps://[::1]/printers/labels",
+                                 SpoolerTarget{"::1", 631, "/printers/labels", "labels", true}},
+                      // An IPP printer's own resource names no queue.
+                      TargetCase{"ipp://printer.local/ipp/print",
+                                 SpoolerTarget{"printer.local", 631, "/ipp/print", "", false}}));
+
+SerialSettings Serial(unsigned baud, unsigned bits, Parity parity, unsigned stop, FlowControl flow) {
+  return SerialSettings{baud, bits, parity, stop, flow};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SerialLines, PrinterTargetTest,
+    ::testing::Values(
+        TargetCase{"serial:/dev/ttyUSB0?baud=9600+bits=8+parity=none+flow=soft",
+                   DeviceTarget{"/dev/ttyUSB0", SerialSettings{}}},
+        TargetCase{"serial:/dev/ttyS0", DeviceTarget{"/dev/ttyS0", SerialSettings{}}},
+        TargetCase{"serial:/dev/ttyS0?flow=hard+baud=19200",
+                   DeviceTarget{"/dev/ttyS0", Serial(19200, 8, Parity::kNone, 1, FlowControl::kHard)}},
+        TargetCase{"serial:/dev/pts/4?bits=7&parity=even&stop=2&flow=dtrdsr",
+                   DeviceTarget{"/dev/pts/4", Serial(9600, 7, Parity::kEven, 2, FlowControl::kDtrDsr)}},
+        TargetCase{"serial:/dev/ttyUSB1?parity=odd+flow=none",
+                   DeviceTarget{"/dev/ttyUSB1", Serial(9600, 8, Parity::kOdd, 1, FlowControl::kNone)}},
+        // The spooler's backend's long names for the flow controls.
+        TargetCase{"serial:/dev/ttyS0?flow=rtscts",
+                   DeviceTarget{"/dev/ttyS0", Serial(9600, 8, Parity::kNone, 1, FlowControl::kHard)}},
+        TargetCase{"serial:/dev/ttyS0?flow=xonxoff", DeviceTarget{"/dev/ttyS0", SerialSettings{}}}));
+
+constexpr std::string_view kKnown = "unknown scheme (known: socket, cups, ipp, ipps, serial)";
 
 RefusedTarget NoHost(const char* value) {
   return RefusedTarget{std::string(value) + ": no printer host: socket://HOST[:PORT]"};
@@ -88,10 +141,57 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"socket://[::1", RefusedTarget{"socket://[::1: no ] after the IPv6 address"}},
         TargetCase{"socket://[::1]9100", RefusedTarget{"socket://[::1]9100: only :PORT may follow the ]"}},
         // A mistyped scheme is never a capture file named after it.
-        TargetCase{"sockt://printer",
-                   RefusedTarget{"sockt://printer: unknown scheme sockt:// (known: socket://)"}},
-        TargetCase{"IPP://printer/queue",
-                   RefusedTarget{"IPP://printer/queue: unknown scheme IPP:// (known: socket://)"}}));
+        TargetCase{"sockt://printer", RefusedTarget{"sockt://printer: " + std::string(kKnown)}},
+        TargetCase{"IPX://printer/queue", RefusedTarget{"IPX://printer/queue: " + std::string(kKnown)}}));
+
+RefusedTarget Because(const char* value, const char* what) {
+  return RefusedTarget{PortReasonText(value, what)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RefusedSpoolersAndLines, PrinterTargetTest,
+    ::testing::Values(
+        TargetCase{"cups:two words",
+                   Because("cups:two words", "a queue name has no spaces and none of / \\ ? ' \" #")},
+        TargetCase{"cups:a/b", Because("cups:a/b", "a queue name has no spaces and none of / \\ ? ' \" #")},
+        TargetCase{"ipp://printserver",
+                   Because("ipp://printserver", "no queue: ipp://HOST[:PORT]/printers/QUEUE")},
+        TargetCase{"ipp:///printers/labels",
+                   Because("ipp:///printers/labels", "no printer host: ipp://HOST[:PORT]/printers/QUEUE")},
+        TargetCase{"ipp://host:0/printers/x",
+                   Because("ipp://host:0/printers/x", "the port must be a number from 1 to 65535")},
+        TargetCase{"ipp://host/printers/x?waitjob=false",
+                   Because("ipp://host/printers/x?waitjob=false", "no options (?...) in the printer's URI")},
+        // What stands before the @ may be a password: it is never shown.
+        TargetCase{
+            "ipps://clerk:s3cret@host/printers/labels",
+            Because("ipps://...@host/printers/labels", "no user name or password in the printer's URI")},
+        TargetCase{"serial:", Because("serial:", "no device: serial:/dev/ttyUSB0?baud=9600+flow=soft")},
+        TargetCase{"serial:/dev/ttyS0?baud=9601",
+                   Because("serial:/dev/ttyS0?baud=9601", "baud must be a serial speed (1200 ... 460800)")},
+        TargetCase{"serial:/dev/ttyS0?bits=9", Because("serial:/dev/ttyS0?bits=9", "bits must be 7 or 8")},
+        TargetCase{"serial:/dev/ttyS0?parity=mark",
+                   Because("serial:/dev/ttyS0?parity=mark", "parity must be none, even or odd")},
+        TargetCase{"serial:/dev/ttyS0?flow=maybe",
+                   Because("serial:/dev/ttyS0?flow=maybe", "flow must be soft, hard, dtrdsr or none")},
+        TargetCase{"serial:/dev/ttyS0?speed=9600",
+                   Because("serial:/dev/ttyS0?speed=9600",
+                           "unknown option speed (known: baud, bits, parity, stop, flow)")},
+        TargetCase{"serial:/dev/ttyS0?baud=9600+baud=4800",
+                   Because("serial:/dev/ttyS0?baud=9600+baud=4800", "baud is given twice")},
+        TargetCase{"serial:/dev/ttyS0?9600",
+                   Because("serial:/dev/ttyS0?9600", "options are NAME=VALUE, joined by +")}));
+
+TEST(PrinterTargetNameTest, NamesASpoolerQueueAsItsUsersDo) {
+  EXPECT_EQ(SpoolerTargetName(SpoolerTarget{"", 0, "/printers/labels", "labels", false}), "queue labels");
+  EXPECT_EQ(SpoolerTargetName(SpoolerTarget{}), "the default queue");
+  EXPECT_EQ(SpoolerTargetName(SpoolerTarget{"printserver", 631, "/printers/labels", "labels", false}),
+            "queue labels on printserver");
+  EXPECT_EQ(SpoolerTargetName(SpoolerTarget{"::1", 8631, "/printers/labels", "labels", false}),
+            "queue labels on [::1]:8631");
+  EXPECT_EQ(SpoolerTargetName(SpoolerTarget{"printer", 631, "/ipp/print", "", true}),
+            "ipps://printer/ipp/print");
+}
 
 TEST(PrinterTargetNameTest, NamesANetworkTargetWithItsPort) {
   EXPECT_EQ(SocketTargetName(SocketTarget{"printer", 9100}), "socket://printer:9100");
@@ -105,14 +205,14 @@ TEST(PrinterTargetReasonTest, AnOverlongValueIsShortenedSoTheReasonFitsOneLine) 
   ASSERT_NE(refused, nullptr);
   EXPECT_EQ(refused->reason.size(), 78u);
   EXPECT_TRUE(refused->reason.starts_with("...ppp")) << refused->reason;
-  EXPECT_TRUE(refused->reason.ends_with(": unknown scheme sockt:// (known: socket://)")) << refused->reason;
+  EXPECT_TRUE(refused->reason.ends_with(": " + std::string(kKnown))) << refused->reason;
 }
 
 TEST(PrinterTargetReasonTest, ControlCharactersInTheValueAreNotPassedOn) {
   const PrinterTarget target = PrinterTargetFromEnvironment("sockt://\x1b[2J\aprinter");
   const auto* refused = std::get_if<RefusedTarget>(&target);
   ASSERT_NE(refused, nullptr);
-  EXPECT_EQ(refused->reason, "sockt://?[2J?printer: unknown scheme sockt:// (known: socket://)");
+  EXPECT_EQ(refused->reason, "sockt://?[2J?printer: " + std::string(kKnown));
 }
 
 struct StatusCase {
