@@ -32,12 +32,6 @@ using test::PtySession;
 
 const std::string kSpacingReset = "\x1b\x32";
 
-std::string TestPatternPass() {
-  std::string pass;
-  for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
-  return pass + "\r\n";
-}
-
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -126,7 +120,8 @@ TEST_F(CommandE2eTest, ASeriesAndTestPatternsMatchWhatTheMenuPrints) {
   ASSERT_TRUE(pattern->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << pattern->Dump();
   pattern->Send("y");
   for (int tries = 0;
-       tries < 500 && Read(dir_ / "menu-pattern.prn").size() < 2 + 2 * TestPatternPass().size(); ++tries) {
+       tries < 500 && Read(dir_ / "menu-pattern.prn").size() < 2 + 2 * test::TestPatternPassBytes().size();
+       ++tries) {
     std::this_thread::sleep_for(10ms);
   }
   ASSERT_TRUE(pattern->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << pattern->Dump();
@@ -136,8 +131,8 @@ TEST_F(CommandE2eTest, ASeriesAndTestPatternsMatchWhatTheMenuPrints) {
   EXPECT_TRUE(test::SameStream(test::SeriesJobBytes("BIN", {"7", "8", "9", "10"}) + kSpacingReset,
                                Read(dir_ / "series.prn")));
   EXPECT_TRUE(test::SameStream(Read(dir_ / "menu-series.prn"), Read(dir_ / "series.prn")));
-  EXPECT_TRUE(
-      test::SameStream(kSpacingReset + TestPatternPass() + TestPatternPass(), Read(dir_ / "pattern.prn")));
+  EXPECT_TRUE(test::SameStream(kSpacingReset + test::TestPatternPassBytes() + test::TestPatternPassBytes(),
+                               Read(dir_ / "pattern.prn")));
   EXPECT_TRUE(test::SameStream(Read(dir_ / "menu-pattern.prn"), Read(dir_ / "pattern.prn")));
 }
 

@@ -46,18 +46,6 @@ using namespace std::chrono_literals;
 constexpr int kLightRed = 9;  // PC colour 12 on a 16-colour terminal
 const std::string kSpacingReset = "\x1b\x32";
 
-std::string TestPatternPass() {
-  std::string pass;
-  for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
-  return pass + "\r\n";
-}
-
-std::vector<std::string> Numbers(int from, int to) {
-  std::vector<std::string> out;
-  for (int n = from; n <= to; ++n) out.push_back(std::to_string(n));
-  return out;
-}
-
 class JobsE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,9 +80,9 @@ TEST_F(JobsE2eTest, TestPatternOnePassPerAnswerUntilNo) {
   auto session = Start(Capture());
   PassLabelStockPrompt(*session, '1');
   ASSERT_TRUE(session->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << session->Dump();
-  EXPECT_TRUE(test::SameStream(kSpacingReset + TestPatternPass(), Read(Capture())));
+  EXPECT_TRUE(test::SameStream(kSpacingReset + test::TestPatternPassBytes(), Read(Capture())));
   session->Send("y");
-  const std::string two = kSpacingReset + TestPatternPass() + TestPatternPass();
+  const std::string two = kSpacingReset + test::TestPatternPassBytes() + test::TestPatternPassBytes();
   for (int tries = 0; tries < 500 && Read(Capture()) != two; ++tries) std::this_thread::sleep_for(10ms);
   ASSERT_TRUE(test::SameStream(two, Read(Capture())));
   session->WaitQuiet(50ms);
@@ -168,11 +156,11 @@ TEST_F(JobsE2eTest, TwentyFourPinsLayTheLabelsOfEveryJobOutForTheirPrinter) {
   EndProgram(*session);
 
   const PrinterKind kind = PrinterKind::kTwentyFourPin;
-  EXPECT_TRUE(test::SameStream(kSpacingReset + TestPatternPass() +
-                                   test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}, kind) +
-                                   kSpacingReset + test::SeriesJobBytes("BIN", Numbers(98, 102), kind) +
-                                   kSpacingReset,
-                               Read(Capture())));
+  EXPECT_TRUE(test::SameStream(
+      kSpacingReset + test::TestPatternPassBytes() +
+          test::TypedJobBytes("STOCKROOM", {"A1", "PART-0042", "BIN 7/C"}, kind) + kSpacingReset +
+          test::SeriesJobBytes("BIN", test::NumberTexts(98, 102), kind) + kSpacingReset,
+      Read(Capture())));
 }
 
 // Any other value is refused before the terminal is taken over: one line
@@ -227,7 +215,8 @@ TEST_F(JobsE2eTest, SeriesFromLeadingZerosPrintsByteForByte) {
   EXPECT_EQ(session->Text(48, 12, 3), "7  ");
   session->Send("10\r");
   EndProgram(*session);
-  EXPECT_TRUE(test::SameStream(test::SeriesJobBytes("BIN", Numbers(7, 10)) + kSpacingReset, Read(Capture())));
+  EXPECT_TRUE(test::SameStream(test::SeriesJobBytes("BIN", test::NumberTexts(7, 10)) + kSpacingReset,
+                               Read(Capture())));
 }
 
 TEST_F(JobsE2eTest, PrintingScreenWhileTheJobWaitsForThePrinter) {
@@ -258,7 +247,7 @@ TEST_F(JobsE2eTest, PrintingScreenWhileTheJobWaitsForThePrinter) {
 // the printer receives exactly the stream, nothing lost, nothing doubled.
 TEST_F(JobsE2eTest, PrinterThatStopsForTenSecondsLosesNothing) {
   test::FifoPrinter printer(dir_ + "/printer");
-  const std::string expected = test::SeriesJobBytes("SHELF", Numbers(1, 20)) + kSpacingReset;
+  const std::string expected = test::SeriesJobBytes("SHELF", test::NumberTexts(1, 20)) + kSpacingReset;
   printer.PauseAfter(expected.size() / 3);
   auto session = Start(printer.Path());
   StartLabelJob(*session, '3', "SHELF");
@@ -348,7 +337,7 @@ TEST_F(JobsE2eTest, NetworkPrinterThatDropsTheConnectionOnce) {
 // stream is unchanged and the screen whole afterwards.
 TEST_F(JobsE2eTest, ResizesWhilePrintingChangeNothing) {
   test::FifoPrinter printer(dir_ + "/printer");
-  const std::string expected = test::SeriesJobBytes("", Numbers(1, 20)) + kSpacingReset;
+  const std::string expected = test::SeriesJobBytes("", test::NumberTexts(1, 20)) + kSpacingReset;
   printer.PauseAfter(0);
   auto session = Start(printer.Path());
   StartLabelJob(*session, '3', "");
@@ -415,7 +404,7 @@ TEST_P(SignalDuringJobTest, LeavesOnlyWholeWritesAndTheTerminalAsFound) {
   EXPECT_EQ(printed.substr(printed.size() - 2), "\r\n") << "ends inside a write";
   const std::string one = test::SeriesJobBytes("LOT", {"1"});
   const int labels = static_cast<int>(printed.size() / (one.size() - 10)) + 2;
-  const std::string expected = test::SeriesJobBytes("LOT", Numbers(1, labels));
+  const std::string expected = test::SeriesJobBytes("LOT", test::NumberTexts(1, labels));
   EXPECT_EQ(printed, expected.substr(0, printed.size()));
 }
 

@@ -42,12 +42,6 @@ using test::VtermScreen;
 
 const std::string kSpacingReset = "\x1b\x32";
 
-std::vector<std::string> Numbers(int from, int to) {
-  std::vector<std::string> out;
-  for (int n = from; n <= to; ++n) out.push_back(std::to_string(n));
-  return out;
-}
-
 bool ShowsOffLine(const VtermScreen& s) { return s.Text(35, 20, 17) == "PRINTER OFF LINE!"; }
 
 class PrinterFaultsE2eTest : public ::testing::Test {
@@ -77,7 +71,7 @@ class EscAtTheNoticeTest : public PrinterFaultsE2eTest, public ::testing::WithPa
 
 TEST_P(EscAtTheNoticeTest, GivesThePrinterUpAtOnce) {
   test::FifoPrinter printer((dir_ / "printer").string());
-  const std::string job = test::SeriesJobBytes("SHELF", Numbers(1, 20));
+  const std::string job = test::SeriesJobBytes("SHELF", test::NumberTexts(1, 20));
   printer.PauseAfter(job.size() / 4);
   auto session = Start(printer.Path());
   test::StartLabelJob(*session, '3', "SHELF");

@@ -37,12 +37,6 @@ bool NoticeShown(const VtermScreen& s) {
   return s.Contains("resize the window to at least 80x24, or press Ctrl-C to leave");
 }
 
-std::vector<std::string> Numbers(int from, int to) {
-  std::vector<std::string> out;
-  for (int n = from; n <= to; ++n) out.push_back(std::to_string(n));
-  return out;
-}
-
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -251,8 +245,8 @@ TEST_F(TerminalEdgesE2eTest, CtrlCAtTheSizeNoticeDuringASeriesLeavesAfterTheLabe
   const std::string printed = Read(Capture());
   ASSERT_FALSE(printed.empty());
   int labels = 0;
-  while (test::SeriesJobBytes("LOT", Numbers(1, labels)).size() < printed.size()) ++labels;
-  EXPECT_EQ(printed, test::SeriesJobBytes("LOT", Numbers(1, labels))) << "whole labels only";
+  while (test::SeriesJobBytes("LOT", test::NumberTexts(1, labels)).size() < printed.size()) ++labels;
+  EXPECT_EQ(printed, test::SeriesJobBytes("LOT", test::NumberTexts(1, labels))) << "whole labels only";
 }
 
 // ---- The numeric keypad ----
@@ -284,7 +278,7 @@ TEST_F(TerminalEdgesE2eTest, KeypadDigitsAndEnterWorkInEveryField) {
   ExpectEndedWithZeroAndTerminalGivenBack(*session);
   EXPECT_EQ(session->PressKeypad("\r"), "\n") << "the keypad is given back in normal mode";
 
-  EXPECT_EQ(Read(Capture()), test::SeriesJobBytes("42", Numbers(7, 9)) + kSpacingReset +
+  EXPECT_EQ(Read(Capture()), test::SeriesJobBytes("42", test::NumberTexts(7, 9)) + kSpacingReset +
                                  test::TypedJobBytes("", {"3.5-1/2+0"}) + kSpacingReset);
 }
 

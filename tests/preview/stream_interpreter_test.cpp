@@ -107,9 +107,7 @@ TEST(StreamInterpreter, EveryPrintableCharacterPrints) {
 }
 
 TEST(StreamInterpreter, TheTestPatternMovesOneInchPerPass) {
-  std::string pass;
-  for (int row = 0; row < 5; ++row) pass += " " + std::string(32, '*') + "\r\n";
-  pass += "\r\n";
+  const std::string pass = test::TestPatternPassBytes();
   const Paper paper = ParseWhole("\x1b\x32" + pass + pass);
   EXPECT_EQ(paper.feed, 2 * 216);
   ASSERT_EQ(paper.text.size(), 10u);

@@ -11,11 +11,7 @@ namespace {
 
 const std::string kSpacingReset = "\x1b\x32";
 const std::string kLabelSpacing = "\x1b\x33\x02";
-const std::string kPatternPass = [] {
-  std::string pass;
-  for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
-  return pass + "\r\n";
-}();
+const std::string kPatternPass = TestPatternPassBytes();
 const std::string kAdvance = AdvanceBytes();
 
 // Reads the stream piece by piece. A give-up (a cut) may end a piece early:

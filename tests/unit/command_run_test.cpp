@@ -24,12 +24,6 @@ namespace {
 constexpr std::uint8_t kOffLine = 0x01 | 0x10;
 const std::string kSpacingReset(kSpacingOneSixth);
 
-std::string TestPatternPass() {
-  std::string pass;
-  for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
-  return pass + "\r\n";
-}
-
 // A run of the arguments with `list` as standard input.
 struct CommandRunner {
   explicit CommandRunner(std::vector<std::string> arguments, const std::string& list = "") {
@@ -94,12 +88,12 @@ TEST(CommandRun, PrintsWhatTheMenusJobsPrintForTheSameLabels) {
       {"test patterns",
        {"test-pattern", "--passes", "2"},
        "",
-       kSpacingReset + TestPatternPass() + TestPatternPass(),
+       kSpacingReset + test::TestPatternPassBytes() + test::TestPatternPassBytes(),
        "printed 2 of 2 test patterns\n"},
       {"test patterns resumed",
        {"test-pattern", "--passes", "3", "--skip", "2"},
        "",
-       kSpacingReset + TestPatternPass(),
+       kSpacingReset + test::TestPatternPassBytes(),
        "printed 3 of 3 test patterns\n"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "label_streams.h"
 #include "program_fixture.h"
 #include "screen_diff.h"
 #include "stream_description.h"
@@ -14,12 +15,7 @@ namespace {
 using test::AllAttr;
 using test::TextAt;
 
-// One pass: five rows of a space and 32 asterisks, and a blank line.
-const std::string kPass = [] {
-  std::string pass;
-  for (int i = 0; i < 5; ++i) pass += " " + std::string(32, '*') + "\r\n";
-  return pass + "\r\n";
-}();
+const std::string kPass = test::TestPatternPassBytes();
 
 TEST(TestPattern, OnePassPerYesUntilNo) {
   struct Case {
