@@ -69,16 +69,6 @@ bool AskLabelName(Screen& screen, std::string& label_name) {
   return screen.EntryStatus != EntryCancelled;
 }
 
-// "job labels-42 queued on labels", centred, cut at the screen's edge.
-void ShowJobSummary(Console& console, std::string_view summary) {
-  constexpr auto kWidth = static_cast<std::size_t>(kScreenColumns);
-  const std::string_view shown = summary.substr(0, kWidth);
-  const std::uint8_t attr = console.TextAttr();
-  console.SetTextAttr(0x07);  // light grey on black
-  WriteAt(console, shown, static_cast<int>((kWidth - shown.size()) / 2) + 1, kJobSummaryRow);
-  console.SetTextAttr(attr);
-}
-
 bool JobMayStart(const Program& p) {
   return !p.printer.PrinterAborted() && p.screen.EntryStatus != EntryCancelled;
 }
@@ -101,8 +91,10 @@ void RunMainMenu(Program& p) {
     // Redraw.
     console.ClearScreen();
     DrawMainMenu(console);
-    if (const std::string summary = p.printer.TakeJobSummary(); !summary.empty())
-      ShowJobSummary(console, summary);
+    // "job labels-42 queued on labels", centred, light grey on black.
+    if (const std::string summary = p.printer.TakeJobSummary(); !summary.empty()) {
+      WriteCentredBar(console, kJobSummaryRow, summary, 0x07, 0);
+    }
     console.SetBackground(1);
 
     std::int16_t MenuOption = 0;
