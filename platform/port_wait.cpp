@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <thread>
-#include <utility>
 
 namespace sw {
 
-PortWait::PortWait(std::chrono::milliseconds time_out, PortWatch watch)
-    : end_(Clock::now() + time_out), watch_(std::move(watch)) {}
+PortWait::PortWait(std::chrono::milliseconds time_out, const PortWatch& watch)
+    : end_(Clock::now() + time_out), watch_(watch) {}
 
 short PortWait::ForEvents(int fd, short events) {
   for (;;) {

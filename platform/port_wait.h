@@ -16,8 +16,9 @@ class PortWait {
   using Clock = std::chrono::steady_clock;
 
   // Starts now and ends `time_out` later, or earlier when `watch` (which may
-  // be empty) answers false.
-  PortWait(std::chrono::milliseconds time_out, PortWatch watch);
+  // be empty, and outlives the wait) answers false. A wait is made for
+  // every byte a port prints, so the watch is not copied.
+  PortWait(std::chrono::milliseconds time_out, const PortWatch& watch);
 
   // Waits until `fd` has one of `events` (poll(2) events). Returns the events
   // that came, POLLERR/POLLHUP among them; 0 when the wait is over first.
@@ -39,7 +40,7 @@ class PortWait {
 
  private:
   Clock::time_point end_;
-  PortWatch watch_;
+  const PortWatch& watch_;
   Clock::duration look_again_ = std::chrono::milliseconds(1);
   bool stopped_ = false;
 };

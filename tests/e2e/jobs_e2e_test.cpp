@@ -3,11 +3,6 @@
 // that stop, vanish and come back, terminals that change size, and signals
 // in the middle of a job.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +23,7 @@
 #include "fifo_printer.h"
 #include "label/printer_kind.h"
 #include "label_streams.h"
+#include "loopback_printer.h"
 #include "menu_driver.h"
 #include "pty_session.h"
 #include "stream_description.h"
@@ -267,21 +263,7 @@ TEST_F(JobsE2eTest, PrinterThatStopsForTenSecondsLosesNothing) {
 // taken and its reader never read (which no raw-TCP client can know; the
 // server counts it).
 TEST_F(JobsE2eTest, NetworkPrinterThatDropsTheConnectionOnce) {
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
-  // A small window, so that the program still holds bytes of its own when
-  // the connection drops.
-  const int small = 4096;
-  setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  const int port = ntohs(address.sin_port);
-
+  test::LoopbackPrinter printer;
   std::vector<std::string> texts;
   std::string typed;
   for (int n = 1; n <= 24; ++n) {
@@ -290,46 +272,25 @@ TEST_F(JobsE2eTest, NetworkPrinterThatDropsTheConnectionOnce) {
   }
   const std::string expected = test::TypedJobBytes("NET", texts) + kSpacingReset;
   std::string first, second;
-  int taken_unread = 0;
+  std::size_t taken_unread = 0;
   std::thread server([&] {
-    char buffer[256];
     // First connection: read a third of the job, let the program fill the
-    // window, then drop it with what the stack took unread.
-    int c = accept(listener, nullptr, nullptr);
-    while (first.size() < expected.size() / 3) {
-      const ssize_t n = read(c, buffer, std::min(sizeof buffer, expected.size() / 3 - first.size()));
-      if (n <= 0) break;
-      first.append(buffer, static_cast<std::size_t>(n));
-    }
-    for (int before = -1; before != taken_unread;) {
-      before = taken_unread;
-      std::this_thread::sleep_for(300ms);
-      ioctl(c, FIONREAD, &taken_unread);
-    }
-    close(c);
-    // The next one gets the rest; the job ends with the menu's ESC "2".
-    pollfd incoming{listener, POLLIN, 0};
-    if (poll(&incoming, 1, 20000) != 1) return;
-    c = accept(listener, nullptr, nullptr);
-    timeval wait{20, 0};
-    setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    while (second.size() < 2 || second.substr(second.size() - 2) != kSpacingReset) {
-      const ssize_t n = read(c, buffer, sizeof buffer);
-      if (n <= 0) break;
-      second.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(c);
+    // small window, then reset it with what the stack took unread.
+    first = printer.Receive(expected.size() / 3);
+    taken_unread = printer.UnreadOnceSettled();
+    printer.Reset();
+    // The next one gets the rest; the program closes it after the menu's ESC "2".
+    second = printer.ReceiveToEnd();
   });
 
-  auto session = Start("socket://127.0.0.1:" + std::to_string(port));
+  auto session = Start(printer.Value());
   StartLabelJob(*session, '2', "NET");
   session->Send(typed + "QUIT\r");
   EndProgram(*session);
   server.join();
-  close(listener);
   ASSERT_FALSE(second.empty());
-  EXPECT_GT(taken_unread, 0);
-  const std::string lost = expected.substr(first.size(), static_cast<std::size_t>(taken_unread));
+  EXPECT_GT(taken_unread, 0u);
+  const std::string lost = expected.substr(first.size(), taken_unread);
   EXPECT_TRUE(test::SameStream(expected, first + lost + second));
 }
 

@@ -4,11 +4,7 @@
 // that the printer did not take, the printer is free between jobs, and the
 // reason for a give-up is said when the program ends.
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +23,7 @@
 #include "child_process.h"
 #include "fifo_printer.h"
 #include "label_streams.h"
+#include "loopback_printer.h"
 #include "menu_driver.h"
 #include "pty_session.h"
 #include "stream_description.h"
@@ -98,66 +95,25 @@ TEST_P(EscAtTheNoticeTest, GivesThePrinterUpAtOnce) {
 INSTANTIATE_TEST_SUITE_P(MillisecondsAfterTheNotice, EscAtTheNoticeTest,
                          ::testing::Values(500, 1000, 2000, 3000, 6000));
 
-// A loopback printer that takes the connection and then never reads.
-class SilentPrinter {
- public:
-  SilentPrinter() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    // A small window, so that the program's own send queue fills soon.
-    const int small = 4096;
-    setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 4);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentPrinter() {
-    if (connection_ >= 0) close(connection_);
-    if (listener_ >= 0) close(listener_);
-  }
-  std::string Target() const { return "socket://127.0.0.1:" + std::to_string(port_); }
-  void Accept() { connection_ = accept(listener_, nullptr, nullptr); }
-  // What its network stack took (and acknowledged) without its reading it.
-  int Unread() const {
-    int unread = 0;
-    ioctl(connection_, FIONREAD, &unread);
-    return unread;
-  }
-  // Goes away without reading: the connection, with bytes unread, is reset,
-  // and no new one is taken.
-  void Close() {
-    close(connection_);
-    connection_ = -1;
-    close(listener_);
-    listener_ = -1;
-  }
-
- private:
-  int listener_ = -1;
-  int connection_ = -1;
-  int port_ = 0;
-};
-
 // A label counts as printed only once the printer's network stack has
 // acknowledged every byte of it: of a printer that takes the connection,
 // never reads and goes away, at most what its stack took counts (no
 // raw-TCP client can know more), and the run does not end as a success.
 TEST_F(PrinterFaultsE2eTest, ALabelThePrinterDidNotTakeIsNotCountedPrinted) {
-  SilentPrinter printer;
-  int acknowledged = 0;
+  // It takes the connection, never reads, then goes away: the connection
+  // is reset with what it held unread, and no new one is taken.
+  test::LoopbackPrinter printer;
+  std::size_t acknowledged = 0;
   std::thread server([&] {
     printer.Accept();
     std::this_thread::sleep_for(1500ms);
-    acknowledged = printer.Unread();
-    printer.Close();
+    acknowledged = printer.UnreadOnceSettled();
+    printer.StopListening();
+    printer.Reset();
   });
   std::string list;
   for (int n = 1; n <= 20; ++n) list += "A" + std::to_string(n) + "\n";
-  test::ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--wait", "4", "-p", printer.Target()},
+  test::ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--wait", "4", "-p", printer.Value()},
                            {.environment = {}, .input = list});
   const auto status = child.Wait();
   server.join();
@@ -169,8 +125,7 @@ TEST_F(PrinterFaultsE2eTest, ALabelThePrinterDidNotTakeIsNotCountedPrinted) {
   const std::size_t at = errors.find("printed ");
   ASSERT_NE(at, std::string::npos) << errors;
   const int printed = std::stoi(errors.substr(at + 8));
-  EXPECT_LE(test::TypedJobBytes("", {"A1"}).size() * static_cast<std::size_t>(printed),
-            static_cast<std::size_t>(acknowledged))
+  EXPECT_LE(test::TypedJobBytes("", {"A1"}).size() * static_cast<std::size_t>(printed), acknowledged)
       << errors;
 }
 

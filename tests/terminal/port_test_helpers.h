@@ -1,7 +1,7 @@
 #pragma once
 // What the printer port tests share: a temporary folder, reading what
-// arrived, counting descriptors, a watch that gives up, and a loopback
-// network printer that the test can make stop reading, reset or close.
+// arrived, counting descriptors, a watch that gives up (the loopback
+// network printer is in tests/support/loopback_printer.h).
 
 #include <chrono>
 #include <cstddef>
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "loopback_printer.h"
 #include "platform/printer_port.h"
 
 namespace sw::test {
@@ -81,46 +82,5 @@ class GivingUpWatch {
 // a port time-out far longer: the call must end as a time-out does, soon
 // after the watch said false.
 void ExpectWatchEndsTheWait(PrinterPort& port, const std::function<std::uint8_t()>& call);
-
-// A network printer on the loopback interface, taking one connection after
-// another. Its receive buffer is small, so a printer that stops reading holds
-// the sender up soon. Its port stays its own while it does not listen (a
-// connection is then refused), so no other test can take it meanwhile.
-class LoopbackPrinter {
- public:
-  LoopbackPrinter();
-  ~LoopbackPrinter();
-  LoopbackPrinter(const LoopbackPrinter&) = delete;
-  LoopbackPrinter& operator=(const LoopbackPrinter&) = delete;
-
-  bool listening() const { return listen_fd_ >= 0; }
-  std::uint16_t port() const { return port_; }
-  std::string Value() const;  // socket://127.0.0.1:PORT
-
-  // Takes connections again (on the same port); false when it cannot.
-  bool Listen();
-  // Takes no more connections: they are refused.
-  void StopListening();
-  // Accepts the next connection (waiting up to 10 s); false when none came.
-  bool Accept();
-  // Up to `count` bytes from the connection, waiting up to 2 s for them.
-  std::string Receive(std::size_t count);
-  // Everything until the sender closes (or 20 s pass).
-  std::string ReceiveToEnd();
-  // Bytes the connection's stack took (acknowledged) but nobody read,
-  // once that number has stayed the same for 100 ms.
-  std::size_t UnreadOnceSettled();
-  // Ends the connection having read all it was sent.
-  void Close();
-  // Ends it with a reset: what it held unread is lost, and the sender's
-  // next send fails.
-  void Reset();
-
- private:
-  int holder_ = -1;  // bound, never listening: keeps the port
-  int listen_fd_ = -1;
-  int client_ = -1;
-  std::uint16_t port_ = 0;
-};
 
 }  // namespace sw::test
