@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "jobs/label_list.h"
-#include "platform/outside_text.h"
-#include "platform/printer_target.h"
+#include "system/outside_text.h"
+#include "printer_port/printer_target.h"
 
 #ifndef STRIPEWRIGHT_VERSION
 #error "STRIPEWRIGHT_VERSION must be defined by the build (the project's version)"

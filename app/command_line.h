@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "label/printer_kind.h"
-#include "platform/list_file.h"
+#include "system/list_file.h"
 
 namespace sw {
 

@@ -1,6 +1,6 @@
 #include "app/command_report.h"
 
-#include "platform/outside_text.h"
+#include "system/outside_text.h"
 
 namespace sw {
 

@@ -11,8 +11,8 @@
 #include "jobs/series_number.h"
 #include "label/code39.h"
 #include "label/printer_channel.h"
-#include "platform/list_file.h"
-#include "platform/outside_text.h"
+#include "system/list_file.h"
+#include "system/outside_text.h"
 
 namespace sw {
 namespace {

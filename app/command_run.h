@@ -6,8 +6,8 @@
 // Everything is checked before the first byte is sent.
 
 #include "app/command_line.h"
-#include "platform/command_host.h"
-#include "platform/printer_port.h"
+#include "system/command_host.h"
+#include "printer_port/printer_port.h"
 
 namespace sw {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/outside_text.h"
+#include "system/outside_text.h"
 
 namespace sw {
 namespace {

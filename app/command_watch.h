@@ -10,7 +10,7 @@
 
 #include "app/command_report.h"
 #include "label/printer_watch.h"
-#include "platform/command_host.h"
+#include "system/command_host.h"
 
 namespace sw {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/pc_keys.h"
+#include "terminal/pc_keys.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
 

@@ -15,11 +15,11 @@
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "app/startup.h"
-#include "platform/command_host.h"
-#include "platform/console.h"
-#include "platform/printer_port_factory.h"
-#include "platform/printer_target.h"
-#include "platform/terminal_backend.h"
+#include "system/command_host.h"
+#include "terminal/console.h"
+#include "printer_port/printer_port_factory.h"
+#include "printer_port/printer_target.h"
+#include "terminal/terminal_backend.h"
 
 namespace {
 

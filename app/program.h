@@ -9,8 +9,8 @@
 #include "label/off_line_notice.h"
 #include "label/printer_channel.h"
 #include "label/printer_kind.h"
-#include "platform/console.h"
-#include "platform/printer_port.h"
+#include "terminal/console.h"
+#include "printer_port/printer_port.h"
 #include "ui/screen.h"
 
 namespace sw {

@@ -17,8 +17,8 @@
 #include "job_listener.h"
 #include "jobs/job_output.h"
 #include "label/printer_channel.h"
-#include "platform/printer_port_factory.h"
-#include "platform/printer_target.h"
+#include "printer_port/printer_port_factory.h"
+#include "printer_port/printer_target.h"
 #include "private_scheduler.h"
 #include "recording_watch.h"
 

@@ -13,10 +13,10 @@
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "app/startup.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "scripted_console.h"
 #include "scripted_port.h"
-#include "platform/terminal_backend.h"
+#include "terminal/terminal_backend.h"
 #include "pty_session.h"
 
 namespace sw {

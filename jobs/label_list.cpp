@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "label/code39.h"
-#include "platform/outside_text.h"
+#include "system/outside_text.h"
 
 namespace sw {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/list_file.h"
+#include "system/list_file.h"
 
 namespace sw {
 

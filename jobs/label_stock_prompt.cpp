@@ -1,7 +1,7 @@
 #include "jobs/label_stock_prompt.h"
 
 #include "jobs/job_screen.h"
-#include "platform/pc_keys.h"
+#include "terminal/pc_keys.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "label/printer_commands.h"
-#include "platform/pc_keys.h"
+#include "terminal/pc_keys.h"
 #include "ui/popup.h"
 #include "ui/screen_primitives.h"
 

@@ -12,7 +12,7 @@
 
 #include "label/printer_command_state.h"
 #include "label/printer_watch.h"
-#include "platform/printer_port.h"
+#include "printer_port/printer_port.h"
 #include "ui/screen.h"
 
 namespace sw {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/screen_model.h"
+#include "terminal/screen_model.h"
 
 namespace sw {
 

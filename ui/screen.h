@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "ui/popup_stack.h"
 
 namespace sw {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/pc_keys.h"
+#include "terminal/pc_keys.h"
 #include "ui/frame_chars.h"
 
 namespace sw {

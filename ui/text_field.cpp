@@ -1,6 +1,6 @@
 #include "ui/text_field.h"
 
-#include "platform/pc_keys.h"
+#include "terminal/pc_keys.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/console_backend.h"
-#include "platform/key_decoder.h"
+#include "terminal/console_backend.h"
+#include "terminal/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (const bool utf8 : {true, false}) {

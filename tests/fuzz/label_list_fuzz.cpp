@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "jobs/label_list.h"
-#include "platform/outside_text.h"
+#include "system/outside_text.h"
 #include "label/code39.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "label/code39.h"
 #include "label/printer_channel.h"
 #include "label_streams.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "preview/label_sheet.h"
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"

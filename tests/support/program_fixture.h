@@ -9,7 +9,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "scripted_console.h"
 #include "scripted_port.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen_model.h"
+#include "terminal/screen_model.h"
 
 namespace sw::test {
 

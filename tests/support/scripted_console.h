@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_backend.h"
+#include "terminal/console_backend.h"
 
 namespace sw {
 

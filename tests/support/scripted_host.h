@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/command_host.h"
+#include "system/command_host.h"
 
 namespace sw::test {
 

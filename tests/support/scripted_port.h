@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer_port.h"
+#include "printer_port/printer_port.h"
 
 namespace sw {
 

@@ -1,7 +1,7 @@
 // The device port against real character devices: /dev/null, /dev/full and
 // a pseudo-terminal standing in for a serial printer and its cable.
 
-#include "platform/device_printer_port.h"
+#include "printer_port/device_printer_port.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/printer_port_factory.h"
+#include "printer_port/printer_port_factory.h"
 #include "port_test_helpers.h"
 
 namespace sw {

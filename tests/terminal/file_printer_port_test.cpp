@@ -1,7 +1,7 @@
 // The capture-file and FIFO port against real files and FIFOs in a
 // temporary folder.
 
-#include "platform/file_printer_port.h"
+#include "printer_port/file_printer_port.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

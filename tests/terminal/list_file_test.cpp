@@ -1,7 +1,7 @@
 // Reading a label list file: regular files, FIFOs, pipes and standard input,
 // and what is refused, against real kernel objects.
 
-#include "platform/list_file.h"
+#include "system/list_file.h"
 
 #include <fcntl.h>
 #include <pty.h>

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "loopback_printer.h"
-#include "platform/printer_port.h"
+#include "printer_port/printer_port.h"
 
 namespace sw::test {
 

@@ -2,7 +2,7 @@
 // the first event, or as soon as the watch says so, and asks the watch
 // between slices of at most 50 ms.
 
-#include "platform/port_wait.h"
+#include "printer_port/port_wait.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -2,7 +2,7 @@
 // setting as a user writes it: not ready, bytes refused promptly, and a
 // reason that names the target and says what to do.
 
-#include "platform/printer_port_factory.h"
+#include "printer_port/printer_port_factory.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The network port against printers on the loopback interface: ones that
 // read, stop reading, close, reset and listen again.
 
-#include "platform/socket_printer_port.h"
+#include "printer_port/socket_printer_port.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

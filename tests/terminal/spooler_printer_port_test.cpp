@@ -2,7 +2,7 @@
 // the system's): whole labels into one job per job, the queue's state as
 // readiness, and a scheduler that is gone or does not answer.
 
-#include "platform/spooler_printer_port.h"
+#include "printer_port/spooler_printer_port.h"
 
 #include <cups/cups.h>
 #include <stdlib.h>
@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "job_listener.h"
-#include "platform/printer_port_factory.h"
-#include "platform/printer_target.h"
+#include "printer_port/printer_port_factory.h"
+#include "printer_port/printer_target.h"
 #include "port_test_helpers.h"
 #include "private_queue.h"
 #include "private_scheduler.h"

@@ -3,7 +3,7 @@
 // cursor, keys as terminals send them, the size notice and giving the
 // terminal back.
 
-#include "platform/terminal_backend.h"
+#include "terminal/terminal_backend.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The console model: writing, wrapping, scrolling inside the window, control
 // characters, clearing, the attribute rules and key reading.
 
-#include "platform/console.h"
+#include "terminal/console.h"
 
 #include <gtest/gtest.h>
 

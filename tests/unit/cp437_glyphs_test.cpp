@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/cp437_glyphs.h"
+#include "terminal/cp437_glyphs.h"
 
 namespace sw {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/delivery_ledger.h"
+#include "printer_port/delivery_ledger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The key decoder on the byte sequences real terminals send.
 
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_backend.h"
+#include "terminal/console_backend.h"
 
 namespace sw {
 namespace {

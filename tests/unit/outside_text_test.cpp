@@ -1,4 +1,4 @@
-#include "platform/outside_text.h"
+#include "system/outside_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc_colours.h"
-#include "platform/screen_model.h"
+#include "terminal/pc_colours.h"
+#include "terminal/screen_model.h"
 
 namespace sw {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/printer_target.h"
+#include "printer_port/printer_target.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/port_reason.h"
+#include "printer_port/port_reason.h"
 
 namespace sw {
 namespace {

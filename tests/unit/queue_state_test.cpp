@@ -1,4 +1,4 @@
-#include "platform/queue_state.h"
+#include "printer_port/queue_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/serial_settings.h"
+#include "printer_port/serial_settings.h"
 
 #include <termios.h>
 

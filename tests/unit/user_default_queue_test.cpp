@@ -1,4 +1,4 @@
-#include "platform/user_default_queue.h"
+#include "printer_port/user_default_queue.h"
 
 #include <gtest/gtest.h>
 

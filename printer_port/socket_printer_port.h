@@ -1,0 +1,70 @@
+#pragma once
+// A network printer or print server taking raw jobs over TCP
+// (socket://HOST[:PORT]).
+//
+// - Ready while a connection is open or can be made within the time-out. A
+//   host name is looked up in the background (see HostLookup).
+// - Before every byte the connection is looked at for a close or a reset by
+//   the printer (print servers drop idle connections, and a printer may end
+//   a job in the middle), so that no byte is handed to a connection known to
+//   be gone. One that breaks under a byte refuses it. SIGPIPE is never raised.
+// - A byte counts as delivered only once the printer's side has acknowledged
+//   it (the send queue, SIOCOUTQ, is empty): PortDrain waits for that. When
+//   a connection breaks, or is closed before it drained, the bytes the
+//   printer never acknowledged are kept and sent again, first, on the next
+//   connection; the broken one is reset so that it cannot deliver them too.
+//   Bytes the printer's network stack acknowledged but its mechanism never
+//   printed cannot be known to any raw-TCP client.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "printer_port/host_lookup.h"
+#include "printer_port/printer_target.h"
+#include "printer_port/transport_port.h"
+
+namespace sw {
+
+class SocketPrinterPort : public TransportPort {
+ public:
+  SocketPrinterPort(const SocketTarget& target, std::chrono::milliseconds time_out);
+  ~SocketPrinterPort() override;
+  SocketPrinterPort(const SocketPrinterPort&) = delete;
+  SocketPrinterPort& operator=(const SocketPrinterPort&) = delete;
+
+  std::uint8_t PortStatus() override;
+  void PortClose() override;
+
+ private:
+  bool IsOpen() const override { return fd_ >= 0; }
+  // Connects when there is no connection, or the printer closed it.
+  std::uint8_t Reach(PortWait& wait) override;
+  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
+                    std::uint8_t& status) override;
+  bool Queues() const override { return true; }
+  // What the printer has not acknowledged (SIOCOUTQ); everything when the
+  // kernel cannot say.
+  std::size_t QueuedBytes() const override;
+  // The printer closed the connection.
+  std::uint8_t DrainEnded() override;
+  std::string_view NotDraining() const override;
+
+  // 0 with a connection open, else the status of a port that is not ready.
+  std::uint8_t Connect(PortWait& wait);
+  // True when the printer has closed or reset the connection; reads and
+  // drops whatever the printer sent.
+  bool PrinterClosed();
+  // Ends the connection; what the printer never acknowledged becomes owed.
+  void Disconnect();
+  // The connection is found closed by the printer: delivered when the
+  // printer had acknowledged everything, refused otherwise.
+  std::uint8_t PrinterLeft();
+
+  std::string host_;
+  HostLookup lookup_;
+  int fd_ = -1;
+};
+
+}  // namespace sw

@@ -1,0 +1,117 @@
+#pragma once
+// A queue of a print spooler (cups:QUEUE, cups:, ipp://..., ipps://...),
+// reached through IPP with libcups.
+//
+// - Each job of the program is one spooler job, raw
+//   (application/vnd.cups-raw, so that the spooler passes the bytes on
+//   unchanged), titled as PortJobTitle said. The job is created for its
+//   first label and closed at PortClose; the spooler prints it then.
+// - Labels go to the spooler whole: the bytes of the label being printed
+//   are kept here and handed over, as one document of the job, at
+//   PortDrain, so a spooler job only ever holds whole labels and holds
+//   exactly what the program printed.
+// - Ready while the queue accepts jobs, is not stopped and reports no error
+//   (off line, out of paper, jammed, paused...). PortStatus asks the
+//   scheduler every time; while printing, the state is asked at most about
+//   once a second, and PortDrain refuses while the queue is not ready.
+// - A scheduler that cannot be reached, or does not answer within the
+//   time-out, is not ready, with its reason; no call waits longer. An
+//   answer still to come is awaited again by the next call, so a label is
+//   never handed over twice; when the connection broke first, the job's
+//   documents are counted to learn whether it arrived.
+// - A job closed with a label left unfinished (the printer was given up)
+//   holds the labels before it; PortJobSummary then says so and how to
+//   remove the job.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printer_port/ipp_link.h"
+#include "printer_port/port_wait.h"
+#include "printer_port/printer_port.h"
+#include "printer_port/printer_target.h"
+#include "printer_port/queue_state.h"
+
+namespace sw {
+
+class SpoolerPrinterPort : public PrinterPort {
+ public:
+  SpoolerPrinterPort(const SpoolerTarget& target, std::chrono::milliseconds time_out);
+  // A job still open is closed, as at PortClose.
+  ~SpoolerPrinterPort() override;
+  SpoolerPrinterPort(const SpoolerPrinterPort&) = delete;
+  SpoolerPrinterPort& operator=(const SpoolerPrinterPort&) = delete;
+
+  // Never refuses: the byte joins the label being printed.
+  std::uint8_t PortPrintByte(std::uint8_t byte) override;
+  std::uint8_t PortStatus() override;
+  std::uint8_t PortDrain() override;
+  void PortClose() override;
+  std::string PortReason() const override { return reason_; }
+  void SetWatch(PortWatch watch) override { watch_ = std::move(watch); }
+  void PortJobTitle(std::string_view title) override;
+  std::string PortJobSummary() const override { return summary_; }
+
+ private:
+  // What an answer still awaited was asked for.
+  enum class Asked { kNothing, kDefault, kState, kCreateJob, kLabel, kLabelCount, kCloseJob };
+
+  PortWait StartWait() const { return PortWait(time_out_, watch_); }
+  // Connected, the queue known and any awaited answer taken in: 0; else the
+  // status of a port that is not ready.
+  std::uint8_t Reach(PortWait& wait);
+  // Sends `request` (taking it) with `document`, and takes its answer in.
+  std::uint8_t Ask(PortWait& wait, Asked what, ipp_t* request, std::span<const std::uint8_t> document = {});
+  // What an answer to `what` means: 0, or a refused status.
+  std::uint8_t TakeAnswer(Asked what, ipp_t& answer);
+  std::uint8_t Unanswered(Asked what, IppLink::Outcome outcome, const std::string& fault);
+
+  std::uint8_t ResolveDefault(PortWait& wait);
+  std::uint8_t AskState(PortWait& wait);
+  std::uint8_t CreateJob(PortWait& wait);
+  std::uint8_t SendLabel(PortWait& wait);
+  std::uint8_t CountLabels(PortWait& wait);
+  std::uint8_t CloseJob(PortWait& wait);
+  // The job holds the label sent last: it is no longer the port's to keep.
+  void LabelArrived();
+  // A request to the queue with the attributes every request carries.
+  ipp_t* QueueRequest(ipp_op_t operation) const;
+  ipp_t* JobRequest(ipp_op_t operation) const;
+
+  std::uint8_t Answered(std::uint8_t status);
+  std::uint8_t Refused(std::uint8_t status, std::string_view what);
+
+  std::string JobName() const;        // "labels-42"
+  std::string Where() const;          // "labels", "labels at printserver"
+  std::string CancelCommand() const;  // "cancel labels-42"
+  std::string Server() const;         // "printserver:631"; empty for the configured scheduler
+  void EndJob();
+
+  SpoolerTarget target_;
+  std::chrono::milliseconds time_out_;
+  PortWatch watch_;
+  IppLink link_;
+  std::string queue_;  // target_.queue, or the default destination once found
+  std::string resource_;
+  std::string reason_;
+  std::string words_;  // the reason without the target's name
+  std::string title_ = "STRIPEWRIGHT";
+  std::string summary_;
+
+  Asked awaited_ = Asked::kNothing;
+  std::vector<std::uint8_t> label_;  // the label being printed
+  std::size_t sent_ = 0;             // how much of it the last Send-Document carried
+  int job_id_ = 0;
+  int documents_ = 0;           // labels the job holds
+  bool label_unknown_ = false;  // the connection broke before the label's answer came
+  std::chrono::steady_clock::time_point asked_at_{};
+  bool asked_ = false;
+  QueueReadiness readiness_{kStatusTaken, {}};
+};
+
+}  // namespace sw

@@ -1,0 +1,43 @@
+#pragma once
+// The program's standard output as the printer, for a command run that
+// hands its stream on ("--printer -", "| lp -o raw"). The descriptor is the
+// program's own and is never closed here.
+//
+// - A pipe: written as the reader takes it, a full one waited for until the
+//   time-out; PortDrain waits until the reader has read all. A reader that
+//   has gone away refuses every byte. SIGPIPE is never raised.
+// - A file: written at once. A terminal is refused: label bytes are no
+//   text to show.
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+#include "printer_port/transport_port.h"
+
+namespace sw {
+
+class StandardOutputPort : public TransportPort {
+ public:
+  explicit StandardOutputPort(std::chrono::milliseconds time_out);
+
+  std::uint8_t PortStatus() override;
+  void PortClose() override {}
+
+ private:
+  bool IsOpen() const override { return true; }
+  std::uint8_t Reach(PortWait& wait) override;
+  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
+                    std::uint8_t& status) override;
+  bool Queues() const override { return pipe_; }
+  std::size_t QueuedBytes() const override;
+  std::uint8_t DrainEnded() override;
+  std::string_view NotDraining() const override;
+
+  bool ReaderGone() const;
+
+  bool pipe_ = false;
+  bool looked_ = false;
+};
+
+}  // namespace sw
