@@ -214,7 +214,7 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kPins: {
       const std::optional<PrinterKind> pins = Pins(value);
       if (!pins) return use.typed + " takes 9 or 24, not " + Quoted(value);
-      line.pins = *pins;
+      line.label.kind = *pins;
       return {};
     }
     case Option::kHelp:
@@ -326,7 +326,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
   if (!pins_given) {
     const PinsSetting setting = ReadPinsSetting(pins_setting);
     if (!setting.fault.empty()) return UsageError(setting.fault);
-    line.pins = setting.kind;
+    line.label.kind = setting.kind;
   }
   return line;
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "label/printer_kind.h"
+#include "label/label_setup.h"
 #include "system/list_file.h"
 
 namespace sw {
@@ -66,12 +66,13 @@ struct CommandLine {
 
   // Every command: where the labels go, as typed ("-" is standard output;
   // none: STRIPEWRIGHT_PRINTER decides); seconds to wait for a printer that
-  // is not ready; labels to leave out at the start, to resume a run; the
-  // printer's kind, from --pins 9|24 or STRIPEWRIGHT_PINS.
+  // is not ready; labels to leave out at the start, to resume a run; what
+  // the labels are laid out for (the printer's kind from --pins 9|24 or
+  // STRIPEWRIGHT_PINS).
   std::optional<std::string> printer;
   std::uint64_t wait_seconds = kDefaultWaitSeconds;
   std::uint64_t skip = 0;
-  PrinterKind pins = PrinterKind::kNinePin;
+  LabelSetup label;
 
   // kHelp, kVersion and kUsageError: what to write, ending in a line end.
   std::string text;

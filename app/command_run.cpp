@@ -122,9 +122,9 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     if (test_pattern) {
       PrintTestPatternPass(printer);
     } else if (command.command == Command::kPrint) {
-      PrintTypedLabel(printer, command.pins, command.name, plan.Text(i));
+      PrintTypedLabel(printer, command.label, command.name, plan.Text(i));
     } else {
-      PrintSeriesLabel(printer, command.pins, command.name, plan.Text(i));
+      PrintSeriesLabel(printer, command.label, command.name, plan.Text(i));
     }
     if (printer.PrinterAborted()) break;
     printed = i + 1;

@@ -51,7 +51,7 @@ int RunFullScreen() {
     if (!working_memory) return 0;
     const std::unique_ptr<sw::PrinterPort> port = OpenPrinter(std::getenv("STRIPEWRIGHT_PRINTER"));
     sw::Program program(console, *port);
-    program.printer_kind = pins.kind;
+    program.label_setup.kind = pins.kind;
     sw::StartUp(program.screen);
     sw::RunMainMenu(program);
     terminal.Close();

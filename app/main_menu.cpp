@@ -122,9 +122,9 @@ void RunMainMenu(Program& p) {
             break;
           }
           if (MenuOption == 2) {
-            RunTypedLabels(screen, p.printer, p.printer_kind, p.LabelName);
+            RunTypedLabels(screen, p.printer, p.label_setup, p.LabelName);
           } else {
-            RunSeriesLabels(screen, p.printer, p.printer_kind, p.LabelName);
+            RunSeriesLabels(screen, p.printer, p.label_setup, p.LabelName);
           }
           // An Esc meant to stop the job that came too late for it does not
           // reach the option field.

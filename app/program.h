@@ -8,7 +8,7 @@
 
 #include "label/off_line_notice.h"
 #include "label/printer_channel.h"
-#include "label/printer_kind.h"
+#include "label/label_setup.h"
 #include "terminal/console.h"
 #include "printer_port/printer_port.h"
 #include "ui/screen.h"
@@ -22,7 +22,7 @@ struct Program {
   OffLineNotice notice;
   PrinterChannel printer;
   // What the labels are laid out for, chosen once before the menu starts.
-  PrinterKind printer_kind = PrinterKind::kNinePin;
+  LabelSetup label_setup;
   // The name printed centred on top of every label of a job (up to 24).
   std::string LabelName;
 };

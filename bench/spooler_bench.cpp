@@ -41,7 +41,7 @@ void PrintJob(PrinterPort& port) {
   test::RecordingWatch watch;
   PrinterChannel printer(port, watch);
   printer.TitleJob(JobTitle("STOCKROOM", LabelCount(kLabels)));
-  for (const std::string& text : Texts()) PrintTypedLabel(printer, PrinterKind::kNinePin, "STOCKROOM", text);
+  for (const std::string& text : Texts()) PrintTypedLabel(printer, LabelSetup{}, "STOCKROOM", text);
   EndLabelJob(printer);
 }
 

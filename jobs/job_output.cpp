@@ -33,20 +33,20 @@ void PrintTestPatternPass(PrinterChannel& printer) {
   printer.FinishLabel();
 }
 
-void PrintTypedLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
+void PrintTypedLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
                      std::string_view text) {
-  PrintLabel(printer, kind, label_name, text);
+  PrintLabel(printer, setup.kind, label_name, text);
   // The label left the spacing at 2 units already; this job sets it again
   // before its advance, and the printer stream keeps those bytes.
   printer.Write(kLabelLineSpacing);
-  AdvanceToNextLabel(printer, kind);
+  AdvanceToNextLabel(printer, setup.kind);
   printer.FinishLabel();
 }
 
-void PrintSeriesLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
+void PrintSeriesLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
                       std::string_view text) {
-  PrintLabel(printer, kind, label_name, text);
-  AdvanceToNextLabel(printer, kind);
+  PrintLabel(printer, setup.kind, label_name, text);
+  AdvanceToNextLabel(printer, setup.kind);
   printer.FinishLabel();
 }
 

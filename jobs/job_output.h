@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "label/printer_channel.h"
-#include "label/printer_kind.h"
+#include "label/label_setup.h"
 
 namespace sw {
 
@@ -30,11 +30,11 @@ void PrintTestPatternPass(PrinterChannel& printer);
 // (9-pin: 39 at 2/216 inch after the label's own 138/216; 24-pin: 32 at
 // 2/180 after its 116/180). Like every label, it counts as printed once it
 // has reached the printer.
-void PrintTypedLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
+void PrintTypedLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
                      std::string_view text);
 // A series label and its advance: the label and the same line ends; the
 // label left the spacing at 2 units, so no spacing command is needed.
-void PrintSeriesLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
+void PrintSeriesLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
                       std::string_view text);
 // After a typed-label or series job, however it ended: ESC "2", back to
 // 1/6-inch line spacing on either kind; then the job is over and the

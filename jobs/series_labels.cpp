@@ -27,7 +27,7 @@ bool EnterNumber(Screen& screen, std::string& text, std::string_view prompt, int
 
 }  // namespace
 
-void RunSeriesLabels(Screen& screen, PrinterChannel& printer, PrinterKind kind, std::string_view label_name) {
+void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name) {
   Console& console = screen.console;
   std::string start_text;
   std::string end_text;
@@ -57,7 +57,7 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, PrinterKind kind, 
     const std::string text = current.ToText();
     ShowPrintingLabel(screen, text);
     if (!GoOnPrinting(screen, printer)) return;
-    PrintSeriesLabel(printer, kind, label_name, text);
+    PrintSeriesLabel(printer, setup, label_name, text);
     current = current.PlusOne();
     if (current > end) break;
   }

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "label/printer_channel.h"
-#include "label/printer_kind.h"
+#include "label/label_setup.h"
 #include "ui/screen.h"
 
 namespace sw {
 
 // Every label carries `label_name` on top and is laid out for the kind of
 // printer.
-void RunSeriesLabels(Screen& screen, PrinterChannel& printer, PrinterKind kind, std::string_view label_name);
+void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name);
 
 }  // namespace sw

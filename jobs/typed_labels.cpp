@@ -39,7 +39,7 @@ int EnterTexts(Screen& screen, LabelList& slots) {
 
 }  // namespace
 
-void RunTypedLabels(Screen& screen, PrinterChannel& printer, PrinterKind kind, std::string_view label_name) {
+void RunTypedLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name) {
   DrawEntryScreen(screen);
   LabelList slots;
   const int entered = EnterTexts(screen, slots);
@@ -50,7 +50,7 @@ void RunTypedLabels(Screen& screen, PrinterChannel& printer, PrinterKind kind, s
   for (int index = 0; index < entered; ++index) {
     ShowPrintingLabel(screen, slots[index]);
     if (!GoOnPrinting(screen, printer)) return;
-    PrintTypedLabel(printer, kind, label_name, slots[index]);
+    PrintTypedLabel(printer, setup, label_name, slots[index]);
     if (index + 1 < kLabelSlots && slots[index + 1].empty()) return;
   }
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "label/printer_channel.h"
-#include "label/printer_kind.h"
+#include "label/label_setup.h"
 #include "ui/screen.h"
 
 namespace sw {
@@ -20,6 +20,6 @@ using LabelList = std::array<std::string, kLabelSlots>;
 
 // Every label carries `label_name` on top and is laid out for the kind of
 // printer.
-void RunTypedLabels(Screen& screen, PrinterChannel& printer, PrinterKind kind, std::string_view label_name);
+void RunTypedLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name);
 
 }  // namespace sw

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "jobs/job_output.h"
-#include "label/printer_kind.h"
+#include "label/label_setup.h"
 #include "label_streams.h"
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"
@@ -43,6 +43,8 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobsLabelsScan) {
   for (const Kind& k : {Kind{PrinterKind::kNinePin, PinKind::kNine, 216, 1, 97},
                         Kind{PrinterKind::kTwentyFourPin, PinKind::kTwentyFour, 180, 11, 499}}) {
     const std::size_t label_size = test::TypedJobBytes("", {"A1"}, k.kind).size();
+    LabelSetup setup;
+    setup.kind = k.kind;
     for (std::size_t taken = 0; taken < label_size; taken += k.parse_every) {
       SCOPED_TRACE(std::to_string(k.inch) + " to the inch, given up after " + std::to_string(taken) +
                    " bytes");
@@ -55,13 +57,13 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobsLabelsScan) {
       sp.port.on_wait = [&] {
         if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
       };
-      PrintTypedLabel(sp.printer, k.kind, "", "A1");
+      PrintTypedLabel(sp.printer, setup, "", "A1");
       ASSERT_TRUE(sp.printer.PrinterAborted());
       sp.port.print_status = 0x90;
       sp.port.wait_steps = 0;
       sp.printer.CheckPrinterReady(sp.screen);
       const std::size_t next_job = sp.port.bytes.size();
-      PrintTypedLabel(sp.printer, k.kind, "", "B2");
+      PrintTypedLabel(sp.printer, setup, "", "B2");
       EndLabelJob(sp.printer);
 
       // The whole stream reads as a printer would take it.

@@ -55,7 +55,7 @@ constexpr LabelPlaces kTwentyFourPin{PrinterKind::kTwentyFourPin, PinKind::kTwen
 struct Job {
   Job(const std::string& name, PrinterKind kind) {
     program.LabelName = name;
-    program.printer_kind = kind;
+    program.label_setup.kind = kind;
   }
   ScriptedConsole backend;
   Console console{backend};
@@ -74,7 +74,7 @@ std::vector<std::uint8_t> TypedLabelsStream(const std::string& name, const std::
   }
   job.backend.Type("QUIT");
   job.backend.Type({kKeyEnter});
-  RunTypedLabels(job.screen, job.printer, job.program.printer_kind, job.program.LabelName);
+  RunTypedLabels(job.screen, job.printer, job.program.label_setup, job.program.LabelName);
   return job.port.bytes;
 }
 
@@ -85,7 +85,7 @@ std::vector<std::uint8_t> SeriesStream(const std::string& name, const std::strin
   job.backend.Type({kKeyEnter});
   job.backend.Type(end);
   job.backend.Type({kKeyEnter});
-  RunSeriesLabels(job.screen, job.printer, job.program.printer_kind, job.program.LabelName);
+  RunSeriesLabels(job.screen, job.printer, job.program.label_setup, job.program.LabelName);
   return job.port.bytes;
 }
 

@@ -134,16 +134,16 @@ TEST(CommandLine, ReadsEveryCommandAndOption) {
        Of(Command::kTestPattern, [](CommandLine& l) { l.wait_seconds = 86400; })},
       {{"test-pattern", "--pins", "24"},
        nullptr,
-       Of(Command::kTestPattern, [](CommandLine& l) { l.pins = PrinterKind::kTwentyFourPin; })},
+       Of(Command::kTestPattern, [](CommandLine& l) { l.label.kind = PrinterKind::kTwentyFourPin; })},
       {{"test-pattern"},
        "24",
-       Of(Command::kTestPattern, [](CommandLine& l) { l.pins = PrinterKind::kTwentyFourPin; })},
+       Of(Command::kTestPattern, [](CommandLine& l) { l.label.kind = PrinterKind::kTwentyFourPin; })},
       {{"test-pattern"}, "9", Of(Command::kTestPattern)},
       {{"test-pattern"}, "", Of(Command::kTestPattern)},
       {{"test-pattern", "--pins=9"}, "24", Of(Command::kTestPattern)},
       {{"test-pattern", "--pins", "24"},
        "12",
-       Of(Command::kTestPattern, [](CommandLine& l) { l.pins = PrinterKind::kTwentyFourPin; })},
+       Of(Command::kTestPattern, [](CommandLine& l) { l.label.kind = PrinterKind::kTwentyFourPin; })},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParseCommandLine(c.args, c.pins_setting), c.expected) << Joined(c.args);

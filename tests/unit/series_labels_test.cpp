@@ -23,7 +23,7 @@ struct SeriesJob {
     sp.backend.Type(start);
     sp.backend.Type(end);
   }
-  void Run() { RunSeriesLabels(sp.screen, sp.printer, sp.program.printer_kind, sp.program.LabelName); }
+  void Run() { RunSeriesLabels(sp.screen, sp.printer, sp.program.label_setup, sp.program.LabelName); }
   test::ScriptedProgram sp;
 };
 

@@ -23,7 +23,7 @@ struct TypedJob {
     sp.console.SetTextAttr(0x07);  // as the name screen leaves it
     for (const std::string& e : entries) sp.backend.Type(e);
   }
-  void Run() { RunTypedLabels(sp.screen, sp.printer, sp.program.printer_kind, sp.program.LabelName); }
+  void Run() { RunTypedLabels(sp.screen, sp.printer, sp.program.label_setup, sp.program.LabelName); }
   test::ScriptedProgram sp;
 };
 

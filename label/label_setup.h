@@ -1,0 +1,21 @@
+#pragma once
+// Everything a job's labels are laid out by besides their name and text:
+// the printer's kind, the label stock and the Code 39 variant. Chosen once
+// for a run (from the environment, a profile or the command line) and
+// handed to every job.
+
+#include "label/code39_options.h"
+#include "label/label_stock.h"
+#include "label/printer_kind.h"
+
+namespace sw {
+
+struct LabelSetup {
+  PrinterKind kind = PrinterKind::kNinePin;
+  LabelStock stock;
+  Code39Options code39;
+
+  bool operator==(const LabelSetup&) const = default;
+};
+
+}  // namespace sw
