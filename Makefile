@@ -6,11 +6,16 @@ SANITIZED  ?= build/sanitized
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-RUN_DEPS   = cmake make g++ pkg-config libncurses-dev libcairo2-dev fonts-dejavu-core libcups2-dev
+RUN_DEPS   = cmake make g++ pkg-config libncurses-dev libcairo2-dev fonts-dejavu-core libcups2-dev \
+             libmicrohttpd-dev nlohmann-json3-dev
 # cups: the print scheduler and its socket backend, of which the tests run a
 # private copy (tools/install-deps installs it without starting the
 # system's); cups-client: lpadmin, cupsdisable, cupsenable, cancel.
-TEST_DEPS  = $(RUN_DEPS) googletest libgtest-dev libvterm-dev libzxing-dev cups cups-client
+# libcurl4-openssl-dev: the HTTP client of the server's tests; chromium,
+# chromium-driver, python3-selenium: the headless browser its page is
+# tested in (installed without their recommendations).
+TEST_DEPS  = $(RUN_DEPS) googletest libgtest-dev libvterm-dev libzxing-dev cups cups-client \
+             libcurl4-openssl-dev chromium chromium-driver python3-selenium
 BENCH_DEPS = $(TEST_DEPS) libbenchmark-dev
 FUZZ_DEPS  = $(TEST_DEPS) clang libclang-rt-dev
 

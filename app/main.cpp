@@ -1,7 +1,7 @@
 // stripewright: prints Code 39 barcode labels on an Epson-compatible 9-pin
 // or 24-pin printer (STRIPEWRIGHT_PINS). With no arguments it is the
 // full-screen program; with a command (print, series, test-pattern) it
-// prints without a screen.
+// prints without a screen; `serve` is the print server.
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "app/command_run.h"
 #include "app/main_menu.h"
 #include "app/program.h"
+#include "app/serve_command.h"
 #include "app/startup.h"
 #include "system/command_host.h"
 #include "terminal/console.h"
@@ -69,6 +70,7 @@ int RunFullScreen() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "serve") return sw::RunServe({argv + 2, argv + argc});
   const sw::CommandLine command =
       sw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::getenv("STRIPEWRIGHT_PINS"));
   switch (command.command) {

@@ -1,0 +1,33 @@
+#pragma once
+// stripewright serve: the print server, on the printers of the
+// configuration, until SIGTERM or SIGINT.
+//   stripewright serve [--listen ADDR:PORT] [--state-dir DIR] [--token-file FILE]
+//                      [--max-labels N] [--max-body BYTES] [--max-connections N]
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/http_api.h"
+
+namespace sw {
+
+struct ServeSettings {
+  std::string listen{kDefaultListen};
+  std::optional<std::string> state_dir;   // none: the default state directory
+  std::optional<std::string> token_file;  // none: no token
+  std::uint64_t max_labels = 10'000;
+  HttpLimits limits;
+  // kHelp or kUsageError with `text`, else run.
+  bool help = false;
+  std::string fault;
+};
+
+// Reads the arguments after "serve".
+ServeSettings ParseServeArguments(const std::vector<std::string>& arguments);
+
+// Runs the server; returns the exit status.
+int RunServe(const std::vector<std::string>& arguments);
+
+}  // namespace sw

@@ -1,0 +1,49 @@
+#pragma once
+// The server's HTTP side, on libmicrohttpd: the JSON API under /api/, the
+// web page at /, and the limits that keep one client from holding the
+// others (body size, connections, slow clients).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/listen_address.h"
+#include "server/print_server.h"
+
+struct MHD_Daemon;
+
+namespace sw {
+
+struct HttpLimits {
+  std::size_t max_body = 1 << 20;     // bytes of one request body
+  unsigned max_connections = 128;     // at once; more are refused
+  unsigned idle_seconds = 10;         // a connection silent this long is closed
+};
+
+class HttpApi {
+ public:
+  // `token`: when given, every API request must carry it.
+  HttpApi(PrintServer& server, const HttpLimits& limits, std::optional<std::string> token);
+  ~HttpApi();
+  HttpApi(const HttpApi&) = delete;
+  HttpApi& operator=(const HttpApi&) = delete;
+
+  // Starts listening; empty when it does, otherwise why not.
+  std::string Start(const ListenAddress& listen);
+  // The port it listens on (the system's choice for port 0).
+  std::uint16_t Port() const;
+  // Takes no more requests.
+  void Stop();
+
+  // What the request handler needs; libmicrohttpd calls it.
+  struct Request;
+  PrintServer& server;
+  const HttpLimits limits;
+  const std::optional<std::string> token;
+
+ private:
+  MHD_Daemon* daemon_ = nullptr;
+};
+
+}  // namespace sw

@@ -1,0 +1,71 @@
+#pragma once
+// A job the server accepted: what it prints, kept in the state directory
+// from the moment it is accepted, and how far it has come.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sw {
+
+enum class JobKind { kTexts, kSeries, kTestPattern };
+
+enum class JobState { kQueued, kPrinting, kWaiting, kPrinted, kGivenUp, kCancelled };
+
+// "queued", "printing", "waiting", "printed", "given-up", "cancelled".
+std::string_view JobStateName(JobState state);
+constexpr bool IsFinished(JobState state) {
+  return state == JobState::kPrinted || state == JobState::kGivenUp || state == JobState::kCancelled;
+}
+
+// What a job prints, as the client asked for it and the checks made it.
+struct JobPlan {
+  std::string printer;
+  std::string name;  // the label name on top of every label
+  JobKind kind = JobKind::kTexts;
+  // kTexts and kSeries: the texts in order; each printed `copies` times in a row.
+  std::vector<std::string> texts;
+  std::uint64_t copies = 1;
+  // kTestPattern: how many patterns.
+  std::uint64_t passes = 1;
+
+  std::uint64_t Total() const { return kind == JobKind::kTestPattern ? passes : texts.size() * copies; }
+  // The text of label `i` (0-based).
+  std::string_view Text(std::uint64_t i) const {
+    return kind == JobKind::kTestPattern ? std::string_view() : std::string_view(texts[i / copies]);
+  }
+};
+
+// Where a job stands, as the API shows it.
+struct JobProgress {
+  JobState state = JobState::kQueued;
+  std::uint64_t printed = 0;
+  std::string reason;  // waiting: why the printer does not take the job; given-up: why it was given up
+};
+
+struct Job {
+  std::uint64_t id = 0;
+  JobPlan plan;
+  std::uint64_t total = 0;
+  std::string client;  // the address it came from, for the log
+
+  // Asked by DELETE: the job ends after the label being printed.
+  std::atomic<bool> cancel{false};
+
+  JobProgress Progress() const {
+    std::lock_guard lock(mutex);
+    return progress;
+  }
+  void SetProgress(const JobProgress& now) {
+    std::lock_guard lock(mutex);
+    progress = now;
+  }
+
+  mutable std::mutex mutex;
+  JobProgress progress;  // under `mutex`
+};
+
+}  // namespace sw

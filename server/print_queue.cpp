@@ -1,0 +1,204 @@
+#include "server/print_queue.h"
+
+#include <algorithm>
+
+#include "jobs/job_output.h"
+#include "printer_port/printer_port_factory.h"
+#include "system/outside_text.h"
+
+namespace sw {
+namespace {
+
+std::string JobWords(const Job& job) {
+  return "job " + std::to_string(job.id) + " on " + ShowText(job.plan.printer);
+}
+
+}  // namespace
+
+PrintQueue::PrintQueue(const ServedPrinter& printer, JobStore& store, const ServerLog& log,
+                       const std::atomic<bool>& stopping,
+                       std::function<void(const std::shared_ptr<Job>&)> finished)
+    : printer_(printer),
+      store_(store),
+      log_(log),
+      stopping_(stopping),
+      finished_(std::move(finished)),
+      port_(MakePrinterPort(printer.target)),
+      watch_({
+          .give_up = [this] { return stopping_.load() || (current_ && current_->cancel.load()); },
+          .refused =
+              [this](std::string_view reason) {
+                SetPrinter(false, std::string(reason));
+                if (current_ == nullptr) return;
+                JobProgress progress = current_->Progress();
+                progress.state = JobState::kWaiting;
+                progress.reason = reason.empty() ? "the printer is not ready" : std::string(reason);
+                current_->SetProgress(progress);
+              },
+          .took =
+              [this] {
+                SetPrinter(true, {});
+                if (current_ == nullptr) return;
+                JobProgress progress = current_->Progress();
+                progress.state = JobState::kPrinting;
+                progress.reason.clear();
+                current_->SetProgress(progress);
+              },
+      }),
+      channel_(*port_, watch_) {}
+
+PrintQueue::~PrintQueue() { Join(); }
+
+void PrintQueue::Start() { thread_ = std::thread([this] { Run(); }); }
+
+void PrintQueue::Add(std::shared_ptr<Job> job) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void PrintQueue::Wake() {
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  wake_.notify_one();
+}
+
+void PrintQueue::Join() {
+  if (thread_.joinable()) {
+    Wake();
+    thread_.join();
+  }
+}
+
+PrinterState PrintQueue::State() const {
+  std::lock_guard lock(mutex_);
+  PrinterState state = state_;
+  state.waiting_jobs = jobs_.size();
+  return state;
+}
+
+void PrintQueue::SetPrinter(bool ready, std::string reason) {
+  std::lock_guard lock(mutex_);
+  state_.ready = ready;
+  state_.reason = std::move(reason);
+}
+
+void PrintQueue::Run() {
+  for (;;) {
+    std::shared_ptr<Job> job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_.load() || woken_ || !jobs_.empty(); });
+      woken_ = false;
+      if (stopping_.load()) return;
+      if (jobs_.empty()) continue;
+      job = jobs_.front();
+      jobs_.pop_front();
+      active_ = job;
+    }
+    PrintJob(job);
+    std::lock_guard lock(mutex_);
+    active_ = nullptr;
+  }
+}
+
+bool PrintQueue::Cancel(const std::shared_ptr<Job>& job) {
+  job->cancel = true;
+  {
+    std::lock_guard lock(mutex_);
+    const auto queued = std::find(jobs_.begin(), jobs_.end(), job);
+    if (queued == jobs_.end()) return false;
+    jobs_.erase(queued);
+  }
+  JobProgress progress = job->Progress();
+  progress.state = JobState::kCancelled;
+  Finish(job, progress,
+         JobWords(*job) + " cancelled, " + std::to_string(progress.printed) + " of " + std::to_string(job->total) +
+             " labels printed");
+  return true;
+}
+
+void PrintQueue::Finish(const std::shared_ptr<Job>& job, JobProgress progress, const std::string& log_line) {
+  if (progress.state != JobState::kPrinted) {
+    if (store_.MarkEnded(*job, progress.state, progress.reason) != StateWrite::kWritten) {
+      log_(JobWords(*job) + ": its end could not be recorded in the state directory");
+    }
+  }
+  job->SetProgress(progress);
+  log_(log_line);
+  finished_(job);
+}
+
+void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
+  const JobPlan& plan = job->plan;
+  JobProgress progress = job->Progress();
+  const std::uint64_t first = progress.printed;
+  progress.state = JobState::kPrinting;
+  job->SetProgress(progress);
+  current_ = job;
+
+  bool ready = channel_.WaitUntilReady();
+  if (ready) SetPrinter(true, {});
+  const bool test_pattern = plan.kind == JobKind::kTestPattern;
+  if (ready) {
+    channel_.TitleJob(JobTitle(plan.name, test_pattern ? "test pattern" : LabelCount(job->total - first)));
+    if (test_pattern) StartTestPattern(channel_);
+    for (std::uint64_t i = first; i < job->total; ++i) {
+      if (test_pattern) {
+        PrintTestPatternPass(channel_);
+      } else if (plan.kind == JobKind::kTexts) {
+        PrintTypedLabel(channel_, printer_.setup, plan.name, plan.Text(i));
+      } else {
+        PrintSeriesLabel(channel_, printer_.setup, plan.name, plan.Text(i));
+      }
+      if (channel_.PrinterAborted()) break;
+      // The label is whole at the printer: a server that starts again
+      // goes on after it.
+      if (store_.MarkPrinted(*job) != StateWrite::kWritten) {
+        log_(JobWords(*job) + ": label " + std::to_string(i + 1) +
+             " printed but not recorded in the state directory; it prints again if the server starts again");
+      }
+      progress = job->Progress();
+      progress.printed = i + 1;
+      job->SetProgress(progress);
+      if (job->cancel.load() || stopping_.load()) break;
+    }
+    // The job ends as the command line's job of the same kind ends.
+    if (channel_.PrinterAborted() || test_pattern) {
+      channel_.FinishJob();
+    } else {
+      EndLabelJob(channel_);
+    }
+  }
+  current_ = nullptr;
+  progress = job->Progress();
+  const std::string counted = std::to_string(progress.printed) + " of " + std::to_string(job->total);
+  const std::string reason = channel_.GiveUpReason();
+  if (progress.printed == job->total) {
+    progress.state = JobState::kPrinted;
+    progress.reason.clear();
+    Finish(job, progress, JobWords(*job) + " printed, " + counted + " labels, from " + job->client);
+  } else if (job->cancel.load()) {
+    // Cancelled while the printer refused: the label in flight was cut short.
+    const bool cut_short = channel_.PrinterAborted() || !ready;
+    progress.state = cut_short ? JobState::kGivenUp : JobState::kCancelled;
+    progress.reason = cut_short ? "cancelled while the printer was not ready" +
+                                      (reason.empty() ? std::string() : ": " + reason)
+                                : std::string();
+    Finish(job, progress,
+           JobWords(*job) + (cut_short ? " given up, " : " cancelled, ") + counted + " labels printed, from " +
+               job->client + (progress.reason.empty() ? "" : ": " + ShowText(progress.reason)));
+  } else {
+    // The server stops: the job goes on at its next start.
+    progress.state = JobState::kQueued;
+    progress.reason.clear();
+    job->SetProgress(progress);
+    log_(JobWords(*job) + " stopped with " + counted + " labels printed; the rest prints at the next start");
+  }
+}
+
+}  // namespace sw

@@ -1,0 +1,36 @@
+#include "server/server_watch.h"
+
+#include <chrono>
+#include <thread>
+
+namespace sw {
+namespace {
+
+// How often a wait looks whether the job may be given up.
+constexpr int kWaitStepMs = 50;
+
+}  // namespace
+
+void ServerWatch::PrinterRefused(std::string_view reason, bool first) {
+  // Called about once a second while the printer refuses, so a reason
+  // that changes (off line, then out of paper) is recorded as it does.
+  static_cast<void>(first);
+  hooks_.refused(reason);
+  refusing_ = true;
+}
+
+void ServerWatch::PrinterTook() {
+  if (!refusing_) return;
+  refusing_ = false;
+  hooks_.took();
+}
+
+bool ServerWatch::WaitBeforeRetry(int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += kWaitStepMs) {
+    if (GivenUp()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
+  }
+  return GivenUp();
+}
+
+}  // namespace sw

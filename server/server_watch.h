@@ -1,0 +1,40 @@
+#pragma once
+// The printer channel's watch for the server: nobody looks at a screen, so
+// a refusing printer is recorded (the job waits, with the printer's
+// reason) and asked again about once a second until it takes the job, the
+// job is cancelled or the server stops.
+
+#include <functional>
+#include <string_view>
+
+#include "label/printer_watch.h"
+
+namespace sw {
+
+class ServerWatch : public PrinterWatch {
+ public:
+  struct Hooks {
+    // True when the label in flight may be given up: the job was
+    // cancelled or the server is stopping.
+    std::function<bool()> give_up;
+    // The printer refuses, for `reason`; called at every attempt.
+    std::function<void(std::string_view reason)> refused;
+    // The printer takes bytes again after refusing.
+    std::function<void()> took;
+  };
+  explicit ServerWatch(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+  void BeforeSending() override {}
+  void AfterWrite() override {}
+  void PrinterWaits() override {}
+  void PrinterRefused(std::string_view reason, bool first) override;
+  void PrinterTook() override;
+  bool WaitBeforeRetry(int milliseconds) override;
+  bool GivenUp() override { return hooks_.give_up(); }
+
+ private:
+  Hooks hooks_;
+  bool refusing_ = false;
+};
+
+}  // namespace sw
