@@ -32,7 +32,9 @@ constexpr std::string_view kServeHelp =
     "                         first line: Authorization: Bearer TOKEN\n"
     "  --max-labels N         the most labels one job may hold (10000)\n"
     "  --max-body BYTES       the largest request body (1048576)\n"
-    "  --max-connections N    connections at once (128)\n"
+    "  --max-connections N    connections at once (128); more are refused\n"
+    "  --client-timeout SECONDS  a connection that sends nothing this long is\n"
+    "                         closed (10)\n"
     "  --help                 show this help\n"
     "\n"
     "The printer is STRIPEWRIGHT_PRINTER, laid out for STRIPEWRIGHT_PINS, served\n"
@@ -73,7 +75,8 @@ ServeSettings ParseServeArguments(const std::vector<std::string>& arguments) {
       return settings;
     }
     const bool known = option == "--listen" || option == "--state-dir" || option == "--token-file" ||
-                       option == "--max-labels" || option == "--max-body" || option == "--max-connections";
+                       option == "--max-labels" || option == "--max-body" || option == "--max-connections" ||
+                       option == "--client-timeout";
     if (!known) {
       settings.fault = "serve: unknown option '" + ShowText(option) + "'";
       return settings;
@@ -104,6 +107,12 @@ ServeSettings ParseServeArguments(const std::vector<std::string>& arguments) {
         return settings;
       }
       settings.limits.max_body = number;
+    } else if (option == "--client-timeout") {
+      if (!ReadNumber(*value, 1, 3600, number)) {
+        settings.fault = "serve: --client-timeout takes a number of seconds from 1 to 3600";
+        return settings;
+      }
+      settings.limits.idle_seconds = static_cast<unsigned>(number);
     } else {
       if (!ReadNumber(*value, 1, 10'000, number)) {
         settings.fault = "serve: --max-connections takes a number from 1 to 10000";

@@ -3,6 +3,7 @@
 // configuration, until SIGTERM or SIGINT.
 //   stripewright serve [--listen ADDR:PORT] [--state-dir DIR] [--token-file FILE]
 //                      [--max-labels N] [--max-body BYTES] [--max-connections N]
+//                      [--client-timeout SECONDS]
 
 #include <cstdint>
 #include <optional>
