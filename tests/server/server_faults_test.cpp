@@ -1,0 +1,159 @@
+// The server's queues across stops and faults: SIGTERM finishes the label
+// being printed and the next start prints the rest, SIGKILL prints at most
+// the label in flight again, whole, and a printer off line holds its queue
+// until it comes back, without a byte lost.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "fifo_printer.h"
+#include "label_streams.h"
+#include "server_process.h"
+#include "server_test_helpers.h"
+#include "stream_description.h"
+
+namespace sw {
+namespace {
+
+using nlohmann::json;
+using test::ServerProcess;
+using namespace std::chrono_literals;
+
+const std::vector<std::string> kTexts{"A1", "A2", "A3", "A4", "A5"};
+
+std::string Lines(std::vector<std::string>::const_iterator from, std::vector<std::string>::const_iterator to) {
+  std::string lines;
+  for (auto it = from; it != to; ++it) lines += *it + "\n";
+  return lines;
+}
+
+// The command line's bytes for labels [from, to) of kTexts.
+std::string PrintBytes(std::size_t from, std::size_t to) {
+  return test::CommandLineBytes({"print", "--name", "BIN"}, Lines(kTexts.begin() + from, kTexts.begin() + to));
+}
+
+// Bytes of about one and a half labels: the printer stops inside label 2.
+std::size_t InsideSecondLabel() { return test::TypedJobBytes("BIN", {"A1"}).size() * 3 / 2; }
+
+// The number in the first match of `pattern` in the log.
+std::size_t Logged(const std::string& log, const std::string& pattern) {
+  std::smatch match;
+  if (!std::regex_search(log, match, std::regex(pattern))) return 0;
+  return std::stoul(match[1]);
+}
+
+TEST(ServerFaultsTest, StoppedServerFinishesItsLabelAndTheNextStartPrintsTheRest) {
+  const test::TestDirectory dir;
+  test::FifoPrinter printer(dir / "printer");
+  printer.PauseAfter(InsideSecondLabel());
+  std::size_t printed = 0;
+  {
+    ServerProcess server(printer.Path(), dir / "state");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_EQ(server.PostJob({{"name", "BIN"}, {"texts", kTexts}}), 1);
+    ASSERT_EQ(server.PostJob({{"name", "BIN"}, {"texts", {"B1"}}}), 2);
+    ASSERT_TRUE(printer.WaitForBytes(InsideSecondLabel(), 10));
+    server.Signal(SIGTERM);
+    // The printer takes bytes again before its time-out: the label in
+    // flight is finished, then the server ends.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(server.Post("/api/jobs", R"({"texts":["LATE"]})").status, 0);
+    printer.GoOn();
+    const std::optional<int> status = server.Wait();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(test::ExitStatus(*status), 0) << server.Errors();
+    printed = Logged(server.Errors(), "job 1 on default stopped with ([0-9]+) of 5 labels printed");
+    EXPECT_GE(printed, 2u) << server.Errors();
+    EXPECT_LT(printed, 5u) << server.Errors();
+  }
+  const std::size_t first_run = PrintBytes(0, printed).size();
+  ASSERT_TRUE(printer.WaitForBytes(first_run, 10));
+
+  ServerProcess again(printer.Path(), dir / "state");
+  ASSERT_TRUE(again.Started()) << again.Errors();
+  EXPECT_NE(again.Errors().find("job 1 on default resumed at label " + std::to_string(printed + 1) + " of 5"),
+            std::string::npos)
+      << again.Errors();
+  ASSERT_TRUE(again.WaitForJob(2, "printed")) << again.Errors();
+  EXPECT_EQ(again.Job(1)["state"], "printed");
+  EXPECT_EQ(again.Job(1)["printed"], 5);
+  const std::string expected = PrintBytes(0, printed) + PrintBytes(printed, kTexts.size()) +
+                               test::CommandLineBytes({"print", "--name", "BIN"}, "B1\n");
+  ASSERT_TRUE(printer.WaitForBytes(expected.size(), 10));
+  EXPECT_TRUE(test::SameStream(expected, printer.Received()));
+  // A new job's id follows the ones the directory holds.
+  EXPECT_EQ(again.PostJob({{"texts", {"C1"}}}), 3);
+}
+
+TEST(ServerFaultsTest, AKilledServerPrintsAtMostTheLabelInFlightAgainWhole) {
+  const test::TestDirectory dir;
+  test::FifoPrinter printer(dir / "printer");
+  printer.PauseAfter(InsideSecondLabel());
+  {
+    ServerProcess server(printer.Path(), dir / "state");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_EQ(server.PostJob({{"name", "BIN"}, {"texts", kTexts}}), 1);
+    ASSERT_TRUE(printer.WaitForBytes(InsideSecondLabel(), 10));
+    std::this_thread::sleep_for(200ms);
+    server.Signal(SIGKILL);
+    ASSERT_TRUE(server.Wait());
+  }
+  printer.GoOn();
+  ServerProcess again(printer.Path(), dir / "state");
+  ASSERT_TRUE(again.Started()) << again.Errors();
+  const std::size_t resumed = Logged(again.Errors(), "job 1 on default resumed at label ([0-9]+) of 5");
+  ASSERT_GE(resumed, 2u) << again.Errors();
+  ASSERT_TRUE(again.WaitForJob(1, "printed")) << again.Errors();
+
+  // Labels 1 to resumed - 1 whole, then label `resumed` as far as it got
+  // (all of it when it reached the printer but its mark did not reach the
+  // disk), then labels `resumed` to 5 whole.
+  const std::string before = PrintBytes(0, resumed - 1);
+  const std::string whole_before = before.substr(0, before.size() - 2);  // without the job's end
+  const std::string rest = PrintBytes(resumed - 1, kTexts.size());
+  std::string received;
+  for (int waited = 0; waited < 100 && !received.ends_with(rest); ++waited) {
+    std::this_thread::sleep_for(100ms);
+    received = printer.Received();
+  }
+  ASSERT_TRUE(received.ends_with(rest)) << "the rest of the job is not at the end, whole";
+  ASSERT_TRUE(received.starts_with(whole_before)) << "the labels before the kill are not whole";
+  const std::string cut = received.substr(whole_before.size(), received.size() - whole_before.size() - rest.size());
+  const std::string label_in_flight = test::TypedJobBytes("BIN", {kTexts[resumed - 1]});
+  EXPECT_LE(cut.size(), label_in_flight.size());
+  EXPECT_TRUE(label_in_flight.starts_with(cut)) << "what came before the label printed again is not a part of it";
+}
+
+TEST(ServerFaultsTest, APrinterOffLineHoldsItsQueueUntilItComesBack) {
+  const test::TestDirectory dir;
+  test::FifoPrinter printer(dir / "printer");
+  printer.PauseAfter(InsideSecondLabel());
+  ServerProcess server(printer.Path(), dir / "state");
+  ASSERT_TRUE(server.Started()) << server.Errors();
+  ASSERT_EQ(server.PostJob({{"name", "BIN"}, {"texts", kTexts}}), 1);
+  ASSERT_EQ(server.PostJob({{"name", "BIN"}, {"texts", {"B1", "B2"}}}), 2);
+
+  ASSERT_TRUE(server.WaitForJob(1, "waiting")) << server.Errors();
+  const json printers = json::parse(server.Get("/api/printers").body);
+  EXPECT_EQ(printers[0]["ready"], false);
+  EXPECT_EQ(printers[0]["reason"], server.Job(1)["reason"]);
+  std::this_thread::sleep_for(10s);
+  EXPECT_EQ(server.Job(1)["state"], "waiting");
+  EXPECT_EQ(server.Job(2)["state"], "queued");
+
+  printer.GoOn();
+  ASSERT_TRUE(server.WaitForJob(2, "printed")) << server.Errors();
+  const std::string expected =
+      PrintBytes(0, kTexts.size()) + test::CommandLineBytes({"print", "--name", "BIN"}, "B1\nB2\n");
+  ASSERT_TRUE(printer.WaitForBytes(expected.size(), 10));
+  EXPECT_TRUE(test::SameStream(expected, printer.Received()));
+}
+
+}  // namespace
+}  // namespace sw
