@@ -35,6 +35,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   void Signal(int signal_number);
+  pid_t Pid() const { return pid_; }
   // The wait status once the program has ended and its output is read;
   // nullopt on time-out.
   std::optional<int> Wait(std::chrono::milliseconds timeout = 30s);

@@ -43,6 +43,7 @@ class ServerProcess {
   bool WaitForJob(long long id, const std::string& state, std::chrono::milliseconds timeout = 30s) const;
 
   void Signal(int signal_number) { process_->Signal(signal_number); }
+  pid_t Pid() const { return process_->Pid(); }
   std::optional<int> Wait(std::chrono::milliseconds timeout = 30s) { return process_->Wait(timeout); }
   std::string Errors() const { return process_->Errors(); }
 
