@@ -132,6 +132,7 @@ PrinterWrites DotMatrixLanguage::LabelRow(const LabelStock& stock, const sw::Lab
 PrinterWrites DotMatrixLanguage::RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const {
   const auto [top, start, next] = StepsOfRow(stock, index);
   PrinterWrites writes;
+  writes.reserve(static_cast<std::size_t>((steps_per_inch_ - label_steps_) / kLabelSpacing) + 2);
   if (job == LabelJobKind::kTyped) writes.emplace_back(kLabelLineSpacing);
   const std::int64_t advance = std::max<std::int64_t>(0, next - (start + label_steps_));
   const std::int64_t line_ends = std::min<std::int64_t>(advance, steps_per_inch_ - label_steps_) / kLabelSpacing;
