@@ -87,7 +87,7 @@ DotMatrixLanguage::RowSteps DotMatrixLanguage::StepsOfRow(const LabelStock& stoc
           NearestSteps((index + 1) * stock.pitch_nm, steps_per_inch_)};
 }
 
-PrinterWrites DotMatrixLanguage::LabelRow(const LabelStock& stock, const sw::LabelRow& row) const {
+PrinterWrites DotMatrixLanguage::Row(const LabelStock& stock, const LabelRow& row) const {
   assert(!row.labels.empty());
   const auto [top, start, next] = StepsOfRow(stock, row.index);
   const std::vector<int> lefts = ColumnLefts(stock, row.labels.size());

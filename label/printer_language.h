@@ -41,7 +41,7 @@ class PrinterLanguage {
   virtual ~PrinterLanguage() = default;
 
   // The row's labels, from the row's top edge.
-  virtual PrinterWrites LabelRow(const LabelStock& stock, const sw::LabelRow& row) const = 0;
+  virtual PrinterWrites Row(const LabelStock& stock, const LabelRow& row) const = 0;
   // After row `index`: the paper motion that brings the next row's top
   // edge to where this row's was.
   virtual PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const = 0;
