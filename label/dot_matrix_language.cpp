@@ -160,7 +160,8 @@ PrinterWrites DotMatrixLanguage::TestPatternRow(const LabelStock& stock, std::in
   const std::string mark =
       " " + std::string(static_cast<std::size_t>(std::clamp<std::int64_t>(positions - 1, 1, kPatternStars)), '*');
   std::vector<Placed> marks;
-  for (const int left : ColumnLefts(stock, static_cast<std::size_t>(stock.across))) marks.push_back({left, mark});
+  const auto across = static_cast<std::size_t>(std::max(1, stock.across));
+  for (const int left : ColumnLefts(stock, across)) marks.push_back({left, mark});
   const std::string pattern_line = Line(PlaceAcross(marks));
   for (int r = 0; r < rows; ++r) writes.push_back(pattern_line);
 
