@@ -103,7 +103,11 @@ StateWrite JobStore::Save(const Job& job) {
   return directory_.WriteFile(JobFile(job.id), document.dump() + "\n");
 }
 
-StateWrite JobStore::MarkPrinted(const Job& job) { return directory_.Append(LogFile(job.id), kPrintedLine); }
+StateWrite JobStore::MarkPrinted(const Job& job, std::uint64_t labels) {
+  std::string lines;
+  for (std::uint64_t i = 0; i < labels; ++i) lines += kPrintedLine;
+  return directory_.Append(LogFile(job.id), lines);
+}
 
 StateWrite JobStore::MarkEnded(const Job& job, JobState state, const std::string& reason) {
   std::string line(state == JobState::kCancelled ? kCancelledLine : kGivenUpLine);

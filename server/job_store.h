@@ -25,8 +25,8 @@ class JobStore {
 
   // Writes a new job; kWritten once it is on the disk.
   StateWrite Save(const Job& job);
-  // One more label of the job is whole at the printer.
-  StateWrite MarkPrinted(const Job& job);
+  // `labels` more labels of the job are whole at the printer.
+  StateWrite MarkPrinted(const Job& job, std::uint64_t labels);
   // The job ended before its last label: cancelled or given up.
   StateWrite MarkEnded(const Job& job, JobState state, const std::string& reason);
   // Forgets a finished job.

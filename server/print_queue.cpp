@@ -1,6 +1,7 @@
 #include "server/print_queue.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "jobs/job_output.h"
 #include "printer_port/printer_port_factory.h"
@@ -146,24 +147,34 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
   const bool test_pattern = plan.kind == JobKind::kTestPattern;
   if (ready) {
     channel_.TitleJob(JobTitle(plan.name, test_pattern ? "test pattern" : LabelCount(job->total - first)));
-    if (test_pattern) StartTestPattern(channel_);
-    for (std::uint64_t i = first; i < job->total; ++i) {
+    if (test_pattern) StartTestPattern(channel_, printer_.setup);
+    // A row of labels at a time, as the command line prints them (a test
+    // pattern's pass is a row of its own); the rows are counted from the
+    // first label this start prints, as the command line's --skip counts.
+    const std::uint64_t across =
+        test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, printer_.setup.stock.across));
+    std::vector<std::string_view> row;
+    for (std::uint64_t i = first; i < job->total; i += across) {
+      const std::uint64_t row_end = std::min(job->total, i + across);
+      const auto row_index = static_cast<std::int64_t>((i - first) / across);
+      row.clear();
+      for (std::uint64_t j = i; j < row_end; ++j) row.push_back(plan.Text(j));
       if (test_pattern) {
-        PrintTestPatternPass(channel_);
+        PrintTestPatternPass(channel_, printer_.setup, row_index);
       } else if (plan.kind == JobKind::kTexts) {
-        PrintTypedLabel(channel_, printer_.setup, plan.name, plan.Text(i));
+        PrintTypedRow(channel_, printer_.setup, plan.name, row, row_index);
       } else {
-        PrintSeriesLabel(channel_, printer_.setup, plan.name, plan.Text(i));
+        PrintSeriesRow(channel_, printer_.setup, plan.name, row, row_index);
       }
       if (channel_.PrinterAborted()) break;
-      // The label is whole at the printer: a server that starts again
-      // goes on after it.
-      if (store_.MarkPrinted(*job) != StateWrite::kWritten) {
-        log_(JobWords(*job) + ": label " + std::to_string(i + 1) +
-             " printed but not recorded in the state directory; it prints again if the server starts again");
+      // The row is whole at the printer: a server that starts again goes
+      // on after it.
+      if (store_.MarkPrinted(*job, row_end - i) != StateWrite::kWritten) {
+        log_(JobWords(*job) + ": labels " + std::to_string(i + 1) + " to " + std::to_string(row_end) +
+             " printed but not recorded in the state directory; they print again if the server starts again");
       }
       progress = job->Progress();
-      progress.printed = i + 1;
+      progress.printed = row_end;
       job->SetProgress(progress);
       if (job->cancel.load() || stopping_.load()) break;
     }
@@ -171,7 +182,7 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
     if (channel_.PrinterAborted() || test_pattern) {
       channel_.FinishJob();
     } else {
-      EndLabelJob(channel_);
+      EndLabelJob(channel_, printer_.setup);
     }
   }
   current_ = nullptr;
