@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -48,15 +49,30 @@ std::size_t Logged(const std::string& log, const std::string& pattern) {
   return std::stoul(match[1]);
 }
 
-TEST(ServerFaultsTest, StoppedServerFinishesItsLabelAndTheNextStartPrintsTheRest) {
+// A printer that stops inside label 2 of the first job, and a server
+// started on it with the first job (kTexts) queued.
+class ServerFaultsTest : public ::testing::Test {
+ protected:
+  ServerFaultsTest() { printer.PauseAfter(InsideSecondLabel()); }
+
+  std::unique_ptr<ServerProcess> Serve(bool with_first_job) {
+    auto server = std::make_unique<ServerProcess>(printer.Path(), dir / "state");
+    EXPECT_TRUE(server->Started()) << server->Errors();
+    if (with_first_job) {
+      EXPECT_EQ(server->PostJob({{"name", "BIN"}, {"texts", kTexts}}), 1);
+    }
+    return server;
+  }
+
   const test::TestDirectory dir;
-  test::FifoPrinter printer(dir / "printer");
-  printer.PauseAfter(InsideSecondLabel());
+  test::FifoPrinter printer{dir / "printer"};
+};
+
+TEST_F(ServerFaultsTest, StoppedServerFinishesItsLabelAndTheNextStartPrintsTheRest) {
   std::size_t printed = 0;
   {
-    ServerProcess server(printer.Path(), dir / "state");
-    ASSERT_TRUE(server.Started()) << server.Errors();
-    ASSERT_EQ(server.PostJob({{"name", "BIN"}, {"texts", kTexts}}), 1);
+    const std::unique_ptr<ServerProcess> started = Serve(true);
+    ServerProcess& server = *started;
     ASSERT_EQ(server.PostJob({{"name", "BIN"}, {"texts", {"B1"}}}), 2);
     ASSERT_TRUE(printer.WaitForBytes(InsideSecondLabel(), 10));
     server.Signal(SIGTERM);
@@ -75,8 +91,8 @@ TEST(ServerFaultsTest, StoppedServerFinishesItsLabelAndTheNextStartPrintsTheRest
   const std::size_t first_run = PrintBytes(0, printed).size();
   ASSERT_TRUE(printer.WaitForBytes(first_run, 10));
 
-  ServerProcess again(printer.Path(), dir / "state");
-  ASSERT_TRUE(again.Started()) << again.Errors();
+  const std::unique_ptr<ServerProcess> restarted = Serve(false);
+  ServerProcess& again = *restarted;
   EXPECT_NE(again.Errors().find("job 1 on default resumed at label " + std::to_string(printed + 1) + " of 5"),
             std::string::npos)
       << again.Errors();
@@ -91,22 +107,18 @@ TEST(ServerFaultsTest, StoppedServerFinishesItsLabelAndTheNextStartPrintsTheRest
   EXPECT_EQ(again.PostJob({{"texts", {"C1"}}}), 3);
 }
 
-TEST(ServerFaultsTest, AKilledServerPrintsAtMostTheLabelInFlightAgainWhole) {
-  const test::TestDirectory dir;
-  test::FifoPrinter printer(dir / "printer");
-  printer.PauseAfter(InsideSecondLabel());
+TEST_F(ServerFaultsTest, AKilledServerPrintsAtMostTheLabelInFlightAgainWhole) {
   {
-    ServerProcess server(printer.Path(), dir / "state");
-    ASSERT_TRUE(server.Started()) << server.Errors();
-    ASSERT_EQ(server.PostJob({{"name", "BIN"}, {"texts", kTexts}}), 1);
+    const std::unique_ptr<ServerProcess> started = Serve(true);
+    ServerProcess& server = *started;
     ASSERT_TRUE(printer.WaitForBytes(InsideSecondLabel(), 10));
     std::this_thread::sleep_for(200ms);
     server.Signal(SIGKILL);
     ASSERT_TRUE(server.Wait());
   }
   printer.GoOn();
-  ServerProcess again(printer.Path(), dir / "state");
-  ASSERT_TRUE(again.Started()) << again.Errors();
+  const std::unique_ptr<ServerProcess> restarted = Serve(false);
+  ServerProcess& again = *restarted;
   const std::size_t resumed = Logged(again.Errors(), "job 1 on default resumed at label ([0-9]+) of 5");
   ASSERT_GE(resumed, 2u) << again.Errors();
   ASSERT_TRUE(again.WaitForJob(1, "printed")) << again.Errors();
@@ -130,13 +142,9 @@ TEST(ServerFaultsTest, AKilledServerPrintsAtMostTheLabelInFlightAgainWhole) {
   EXPECT_TRUE(label_in_flight.starts_with(cut)) << "what came before the label printed again is not a part of it";
 }
 
-TEST(ServerFaultsTest, APrinterOffLineHoldsItsQueueUntilItComesBack) {
-  const test::TestDirectory dir;
-  test::FifoPrinter printer(dir / "printer");
-  printer.PauseAfter(InsideSecondLabel());
-  ServerProcess server(printer.Path(), dir / "state");
-  ASSERT_TRUE(server.Started()) << server.Errors();
-  ASSERT_EQ(server.PostJob({{"name", "BIN"}, {"texts", kTexts}}), 1);
+TEST_F(ServerFaultsTest, APrinterOffLineHoldsItsQueueUntilItComesBack) {
+  const std::unique_ptr<ServerProcess> started = Serve(true);
+  ServerProcess& server = *started;
   ASSERT_EQ(server.PostJob({{"name", "BIN"}, {"texts", {"B1", "B2"}}}), 2);
 
   ASSERT_TRUE(server.WaitForJob(1, "waiting")) << server.Errors();
