@@ -13,6 +13,8 @@ using nlohmann::json;
 
 constexpr std::string_view kJobSuffix = ".job";
 constexpr std::string_view kLogSuffix = ".log";
+// What StateDirectory::WriteFile writes before it renames.
+constexpr std::string_view kUnfinishedSuffix = ".job.new";
 // Log lines: one per label printed, and how a job ended early.
 constexpr std::string_view kPrintedLine = "printed\n";
 constexpr std::string_view kCancelledLine = "cancelled";
@@ -78,6 +80,8 @@ void ReadLog(std::string_view log, Job& job) {
 }  // namespace
 
 std::vector<std::shared_ptr<Job>> JobStore::Load() {
+  // A job written only in part was never answered: it is no job.
+  for (const std::string& name : directory_.List(kUnfinishedSuffix)) directory_.Remove(name);
   std::vector<std::shared_ptr<Job>> jobs;
   for (const std::string& name : directory_.List(kJobSuffix)) {
     std::string bytes;

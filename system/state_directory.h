@@ -30,8 +30,9 @@ class StateDirectory {
   std::string Open(const std::string& path);
   const std::string& Path() const { return path_; }
 
-  // Writes `name` whole: a new file is written beside it and renamed over
-  // it, and both file and directory are flushed to the disk first.
+  // Writes `name` whole: a new file (`name` and ".new") is written beside
+  // it and renamed over it, and both file and directory are flushed to the
+  // disk first.
   StateWrite WriteFile(std::string_view name, std::string_view bytes);
   // Appends to `name` (made when missing) and flushes it to the disk.
   StateWrite Append(std::string_view name, std::string_view bytes);
