@@ -59,6 +59,17 @@ class StandardErrorLog {
   std::mutex mutex_;
 };
 
+// The printers the server serves: without a configuration of printers, the
+// one the full-screen program uses, named "default". A configuration of
+// several printers gives one ServedPrinter for each of them here.
+ServedPrinters PrintersToServe(std::string& fault) {
+  const PinsSetting pins = ReadPinsSetting(std::getenv("STRIPEWRIGHT_PINS"));
+  fault = pins.fault;
+  ServedPrinter printer{"default", PrinterTargetFromEnvironment(std::getenv("STRIPEWRIGHT_PRINTER")), {}};
+  printer.setup.kind = pins.kind;
+  return {printer};
+}
+
 }  // namespace
 
 ServeSettings ParseServeArguments(const std::vector<std::string>& arguments) {
@@ -148,11 +159,9 @@ int RunServe(const std::vector<std::string>& arguments) {
   if (!listen.loopback && !token) {
     return refuse("listening on " + ShowText(settings.listen) + ", off this machine, needs --token-file", kExitUsage);
   }
-  const PinsSetting pins = ReadPinsSetting(std::getenv("STRIPEWRIGHT_PINS"));
-  if (!pins.fault.empty()) return refuse(pins.fault, kExitUsage);
-  ServedPrinters printers;
-  printers.push_back({"default", PrinterTargetFromEnvironment(std::getenv("STRIPEWRIGHT_PRINTER")), {}});
-  printers.back().setup.kind = pins.kind;
+  std::string printers_fault;
+  const ServedPrinters printers = PrintersToServe(printers_fault);
+  if (!printers_fault.empty()) return refuse(printers_fault, kExitUsage);
 
   const std::string state_path = settings.state_dir.value_or(
       DefaultStateDirectory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), "stripewright"));

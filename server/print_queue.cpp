@@ -194,8 +194,10 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
     progress.reason.clear();
     Finish(job, progress, JobWords(*job) + " printed, " + counted + " labels, from " + job->client);
   } else if (job->cancel.load()) {
-    // Cancelled while the printer refused: the label in flight was cut short.
-    const bool cut_short = channel_.PrinterAborted() || !ready;
+    // Cancelled while the printer refused inside a label: that label was
+    // cut short. Cancelled while it was not ready at the start, or between
+    // labels: nothing was cut.
+    const bool cut_short = ready && channel_.PrinterAborted();
     progress.state = cut_short ? JobState::kGivenUp : JobState::kCancelled;
     progress.reason = cut_short ? "cancelled while the printer was not ready" +
                                       (reason.empty() ? std::string() : ": " + reason)

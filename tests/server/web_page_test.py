@@ -86,13 +86,21 @@ def command_line_bytes(arguments, lines):
 
 @unittest.skipIf(webdriver is None or CHROMIUM is None or DRIVER is None, "no headless browser here")
 class WebPageTest(unittest.TestCase):
+    TOKEN = None
+
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="stripewright-web-")
+        arguments = []
+        if self.TOKEN:
+            token_file = os.path.join(self.dir, "token")
+            with open(token_file, "w") as out:
+                out.write(self.TOKEN + "\n")
+            arguments = ["--token-file", token_file]
         self.printer = FifoPrinter(os.path.join(self.dir, "printer"))
         environment = dict(os.environ, STRIPEWRIGHT_PRINTER=self.printer.path)
         environment.pop("STRIPEWRIGHT_PINS", None)
         self.server = subprocess.Popen(
-            [BINARY, "serve", "--listen", "127.0.0.1:0", "--state-dir", os.path.join(self.dir, "state")],
+            [BINARY, "serve", "--listen", "127.0.0.1:0", "--state-dir", os.path.join(self.dir, "state")] + arguments,
             env=environment, stderr=subprocess.PIPE, text=True)
         line = self.server.stderr.readline()
         found = re.search(r"on (http://127\.0\.0\.1:\d+/)", line)
@@ -202,6 +210,28 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(faults[1].startswith("text 3, column 1: "), faults)
         self.assertEqual(self.browser.find_elements(By.CSS_SELECTOR, "#faults b"), [])
         self.assertEqual(self.printer.bytes(), b"")
+
+
+class WebPageTokenTest(WebPageTest):
+    """On a server with a token the page asks for it once, then prints."""
+    TOKEN = "page-Token-7"
+
+    test_print_watch_the_printer_and_cancel = None
+    test_faults_are_listed_as_text = None
+
+    def test_the_page_asks_for_the_token_once(self):
+        self.wait.until(lambda _: self.find("#token-section").is_displayed())
+        self.assertEqual(self.browser.find_elements(By.CSS_SELECTOR, "#printer option"), [])
+        self.find("#token").send_keys("wrong" + Keys.ENTER)
+        self.wait.until(lambda _: self.find("#token-section").is_displayed())
+        self.find("#token").send_keys(self.TOKEN + Keys.ENTER)
+        job = self.print_with_keys("DOCK", ["T1"])
+        self.wait_for_job(job, "printed")
+        self.assertFalse(self.find("#token-section").is_displayed())
+        # Once per session: a new page of the same tab does not ask again.
+        self.browser.get(self.url)
+        self.wait_for_job(job, "printed")
+        self.assertFalse(self.find("#token-section").is_displayed())
 
 
 if __name__ == "__main__":
