@@ -31,12 +31,16 @@ constexpr std::size_t kRecentJobs = 100;
 // Worker threads of the HTTP side: a slow disk write of one request does
 // not hold the others.
 constexpr unsigned kHttpThreads = 4;
+// Connections taken beyond the limit, to be told 503 rather than left to
+// wait; more than these wait unanswered until one ends.
+constexpr unsigned kSpareConnections = 16;
 
 struct Answer {
   unsigned status = MHD_HTTP_OK;
   std::string body;
   std::string content_type = "application/json";
   bool ask_for_token = false;
+  bool close = false;  // the connection ends after the answer
 };
 
 Answer Json(unsigned status, const json& value) { return {status, value.dump() + "\n"}; }
@@ -227,6 +231,10 @@ MHD_Result Send(MHD_Connection* connection, const Answer& answer) {
                           "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'; form-action 'none'");
   MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
   if (answer.ask_for_token) MHD_add_response_header(response, MHD_HTTP_HEADER_WWW_AUTHENTICATE, "Bearer");
+  if (answer.close) {
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, "1");
+  }
   const MHD_Result result = MHD_queue_response(connection, answer.status, response);
   MHD_destroy_response(response);
   return result;
@@ -239,6 +247,12 @@ MHD_Result Handle(void* context, MHD_Connection* connection, const char* url, co
   if (request == nullptr) {
     request = new HttpApi::Request;
     *request_slot = request;
+    if (api.connections.load() > api.limits.max_connections) {
+      request->answered = true;
+      Answer answer = Message(MHD_HTTP_SERVICE_UNAVAILABLE, "too many connections at once; try again");
+      answer.close = true;
+      return Send(connection, answer);
+    }
     // A body announced larger than the limit is refused before it is read.
     const std::string length = Header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
     std::uint64_t announced = 0;
@@ -267,6 +281,15 @@ MHD_Result Handle(void* context, MHD_Connection* connection, const char* url, co
   return Send(connection, Route(api, connection, url, method, *request));
 }
 
+void CountConnection(void* context, MHD_Connection*, void**, MHD_ConnectionNotificationCode code) {
+  std::atomic<unsigned>& connections = static_cast<HttpApi*>(context)->connections;
+  if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+    ++connections;
+  } else {
+    --connections;
+  }
+}
+
 void Completed(void*, MHD_Connection*, void** request_slot, MHD_RequestTerminationCode) {
   delete static_cast<HttpApi::Request*>(*request_slot);
   *request_slot = nullptr;
@@ -284,10 +307,11 @@ std::string HttpApi::Start(const ListenAddress& listen) {
   if (listen.ipv6) flags |= MHD_USE_IPv6;
   daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &Handle, this,
                              MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&listen.address),
-                             MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(limits.max_connections),
+                             MHD_OPTION_CONNECTION_LIMIT, limits.max_connections + kSpareConnections,
                              MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.idle_seconds),
                              MHD_OPTION_THREAD_POOL_SIZE, kHttpThreads,
                              MHD_OPTION_NOTIFY_COMPLETED, &Completed, nullptr,
+                             MHD_OPTION_NOTIFY_CONNECTION, &CountConnection, this,
                              MHD_OPTION_END);
   if (daemon_ == nullptr) return "cannot listen there (the address is in use or not this machine's)";
   return {};

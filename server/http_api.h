@@ -3,6 +3,7 @@
 // web page at /, and the limits that keep one client from holding the
 // others (body size, connections, slow clients).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,7 @@ namespace sw {
 
 struct HttpLimits {
   std::size_t max_body = 1 << 20;     // bytes of one request body
-  unsigned max_connections = 128;     // at once; more are refused
+  unsigned max_connections = 128;     // at once; a request on one more is answered 503
   unsigned idle_seconds = 10;         // a connection silent this long is closed
 };
 
@@ -41,6 +42,7 @@ class HttpApi {
   PrintServer& server;
   const HttpLimits limits;
   const std::optional<std::string> token;
+  std::atomic<unsigned> connections{0};  // open now
 
  private:
   MHD_Daemon* daemon_ = nullptr;

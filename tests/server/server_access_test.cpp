@@ -160,15 +160,27 @@ TEST(ServerAccessTest, LargeBodiesManyConnectionsAndSlowClientsAreCutOff) {
   EXPECT_EQ(server.Post("/api/jobs", kJob).status, 201);
   EXPECT_TRUE(slow.ClosedByServer());
 
-  // More connections than the limit: the ones over it wait unanswered
-  // until the idle ones are cut off.
+  // More connections than the limit: a request on one of them is told to
+  // come back; far more wait unanswered until the idle ones are cut off.
   {
     std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 16; ++i) held.push_back(std::make_unique<RawConnection>(server.Port()));
+    for (int i = 0; i < 10; ++i) held.push_back(std::make_unique<RawConnection>(server.Port()));
+    std::this_thread::sleep_for(200ms);
+    const test::HttpAnswer busy = server.Get("/api/jobs");
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_NE(busy.headers.find("Retry-After: 1"), std::string::npos) << busy.headers;
+    for (int i = 0; i < 30; ++i) held.push_back(std::make_unique<RawConnection>(server.Port()));
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(HttpRequest("GET", server.Url("/api/jobs"), {}, {}, 800).status, 0);
   }
-  EXPECT_EQ(server.Get("/api/jobs").status, 200);
+  // Once the server has seen them end (at the latest when they are cut
+  // off), requests are answered again.
+  long status = 0;
+  for (int tries = 0; tries < 50 && status != 200; ++tries) {
+    std::this_thread::sleep_for(100ms);
+    status = server.Get("/api/jobs").status;
+  }
+  EXPECT_EQ(status, 200);
   EXPECT_TRUE(server.WaitForJob(1, "printed"));
   EXPECT_EQ(json::parse(server.Get("/api/jobs").body).size(), 1u);
 }
