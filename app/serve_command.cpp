@@ -181,12 +181,14 @@ int RunServe(const std::vector<std::string>& arguments) {
   std::signal(SIGPIPE, SIG_IGN);
 
   PrintServer server(printers, state, [&log](const std::string& line) { log.Say(line); }, settings.max_labels);
-  server.Start();
+  server.Load();
   HttpApi http(server, settings.limits, token);
+  // Nothing prints before the server is sure to serve.
   if (std::string fault = http.Start(listen); !fault.empty()) {
     server.Stop();
     return refuse(ShowText(settings.listen) + ": " + fault, 1);
   }
+  server.Start();
   std::string where = settings.listen.substr(0, settings.listen.rfind(':'));
   log.Say("serving " + std::to_string(printers.size()) + (printers.size() == 1 ? " printer" : " printers") +
           " on http://" + where + ":" + std::to_string(http.Port()) + "/ (state in " + ShowText(state.Path()) + ")");

@@ -31,7 +31,7 @@ PrintQueue* PrintServer::QueueOf(const std::string& printer) const {
   return nullptr;
 }
 
-void PrintServer::Start() {
+void PrintServer::Load() {
   for (const std::shared_ptr<Job>& job : store_.Load()) {
     next_id_ = std::max(next_id_, job->id + 1);
     const JobProgress progress = job->Progress();
@@ -59,6 +59,9 @@ void PrintServer::Start() {
       finished_.pop_front();
     }
   }
+}
+
+void PrintServer::Start() {
   for (const auto& queue : queues_) queue->Start();
 }
 

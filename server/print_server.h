@@ -46,9 +46,11 @@ class PrintServer {
   PrintServer(const PrintServer&) = delete;
   PrintServer& operator=(const PrintServer&) = delete;
 
-  // Reads the state directory and starts the queues; the unfinished jobs
-  // go on first, from their first label not printed, in the order they
-  // were once accepted.
+  // Reads the state directory: the unfinished jobs are queued first, to go
+  // on from their first label not printed, in the order they were once
+  // accepted. Done before any job is taken, so new ids follow theirs.
+  void Load();
+  // Starts printing.
   void Start();
   // Takes no more jobs; each queue finishes the label it prints, then ends.
   void Stop();

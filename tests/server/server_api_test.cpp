@@ -3,6 +3,8 @@
 // keeps its order and its cancels, and the state directory is the
 // server's alone and refuses what it cannot keep.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -162,6 +164,26 @@ TEST(ServerApiTest, AStateDirectoryServesOneServer) {
   EXPECT_EQ(test::ExitStatus(*status), 1);
   EXPECT_NE(second.Errors().find("another server is using this state directory"), std::string::npos)
       << second.Errors();
+}
+
+TEST(ServerApiTest, AServerThatCannotListenPrintsNothing) {
+  const test::TestDirectory dir;
+  {
+    // A job left unfinished: its printer, a FIFO nobody reads, never took a byte.
+    ASSERT_EQ(mkfifo((dir / "nobody-reads").c_str(), 0600), 0);
+    ServerProcess server(dir / "nobody-reads", dir / "state");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_EQ(server.PostJob({{"texts", {"A1"}}}), 1);
+  }
+  ServerProcess holder(dir / "other.prn", dir / "other-state");
+  ASSERT_TRUE(holder.Started());
+  const std::string capture = dir / "labels.prn";
+  ServerProcess server(capture, dir / "state", {"--listen", "127.0.0.1:" + std::to_string(holder.Port())});
+  const std::optional<int> status = server.Wait();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(test::ExitStatus(*status), 1) << server.Errors();
+  EXPECT_NE(server.Errors().find("cannot listen there"), std::string::npos) << server.Errors();
+  EXPECT_FALSE(std::filesystem::exists(capture));
 }
 
 // The file size limit stands for a full disk: the job file cannot be
