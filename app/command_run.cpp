@@ -139,6 +139,9 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   } else {
     EndLabelJob(printer);
   }
+  // A job ended on the spooler's side prints none of its labels: the run
+  // printed nothing, and goes on from its own first label.
+  if (port.PortJobLost()) printed = command.skip;
   report.Summary(printed, printer.TakeJobSummary());
   if (host.StopRequests() > 0) return stopped_status();
   if (printer.PrinterAborted()) return kExitPrinterNotReady;
