@@ -20,7 +20,7 @@ constexpr std::size_t kMaxTitle = 255;
 constexpr std::array<const char*, 4> kStateAttributes = {
     "printer-state", "printer-state-reasons", "printer-is-accepting-jobs", "printer-state-message"};
 
-constexpr std::array<const char*, 2> kJobStateAttributes = {"job-state", "number-of-documents"};
+constexpr std::array<const char*, 2> kJobStateAttributes = {"job-state", "time-at-completed"};
 
 std::string Text(const CupsLibrary& cups, ipp_t& message, const char* name, ipp_tag_t tag, int index = 0) {
   const char* const text = cups.ippGetString(cups.ippFindAttribute(&message, name, tag), index, nullptr);
@@ -116,6 +116,7 @@ std::uint8_t SpoolerPrinterPort::PortDrain() {
 std::uint8_t SpoolerPrinterPort::PortEndJob() {
   if (job_id_ != 0 && !lost_.empty()) return Refused(kStatusIoError, lost_);
   if (closed_ || (job_id_ == 0 && awaited_ != Asked::kCreateJob)) return Answered(kStatusTaken);
+  end_asked_ = true;
   PortWait wait = StartWait();
   // An answer to a close asked before is taken in here.
   if (const std::uint8_t not_ready = Reach(wait)) return not_ready;
@@ -139,7 +140,7 @@ void SpoolerPrinterPort::PortClose() {
     std::uint8_t closed = 0;
     // A label the printer was given up in never reaches the job.
     const bool whole = label_.empty() && !label_unknown_;
-    if (!closed_ && !close_asked_) {
+    if (!closed_ && !end_asked_) {
       PortWait wait = StartWait();
       closed = Reach(wait);
       if (closed == 0 && label_unknown_) closed = CountLabels(wait);
@@ -147,14 +148,15 @@ void SpoolerPrinterPort::PortClose() {
       if (closed == 0 && job_id_ != 0 && !closed_) closed = CloseJob(wait);
       if (!lost_.empty()) closed = 0;
     } else if (!closed_) {
-      // The close was given up unanswered: whether the job prints is not known.
+      // The close was asked for as long as the printer is asked, and given
+      // up: whether the job prints is not known.
       closed = kStatusTimedOut;
     }
     if (!lost_.empty()) {
       summary_ = lost_;
     } else if (job_id_ != 0) {
       // One screen line: the job's name holds the queue's.
-      if (closed != 0 && close_asked_) {
+      if (closed != 0 && end_asked_) {
         summary_ = job + " not closed (" + words_ + "), whether it prints is not known; " + ListCommand() +
                    " shows it";
       } else if (closed != 0) {
@@ -176,7 +178,7 @@ void SpoolerPrinterPort::EndJob() {
   documents_ = 0;
   label_unknown_ = false;
   closed_ = false;
-  close_asked_ = false;
+  end_asked_ = false;
   asked_ = false;
   awaited_ = Asked::kNothing;
   link_.Close();
@@ -262,9 +264,19 @@ std::uint8_t SpoolerPrinterPort::TakeAnswer(Asked what, ipp_t& answer) {
       switch (cups.ippGetInteger(cups.ippFindAttribute(&answer, "job-state", IPP_TAG_ENUM), 0)) {
         case IPP_JSTATE_CANCELED: return JobLost("was cancelled");
         case IPP_JSTATE_ABORTED: return JobLost("was aborted");
-        default: return 0;
+        default: break;
       }
+      // A document that reaches a job cancelled while it was still open
+      // makes the scheduler list it as waiting again, to print in full at
+      // its next start; only the time it was ended gives it away. It is
+      // cancelled once more, now that nothing more is sent to it.
+      if (cups.ippGetInteger(cups.ippFindAttribute(&answer, "time-at-completed", IPP_TAG_INTEGER), 0) > 0) {
+        cancel_again_ = true;
+        return JobLost("was cancelled");
+      }
+      return 0;
     }
+    case Asked::kCancelJob: return 0;
     case Asked::kCreateJob: {
       if (Failed(cups, answer)) return Refused(kStatusIoError, QueueRefusal(cups, answer));
       job_id_ = cups.ippGetInteger(cups.ippFindAttribute(&answer, "job-id", IPP_TAG_INTEGER), 0);
@@ -354,7 +366,13 @@ std::uint8_t SpoolerPrinterPort::AskJobState(PortWait& wait) {
   ipp_t* const request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   Cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                        static_cast<int>(kJobStateAttributes.size()), nullptr, kJobStateAttributes.data());
-  return Ask(wait, Asked::kJobState, request);
+  const std::uint8_t not_ready = Ask(wait, Asked::kJobState, request);
+  if (cancel_again_) {
+    cancel_again_ = false;
+    static_cast<void>(Ask(wait, Asked::kCancelJob, JobRequest(IPP_OP_CANCEL_JOB)));
+    return Refused(kStatusIoError, lost_);
+  }
+  return not_ready;
 }
 
 std::uint8_t SpoolerPrinterPort::AskStates(PortWait& wait) {
@@ -393,7 +411,6 @@ std::uint8_t SpoolerPrinterPort::CountLabels(PortWait& wait) {
 }
 
 std::uint8_t SpoolerPrinterPort::CloseJob(PortWait& wait) {
-  close_asked_ = true;
   return Ask(wait, Asked::kCloseJob, JobRequest(IPP_OP_CLOSE_JOB));
 }
 

@@ -73,7 +73,17 @@ class SpoolerPrinterPort : public PortBookkeeping {
 
  private:
   // What an answer still awaited was asked for.
-  enum class Asked { kNothing, kDefault, kState, kJobState, kCreateJob, kLabel, kLabelCount, kCloseJob };
+  enum class Asked {
+    kNothing,
+    kDefault,
+    kState,
+    kJobState,
+    kCreateJob,
+    kLabel,
+    kLabelCount,
+    kCloseJob,
+    kCancelJob
+  };
   // Connected, the queue known and any awaited answer taken in: 0; else the
   // status of a port that is not ready.
   std::uint8_t Reach(PortWait& wait);
@@ -129,8 +139,9 @@ class SpoolerPrinterPort : public PortBookkeeping {
   int documents_ = 0;           // labels the job holds
   bool label_unknown_ = false;  // the connection broke before the label's answer came
   bool closed_ = false;         // the job's close was answered
-  bool close_asked_ = false;    // a close was sent
+  bool end_asked_ = false;      // PortEndJob was called for the job
   std::string lost_;            // how the job ended on the spooler's side; empty while it has not
+  bool cancel_again_ = false;   // the job was cancelled while open, and listed as waiting again
   std::chrono::steady_clock::time_point asked_at_{};
   bool asked_ = false;
   QueueReadiness readiness_{kStatusTaken, {}};
