@@ -390,5 +390,17 @@ TEST(SpoolerLostJobE2eTest, AJobTheSpoolerNoLongerHasEndsTheRunWithTheTrueAdvice
   }
 }
 
+
+// The spooler library is loaded when a spooler target is first used, so
+// the program itself does not need it.
+TEST(SpoolerLibraryE2eTest, TheProgramIsNotLinkedWithTheSpoolerLibrary) {
+  ChildProcess ldd({"/usr/bin/ldd", STRIPEWRIGHT_BINARY}, {});
+  const std::optional<int> status = ldd.Wait();
+  ASSERT_TRUE(status.has_value());
+  ASSERT_EQ(ExitStatus(*status), 0) << ldd.Errors();
+  EXPECT_NE(ldd.Output().find("libc.so"), std::string::npos) << ldd.Output();
+  EXPECT_EQ(ldd.Output().find("libcups"), std::string::npos) << ldd.Output();
+}
+
 }  // namespace
 }  // namespace sw
