@@ -135,6 +135,16 @@ struct Spooler {
   bool ok = false;
 };
 
+// This build, the baseline beside it, and this build with a spooler target.
+void SideBySide(benchmark::internal::Benchmark* cases) {
+  cases->Args({0, 0})
+      ->Args({1, 0})
+      ->Args({0, 1})
+      ->ArgNames({"baseline", "spooler"})
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
 void BM_Version(benchmark::State& state) { Measure(state, {"--version"}, {}); }
 BENCHMARK(BM_Version)->Arg(0)->Arg(1)->ArgName("baseline")->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -173,13 +183,7 @@ void BM_FirstMenuFrame(benchmark::State& state) {
     test::EndProgram(session);
   }
 }
-BENCHMARK(BM_FirstMenuFrame)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->ArgNames({"baseline", "spooler"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstMenuFrame)->Apply(SideBySide);
 
 // `print` of fifty labels, from the start to the end of the program;
 // spooler:1, to a spooler queue (the job closed, not yet printed), else to
@@ -209,13 +213,7 @@ void BM_FiftyLabelsFromTheCommandLine(benchmark::State& state) {
   Measure(state, {"print", "--name", "STOCKROOM", list}, environment);
   fs::remove_all(dir);
 }
-BENCHMARK(BM_FiftyLabelsFromTheCommandLine)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->ArgNames({"baseline", "spooler"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiftyLabelsFromTheCommandLine)->Apply(SideBySide);
 
 }  // namespace
 }  // namespace sw

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 
-#include "printer_port/port_reason.h"
 #include "printer_port/user_default_queue.h"
 
 namespace sw {

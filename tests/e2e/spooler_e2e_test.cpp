@@ -304,6 +304,31 @@ TEST_F(SpoolerE2eTest, ASchedulerRestartedUnderAWaitingRunIsAskedAgainAndTheJobP
   EXPECT_TRUE(test::SameStream(jobs[0], test::TypedJobBytes("DOCK", {"A1", "B2"}) + kSpacingReset));
 }
 
+// The full-screen program at the off-line pop-up of a stopped queue, the
+// scheduler restarted meanwhile: Space asks again on the broken connection,
+// which is one more "not ready", and the job prints once the queue runs.
+TEST_F(SpoolerE2eTest, TheMenuOutlivesASchedulerRestartedUnderItsPopUp) {
+  ASSERT_TRUE(scheduler_.Tool({"cupsdisable", "labels"}));
+  auto session = StartMenu();
+  PassLabelStockPrompt(*session, '1');
+  ASSERT_TRUE(session->WaitForText(21, 14, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT"))
+      << session->Dump();
+  ASSERT_TRUE(scheduler_.Restart()) << scheduler_.failure();
+  ASSERT_TRUE(scheduler_.Tool({"cupsenable", "labels"}));
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForText(21, 14, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT")) << session->Dump();
+  EXPECT_TRUE(session->WaitFor([](const VtermScreen& s) {
+    return s.Text(1, 24, 80).find("queue labels: connection to the scheduler lost") != std::string::npos;
+  })) << session->Dump();
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << session->Dump();
+  session->Send("n");
+  ASSERT_TRUE(session->WaitFor([](const VtermScreen& s) { return MenuShown(s) && SaysJobOnRow22(s, "queued"); }))
+      << session->Dump();
+  EndProgram(*session);
+  EXPECT_EQ(NewJobs(1), std::vector<std::string>{kSpacingReset + test::TestPatternPassBytes()});
+}
+
 // `cancel labels-N` and `cancel -a` while a long series is being sent: the
 // run stops within about a second, prints nothing and says so.
 TEST_F(SpoolerE2eTest, AJobCancelledOnTheSpoolerStopsTheCommandLineRunAndIsNeverReportedPrinted) {
