@@ -45,8 +45,8 @@ CupsLibraryLoad Load(const char* file) {
       SW_FIND(ippNew) & SW_FIND(ippNewRequest) & SW_FIND(ippDelete) & SW_FIND(ippLength) &
       SW_FIND(ippSetState) & SW_FIND(ippRead) & SW_FIND(ippWrite) & SW_FIND(ippFindAttribute) &
       SW_FIND(ippGetString) & SW_FIND(ippGetInteger) & SW_FIND(ippGetBoolean) & SW_FIND(ippGetCount) &
-      SW_FIND(ippGetStatusCode) & SW_FIND(ippErrorString) & SW_FIND(ippAddString) &
-      SW_FIND(ippAddStrings) & SW_FIND(ippAddInteger) & SW_FIND(ippAddBoolean);
+      SW_FIND(ippGetStatusCode) & SW_FIND(ippErrorString) & SW_FIND(ippAddString) & SW_FIND(ippAddStrings) &
+      SW_FIND(ippAddInteger) & SW_FIND(ippAddBoolean);
 #undef SW_FIND
   if (!all) {
     load.missing = std::string("the spooler library ") + file + " lacks " + absent +

@@ -107,7 +107,7 @@ std::string IppLink::Connect(PortWait& wait, const std::string& host, int port,
   if (host.starts_with('/')) {
     // The local scheduler's socket answers a connection at once.
     made = cups_->httpConnect2(host.c_str(), port, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1,
-                        static_cast<int>(kWaitSlice.count()), nullptr);
+                               static_cast<int>(kWaitSlice.count()), nullptr);
     if (made == nullptr) {
       return errno == ENOENT || errno == ECONNREFUSED ? "scheduler not running (no " + host + ")"
                                                       : ErrorWords(errno);
@@ -140,7 +140,7 @@ std::string IppLink::Connect(PortWait& wait, const std::string& host, int port,
     const int family = probe.address->ai_family;
     freeaddrinfo(addresses);
     made = cups_->httpConnect2(host.c_str(), port, &answered, family, HTTP_ENCRYPTION_IF_REQUESTED, 1,
-                        static_cast<int>(std::max(wait.Slice(), kWaitSlice).count()), nullptr);
+                               static_cast<int>(std::max(wait.Slice(), kWaitSlice).count()), nullptr);
     if (made == nullptr) return ErrorWords(errno);
   }
   http_ = made;
@@ -180,14 +180,15 @@ IppLink::Outcome IppLink::Exchange(ipp_t& request, const std::string& resource,
     // No "Expect: 100-continue": libcups would wait a whole second for it
     // without asking the watch.
     cups_->httpSetExpect(http_, HTTP_STATUS_NONE);
-    if (cups_->httpPost(http_, resource.c_str()) != 0) return Broken(Outcome::kNotDone, kConnectionLost, fault);
+    if (cups_->httpPost(http_, resource.c_str()) != 0)
+      return Broken(Outcome::kNotDone, kConnectionLost, fault);
     cups_->ippSetState(&request, IPP_STATE_IDLE);
     for (ipp_state_t state = cups_->ippWrite(http_, &request); state != IPP_STATE_DATA;
          state = cups_->ippWrite(http_, &request)) {
       if (state == IPP_STATE_ERROR) return Broken(Outcome::kNotDone, kConnectionLost, fault);
     }
     if (!document.empty() && cups_->httpWrite2(http_, reinterpret_cast<const char*>(document.data()),
-                                        document.size()) < static_cast<ssize_t>(document.size())) {
+                                               document.size()) < static_cast<ssize_t>(document.size())) {
       return Broken(Outcome::kNotDone, wait.GoOn() ? kConnectionLost : kSchedulerNotAnswering, fault);
     }
     if (cups_->httpFlushWrite(http_) < 0) return Broken(Outcome::kNotDone, kConnectionLost, fault);

@@ -131,40 +131,40 @@ std::uint8_t SpoolerPrinterPort::PortEndJob() {
 
 void SpoolerPrinterPort::PortClose() {
   summary_.clear();
-  if (job_id_ != 0 && !lost_.empty()) {
-    // Nothing to close, nothing to cancel: how the job ended is all there is to say.
-    summary_ = lost_;
-  } else if (job_id_ != 0 || awaited_ == Asked::kCreateJob) {
-    const std::string job = "job " + JobName();
+  if (job_id_ != 0 || awaited_ == Asked::kCreateJob) {
+    PortWait wait = StartWait();
     std::uint8_t closed = 0;
-    // A label the printer was given up in never reaches the job.
-    const bool whole = label_.empty() && !label_unknown_;
-    if (!closed_ && !end_asked_) {
-      PortWait wait = StartWait();
-      closed = Reach(wait);
-      if (closed == 0 && label_unknown_) closed = CountLabels(wait);
-      label_.clear();
-      if (closed == 0 && job_id_ != 0 && !closed_) closed = CloseJob(wait);
-      if (!lost_.empty()) closed = 0;
-    } else if (!closed_) {
+    if (!lost_.empty() || closed_) {
+      // Nothing more to ask.
+    } else if (end_asked_) {
       // The close was asked for as long as the printer is asked, and given
       // up: whether the job prints is not known.
       closed = kStatusTimedOut;
+    } else {
+      // A job given up: closed with the labels it holds.
+      closed = Reach(wait);
+      if (closed == 0 && label_unknown_) closed = CountLabels(wait);
     }
+    // A label the printer was given up in never reaches the job.
+    const bool whole = label_.empty();
+    label_.clear();
+    if (closed == 0 && lost_.empty() && job_id_ != 0 && !closed_) closed = CloseJob(wait);
+    const std::string job = "job " + JobName();
     if (!lost_.empty()) {
+      // Nothing to cancel: how the job ended is all there is to say.
       summary_ = lost_;
-    } else if (job_id_ != 0) {
+    } else if (job_id_ == 0) {
+      // No job was made.
+    } else if (closed != 0 && end_asked_) {
       // One screen line: the job's name holds the queue's.
-      if (closed != 0 && end_asked_) {
-        summary_ = job + " not closed (" + words_ + "), whether it prints is not known; " + ListCommand() +
-                   " shows it";
-      } else if (closed != 0) {
-        summary_ = job + " not closed (" + words_ + "); " + CancelCommand() + " removes it";
-      } else if (whole) {
-        summary_ = job + " queued on " + Where();
-      } else {
-        summary_ = job + " holds the labels printed so far; " + CancelCommand() + " removes it";
-      }
+      summary_ = job + " not closed (" + words_ + "), whether it prints is not known; " + ListCommand() +
+                 " shows it";
+    } else if (closed != 0) {
+      summary_ = job + " not closed (" + words_ + "); " + CancelCommand() + " removes it";
+    } else if (whole) {
+      summary_ = job + " queued on " + Where();
+    } else {
+      summary_ = job + " holds the labels printed so far; " + CancelCommand() + " removes it";
     }
   }
   EndJob();
@@ -246,7 +246,8 @@ std::uint8_t SpoolerPrinterPort::TakeAnswer(Asked what, ipp_t& answer) {
           cups.ippFindAttribute(&answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
       state.accepting = accepting == nullptr || cups.ippGetBoolean(accepting, 0) != 0;
       state.state = cups.ippGetInteger(cups.ippFindAttribute(&answer, "printer-state", IPP_TAG_ENUM), 0);
-      ipp_attribute_t* const reasons = cups.ippFindAttribute(&answer, "printer-state-reasons", IPP_TAG_KEYWORD);
+      ipp_attribute_t* const reasons =
+          cups.ippFindAttribute(&answer, "printer-state-reasons", IPP_TAG_KEYWORD);
       for (int i = 0; i < cups.ippGetCount(reasons); ++i) {
         if (const char* reason = cups.ippGetString(reasons, i, nullptr)) state.reasons.emplace_back(reason);
       }
@@ -258,11 +259,12 @@ std::uint8_t SpoolerPrinterPort::TakeAnswer(Asked what, ipp_t& answer) {
       return 0;
     }
     case Asked::kJobState: {
-      if (JobGone(answer)) return JobLost("no longer exists");
-      if (Failed(cups, answer)) return Refused(kStatusIoError, "job " + JobName() + ": " + StatusMessage(cups, answer));
+      if (JobGone(answer)) return JobLost(JobEnd::kGone);
+      if (Failed(cups, answer))
+        return Refused(kStatusIoError, "job " + JobName() + ": " + StatusMessage(cups, answer));
       switch (cups.ippGetInteger(cups.ippFindAttribute(&answer, "job-state", IPP_TAG_ENUM), 0)) {
-        case IPP_JSTATE_CANCELED: return JobLost("was cancelled");
-        case IPP_JSTATE_ABORTED: return JobLost("was aborted");
+        case IPP_JSTATE_CANCELED: return JobLost(JobEnd::kCancelled);
+        case IPP_JSTATE_ABORTED: return JobLost(JobEnd::kAborted);
         default: break;
       }
       // A document that reaches a job cancelled while it was still open
@@ -271,7 +273,7 @@ std::uint8_t SpoolerPrinterPort::TakeAnswer(Asked what, ipp_t& answer) {
       // cancelled once more, now that nothing more is sent to it.
       if (cups.ippGetInteger(cups.ippFindAttribute(&answer, "time-at-completed", IPP_TAG_INTEGER), 0) > 0) {
         cancel_again_ = true;
-        return JobLost("was cancelled");
+        return JobLost(JobEnd::kCancelled);
       }
       return 0;
     }
@@ -285,13 +287,15 @@ std::uint8_t SpoolerPrinterPort::TakeAnswer(Asked what, ipp_t& answer) {
       return 0;
     }
     case Asked::kLabel:
-      if (JobGone(answer)) return JobLost("no longer exists");
-      if (Failed(cups, answer)) return Refused(kStatusIoError, "job " + JobName() + ": " + StatusMessage(cups, answer));
+      if (JobGone(answer)) return JobLost(JobEnd::kGone);
+      if (Failed(cups, answer))
+        return Refused(kStatusIoError, "job " + JobName() + ": " + StatusMessage(cups, answer));
       LabelArrived();
       return 0;
     case Asked::kLabelCount: {
-      if (JobGone(answer)) return JobLost("no longer exists");
-      if (Failed(cups, answer)) return Refused(kStatusIoError, "job " + JobName() + ": " + StatusMessage(cups, answer));
+      if (JobGone(answer)) return JobLost(JobEnd::kGone);
+      if (Failed(cups, answer))
+        return Refused(kStatusIoError, "job " + JobName() + ": " + StatusMessage(cups, answer));
       const int held =
           cups.ippGetInteger(cups.ippFindAttribute(&answer, "number-of-documents", IPP_TAG_INTEGER), 0);
       label_unknown_ = false;
@@ -300,8 +304,9 @@ std::uint8_t SpoolerPrinterPort::TakeAnswer(Asked what, ipp_t& answer) {
       return 0;
     }
     case Asked::kCloseJob:
-      if (JobGone(answer)) return JobLost("no longer exists");
-      if (Failed(cups, answer)) return Refused(kStatusIoError, "job " + JobName() + ": " + StatusMessage(cups, answer));
+      if (JobGone(answer)) return JobLost(JobEnd::kGone);
+      if (Failed(cups, answer))
+        return Refused(kStatusIoError, "job " + JobName() + ": " + StatusMessage(cups, answer));
       closed_ = true;
       return 0;
   }
@@ -312,12 +317,21 @@ bool SpoolerPrinterPort::JobGone(ipp_t& answer) {
   return job_id_ != 0 && Cups().ippGetStatusCode(&answer) == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
-std::uint8_t SpoolerPrinterPort::JobLost(std::string_view how) {
+std::uint8_t SpoolerPrinterPort::JobLost(JobEnd end) {
   // The labels the job held, and the one it was being given.
   const int labels = documents_ + (label_.empty() ? 0 : 1);
-  const std::string job = "job " + JobName() + " " + std::string(how) + " on the spooler: ";
-  lost_ = how == "no longer exists" ? job + "none of its " + Labels(labels) + " will print"
-                                    : job + Labels(labels) + " will not print";
+  const std::string job = "job " + JobName();
+  switch (end) {
+    case JobEnd::kCancelled:
+      lost_ = job + " was cancelled on the spooler: " + Labels(labels) + " will not print";
+      break;
+    case JobEnd::kAborted:
+      lost_ = job + " was aborted on the spooler: " + Labels(labels) + " will not print";
+      break;
+    case JobEnd::kGone:
+      lost_ = job + " no longer exists on the spooler: none of its " + Labels(labels) + " will print";
+      break;
+  }
   label_.clear();
   sent_ = 0;
   label_unknown_ = false;
@@ -331,7 +345,8 @@ ipp_t* SpoolerPrinterPort::QueueRequest(ipp_op_t operation) const {
   cups.httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, target_.encrypted ? "ipps" : "ipp", nullptr,
                        link_.HostForUris().c_str(), link_.PortForUris(), resource_.c_str());
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups.cupsUser());
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                    cups.cupsUser());
   return request;
 }
 
@@ -350,7 +365,8 @@ std::uint8_t SpoolerPrinterPort::ResolveDefault(PortWait& wait) {
     }
   }
   ipp_t* const request = Cups().ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
-  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                      "printer-name");
   return Ask(wait, Asked::kDefault, request);
 }
 

@@ -46,8 +46,8 @@
 #include "printer_port/port_wait.h"
 #include "printer_port/printer_port.h"
 #include "printer_port/printer_target.h"
-#include "printer_port/transport_port.h"
 #include "printer_port/queue_state.h"
+#include "printer_port/transport_port.h"
 
 namespace sw {
 
@@ -98,8 +98,9 @@ class SpoolerPrinterPort : public PortBookkeeping {
   // The job's state, and the queue's: refused when either stops it.
   std::uint8_t AskStates(PortWait& wait);
   std::uint8_t AskJobState(PortWait& wait);
-  // The job has ended on the spooler's side: `how` ("was cancelled").
-  std::uint8_t JobLost(std::string_view how);
+  // How a job ended on the spooler's side.
+  enum class JobEnd { kCancelled, kAborted, kGone };
+  std::uint8_t JobLost(JobEnd end);
   // Whether `answer` says the job is not there; then it is lost.
   bool JobGone(ipp_t& answer);
   std::uint8_t CreateJob(PortWait& wait);

@@ -280,15 +280,15 @@ TEST(SpoolerGoneE2eTest, ASilentOrDeadSchedulerIsNotReadyWithItsReasonNeverAHang
   EndProgram(session);
 }
 
-
 // The scheduler stopped and started again, and killed and started again,
 // while a run waits for its stopped queue: a lost connection is one more
 // "not ready", never the end of the program.
 TEST_F(SpoolerE2eTest, ASchedulerRestartedUnderAWaitingRunIsAskedAgainAndTheJobPrints) {
   ASSERT_TRUE(scheduler_.Tool({"cupsdisable", "labels"}));
   auto run = StartCommand({"print", "--wait", "60", "--name", "DOCK"}, "A1\nB2\n");
-  ASSERT_TRUE(Eventually([&] { return run->Errors().find("stopped by the administrator") != std::string::npos; }))
-      << run->Errors();
+  ASSERT_TRUE(Eventually([&] {
+    return run->Errors().find("stopped by the administrator") != std::string::npos;
+  })) << run->Errors();
   for (const bool killed : {false, true}) {
     ASSERT_TRUE(scheduler_.Restart(killed)) << scheduler_.failure();
     // Long enough for the run to ask on its old connection.
@@ -316,15 +316,17 @@ TEST_F(SpoolerE2eTest, TheMenuOutlivesASchedulerRestartedUnderItsPopUp) {
   ASSERT_TRUE(scheduler_.Restart()) << scheduler_.failure();
   ASSERT_TRUE(scheduler_.Tool({"cupsenable", "labels"}));
   session->Send(" ");
-  ASSERT_TRUE(session->WaitForText(21, 14, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT")) << session->Dump();
+  ASSERT_TRUE(session->WaitForText(21, 14, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT"))
+      << session->Dump();
   EXPECT_TRUE(session->WaitFor([](const VtermScreen& s) {
     return s.Text(1, 24, 80).find("queue labels: connection to the scheduler lost") != std::string::npos;
   })) << session->Dump();
   session->Send(" ");
   ASSERT_TRUE(session->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << session->Dump();
   session->Send("n");
-  ASSERT_TRUE(session->WaitFor([](const VtermScreen& s) { return MenuShown(s) && SaysJobOnRow22(s, "queued"); }))
-      << session->Dump();
+  ASSERT_TRUE(session->WaitFor([](const VtermScreen& s) {
+    return MenuShown(s) && SaysJobOnRow22(s, "queued");
+  })) << session->Dump();
   EndProgram(*session);
   EXPECT_EQ(NewJobs(1), std::vector<std::string>{kSpacingReset + test::TestPatternPassBytes()});
 }
@@ -345,8 +347,8 @@ TEST_F(SpoolerE2eTest, AJobCancelledOnTheSpoolerStopsTheCommandLineRunAndIsNever
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(ExitStatus(*status), 1);
     const std::string errors = run->Errors();
-    EXPECT_TRUE(errors.starts_with("printed 0 of 100000 labels; job " + job +
-                                   " was cancelled on the spooler: "))
+    EXPECT_TRUE(
+        errors.starts_with("printed 0 of 100000 labels; job " + job + " was cancelled on the spooler: "))
         << errors;
     EXPECT_TRUE(errors.ends_with(" labels will not print\n")) << errors;
     EXPECT_EQ(errors.find("not ready"), std::string::npos) << errors;
@@ -414,7 +416,6 @@ TEST(SpoolerLostJobE2eTest, AJobTheSpoolerNoLongerHasEndsTheRunWithTheTrueAdvice
     EXPECT_EQ(summary.find("cancel"), std::string::npos) << errors;
   }
 }
-
 
 // The spooler library is loaded when a spooler target is first used, so
 // the program itself does not need it.

@@ -17,9 +17,9 @@
 #include <variant>
 
 #include "job_listener.h"
+#include "port_test_helpers.h"
 #include "printer_port/printer_port_factory.h"
 #include "printer_port/printer_target.h"
-#include "port_test_helpers.h"
 #include "private_queue.h"
 #include "private_scheduler.h"
 
@@ -308,7 +308,6 @@ TEST_F(SpoolerGoneTest, ASchedulerThatIsGoneIsNotReadyAtOnce) {
   EXPECT_EQ(port->PortJobSummary(), "");
 }
 
-
 // The end of a job waits as long as the channel goes on asking; a close
 // given up leaves the job's state unknown, and the summary says how to learn it.
 TEST_F(SpoolerGoneTest, AnUnansweredCloseIsAskedAgainAndOneGivenUpLeavesTheJobUnknown) {
@@ -331,7 +330,8 @@ TEST_F(SpoolerGoneTest, AnUnansweredCloseIsAskedAgainAndOneGivenUpLeavesTheJobUn
   port->PortClose();
   const std::string summary = port->PortJobSummary();
   const std::string job = "labels-" + std::to_string(JobIdIn(summary));
-  EXPECT_EQ(summary, "job " + job + " not closed (scheduler not answering), whether it prints is not known; " +
+  EXPECT_EQ(summary, "job " + job +
+                         " not closed (scheduler not answering), whether it prints is not known; " +
                          "lpstat -h " + scheduler_.Server() + " -W all -o labels shows it");
   scheduler_.Continue();
 }
