@@ -28,8 +28,8 @@ CupsLibraryLoad Load(const char* file) {
   // TLS library) for the rest of the program.
   void* const handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    load.missing = std::string("the spooler library ") + file + " is not installed (Debian package " +
-                   kRuntimePackage + ")";
+    // Short: the reason names the target too, on one screen line.
+    load.missing = std::string("spooler library missing (Debian package ") + kRuntimePackage + ")";
     return load;
   }
   CupsLibrary& l = load.functions;
@@ -49,8 +49,7 @@ CupsLibraryLoad Load(const char* file) {
       SW_FIND(ippAddInteger) & SW_FIND(ippAddBoolean);
 #undef SW_FIND
   if (!all) {
-    load.missing = std::string("the spooler library ") + file + " lacks " + absent +
-                   " (a newer Debian package " + kRuntimePackage + " has it)";
+    load.missing = "spooler library lacks " + absent + " (a newer Debian package " + kRuntimePackage + ")";
     return load;
   }
   load.loaded = true;

@@ -344,7 +344,7 @@ TEST(SpoolerLibraryTest, WithoutTheLibraryASpoolerTargetIsRefusedNamingItsPackag
   for (int ask = 0; ask < 2; ++ask) {
     EXPECT_FALSE(Ready(port.PortStatus()));
     EXPECT_TRUE(port.PortReason().ends_with(
-        ": the spooler library libcups-not-here.so.2 is not installed (Debian package libcups2)"))
+        ": spooler library missing (Debian package libcups2)"))
         << port.PortReason();
   }
   EXPECT_TRUE(Taken(port.PortPrintByte('A')));
