@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "value_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -302,6 +304,21 @@ TEST(CommandLine, HelpNamesEveryCommandAndOptionWithinEightyColumns) {
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
   EXPECT_TRUE(help.ends_with("\n"));
+}
+
+// A failed comparison shows the two command lines field by field.
+TEST(CommandLine, PrintsAsItsFields) {
+  const CommandLine line = Of(Command::kSeries, [](CommandLine& l) {
+    l.name = "BIN \"7\"";
+    l.printer = "-";
+    l.label.kind = PrinterKind::kTwentyFourPin;
+  });
+  const std::string shown = testing::PrintToString(line);
+  for (const char* part : {"{command: series, name: \"BIN \\\"7\\\"\"", "printer: \"-\"", "{24 pins, ",
+                           "skip: 0", "exit status: 0}"}) {
+    EXPECT_NE(shown.find(part), std::string::npos) << part << " in " << shown;
+  }
+  EXPECT_EQ(shown.find("-byte object"), std::string::npos) << shown;
 }
 
 }  // namespace
