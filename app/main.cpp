@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/command_line.h"
@@ -22,14 +24,6 @@
 #include "terminal/terminal_backend.h"
 
 namespace {
-
-// The printer a run prints on: the --printer value ("-" is standard
-// output), else the variable.
-std::unique_ptr<sw::PrinterPort> OpenPrinter(const char* target) {
-  if (target != nullptr && std::string_view(target) == "-")
-    return sw::MakePrinterPort(sw::StandardOutputTarget{});
-  return sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target));
-}
 
 int RunFullScreen() {
   // The kind of printer is chosen once, before the terminal is taken over.
@@ -49,7 +43,8 @@ int RunFullScreen() {
     const std::unique_ptr<unsigned char[]> working_memory(
         new (std::nothrow) unsigned char[sw::kWorkingMemoryBytes]);
     if (!working_memory) return 0;
-    const std::unique_ptr<sw::PrinterPort> port = OpenPrinter(std::getenv("STRIPEWRIGHT_PRINTER"));
+    const std::unique_ptr<sw::PrinterPort> port =
+        sw::MakePrinterPort(sw::ReadPrinterTarget(nullptr, std::getenv("STRIPEWRIGHT_PRINTER")));
     sw::Program program(console, *port);
     program.label_setup.kind = pins.kind;
     sw::StartUp(program.screen);
@@ -81,11 +76,14 @@ int main(int argc, char** argv) {
     case sw::Command::kTestPattern: break;
   }
   sw::StandardErrorHost host;
-  const char* const target = command.printer ? command.printer->c_str() : std::getenv("STRIPEWRIGHT_PRINTER");
-  // Only the command line can name standard output: the variable names files.
-  const std::unique_ptr<sw::PrinterPort> port =
-      command.printer && *command.printer == "-"
-          ? OpenPrinter("-")
-          : sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target));
+  sw::PrinterTarget target = sw::ReadPrinterTarget(command.printer ? command.printer->c_str() : nullptr,
+                                                   std::getenv("STRIPEWRIGHT_PRINTER"));
+  // A variable that names no printer is a mistake no wait mends (--printer
+  // values are checked with the arguments).
+  if (const auto* refused = std::get_if<sw::RefusedTarget>(&target)) {
+    std::fputs(("stripewright: STRIPEWRIGHT_PRINTER names no printer: " + refused->reason + "\n").c_str(), stderr);
+    return sw::kExitUsage;
+  }
+  const std::unique_ptr<sw::PrinterPort> port = sw::MakePrinterPort(std::move(target));
   return sw::RunCommand(command, *port, host);
 }
