@@ -70,7 +70,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kWait, "wait", 0, true, kForAll},
     {Option::kSkip, "skip", 0, true, kForAll},
     {Option::kPins, "pins", 0, true, kForAll},
-    {Option::kHelp, "help", 0, false, kForAll},
+    {Option::kHelp, "help", 'h', false, kForAll},
     {Option::kVersion, "version", 0, false, kForAll},
 };
 
@@ -131,7 +131,9 @@ std::string HelpText() {
          RangeText(kMaxLabelsRange) + ", default " + std::to_string(kDefaultMaxLabels) +
          ")\n"
          "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n"
-         "                           socket://HOST[:PORT], or - for standard output\n"
+         "                           socket://HOST[:PORT], cups:QUEUE, ipp://HOST/...,\n"
+         "                           ipps://HOST/..., serial:DEVICE?OPTIONS, or - for\n"
+         "                           standard output\n"
          "                           (default: STRIPEWRIGHT_PRINTER, else /dev/lp0)\n"
          "      --wait SECONDS     how long to wait for a printer that is not ready\n"
          "                           (" +
@@ -143,14 +145,15 @@ std::string HelpText() {
          ", default 0)\n"
          "      --pins 9|24        the printer's kind, 9-pin or 24-pin\n"
          "                           (default: STRIPEWRIGHT_PINS, else 9)\n"
-         "      --help             show this help and exit\n"
+         "  -h, --help             show this help and exit\n"
          "      --version          show the version and exit\n"
          "\n"
          "Exit status:\n"
          "  0    every label was handed to the printer\n"
          "  1    the printer was not ready within --wait\n"
          "  2    bad usage or a bad list; nothing was printed\n"
-         "  130  stopped by Ctrl-C (143: by SIGTERM), after the label being printed\n"
+         "  130  stopped by Ctrl-C (143: SIGTERM, 129: SIGHUP, 131: SIGQUIT), after the\n"
+         "         label being printed\n"
          "\n"
          "See stripewright(1) for the list format and the full-screen program.\n";
 }

@@ -18,6 +18,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "system/command_host.h"
+#include "system/standard_output.h"
 #include "terminal/console.h"
 #include "printer_port/printer_port_factory.h"
 #include "printer_port/printer_target.h"
@@ -69,7 +70,12 @@ int main(int argc, char** argv) {
   switch (command.command) {
     case sw::Command::kFullScreen: return RunFullScreen();
     case sw::Command::kHelp:
-    case sw::Command::kVersion: std::fputs(command.text.c_str(), stdout); return 0;
+    case sw::Command::kVersion:
+      if (const std::string fault = sw::WriteStandardOutput(command.text); !fault.empty()) {
+        std::fputs(("stripewright: write error: " + fault + "\n").c_str(), stderr);
+        return 1;
+      }
+      return 0;
     case sw::Command::kUsageError: std::fputs(command.text.c_str(), stderr); return command.exit_status;
     case sw::Command::kPrint:
     case sw::Command::kSeries:

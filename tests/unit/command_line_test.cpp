@@ -254,6 +254,7 @@ TEST(CommandLine, HelpAndVersionAnswerWhereverTheyAre) {
   };
   const Case cases[] = {
       {{"--help"}, Command::kHelp},
+      {{"-h"}, Command::kHelp},
       {{"print", "list.txt", "--help"}, Command::kHelp},
       {{"series", "--help", "--bogus"}, Command::kHelp},
       {{"print", "--copies", "0", "--help"}, Command::kHelp},
@@ -288,7 +289,11 @@ TEST(CommandLine, HelpNamesEveryCommandAndOptionWithinEightyColumns) {
                            "--wait SECONDS",
                            "--skip N",
                            "--pins 9|24",
-                           "--help",
+                           "-h, --help",
+                           "cups:QUEUE",
+                           "serial:DEVICE",
+                           "129",
+                           "131",
                            "--version",
                            "STRIPEWRIGHT_PRINTER",
                            "STRIPEWRIGHT_PINS",
