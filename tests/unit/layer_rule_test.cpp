@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -80,6 +81,11 @@ TEST(LayerRule, TheProgramsFoldersIncludeOnlyLayersBelowThem) {
   const std::vector<std::string> layers = ReadLayerOrder(root / "layers.txt");
   ASSERT_GE(layers.size(), 2u) << "layers.txt lists no order";
   EXPECT_EQ(Lines(LayerFaults(root, layers)), "");
+  // The README quotes the order as it is.
+  std::ifstream readme(root / "README.md");
+  const std::string text{std::istreambuf_iterator<char>(readme), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("```\n" + Lines(layers) + "```\n"), std::string::npos)
+      << "README.md does not quote layers.txt as it is:\n" << Lines(layers);
 }
 
 // A small tree with one include of each kind shows each one found.
