@@ -29,6 +29,7 @@
 #include "screen_diff.h"
 #include "scripted_host.h"
 #include "stream_check.h"
+#include "value_printers.h"
 
 namespace sw {
 namespace {
