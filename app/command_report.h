@@ -27,7 +27,7 @@ class CommandReport {
   void Say(std::string_view line);
   // How far the run came: it printed `printed` of those it was to print,
   // after the ones it skipped; when it stopped short after printing some,
-  // how to go on from there; then where the job went when the printer
+  // or after skipping some, how to go on from there; then where the job went when the printer
   // told (`job`: "job labels-42 queued on labels").
   void Summary(std::uint64_t printed, std::string_view job = {});
 
