@@ -16,7 +16,8 @@ RUN_DEPS   = cmake make g++ pkg-config libncurses-dev libcairo2-dev fonts-dejavu
 # tested in (installed without their recommendations).
 TEST_DEPS  = $(RUN_DEPS) googletest libgtest-dev libvterm-dev libzxing-dev cups cups-client \
              libcurl4-openssl-dev chromium chromium-driver python3-selenium
-BENCH_DEPS = $(TEST_DEPS) libbenchmark-dev
+# time: /usr/bin/time, which the start-up benchmark reads peak memory from.
+BENCH_DEPS = $(TEST_DEPS) libbenchmark-dev time
 FUZZ_DEPS  = $(TEST_DEPS) clang libclang-rt-dev
 
 .PHONY: run test build bench fuzz install clean deps-run deps-test deps-bench deps-fuzz
