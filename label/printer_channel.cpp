@@ -171,7 +171,19 @@ bool PrinterChannel::WaitUntilReady() {
   aborted_ = false;
   const Outcome outcome = Persist([&] { return QueryStatus(nullptr) ? kStatusTimeOut : kStatusTaken; });
   if (outcome == Outcome::kAfterRefusals) watch_.PrinterTook();
-  return outcome != Outcome::kGivenUp;
+  if (outcome == Outcome::kGivenUp) return false;
+  // As on the screen: a printer given up inside a command gets the rest of
+  // it first (a channel that prints one job after another, as the server's
+  // does, meets it here).
+  FinishCutCommand();
+  return !aborted_;
+}
+
+void PrinterChannel::FinishCutCommand() {
+  if (owed_.empty()) return;
+  const std::string owed = std::move(owed_);
+  owed_.clear();
+  Write(owed);
 }
 
 void PrinterChannel::CheckPrinterReady(Screen& screen) {
@@ -209,11 +221,7 @@ void PrinterChannel::CheckPrinterReady(Screen& screen) {
     }
   }
   // A printer given up in the middle of a command gets the rest of it first.
-  if (!owed_.empty()) {
-    const std::string owed = std::move(owed_);
-    owed_.clear();
-    Write(owed);
-  }
+  FinishCutCommand();
 }
 
 }  // namespace sw

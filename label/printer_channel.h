@@ -84,6 +84,8 @@ class PrinterChannel {
   bool PortMayWait();
   // Closes the port, keeping what it says of the job it closed.
   void ClosePort();
+  // Sends what the command the printer was given up inside still expects.
+  void FinishCutCommand();
 
   PrinterPort& port_;
   PrinterWatch& watch_;

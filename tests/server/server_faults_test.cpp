@@ -17,6 +17,7 @@
 #include "label_streams.h"
 #include "server_process.h"
 #include "server_test_helpers.h"
+#include "stream_check.h"
 #include "stream_description.h"
 
 namespace sw {
@@ -161,6 +162,41 @@ TEST_F(ServerFaultsTest, APrinterOffLineHoldsItsQueueUntilItComesBack) {
       PrintBytes(0, kTexts.size()) + test::CommandLineBytes({"print", "--name", "BIN"}, "B1\nB2\n");
   ASSERT_TRUE(printer.WaitForBytes(expected.size(), 10));
   EXPECT_TRUE(test::SameStream(expected, printer.Received()));
+}
+
+// A job cancelled while the printer refuses inside a label is given up
+// there; the next job first finishes the printer command that label was
+// cut inside, so the printer reads its labels as labels.
+TEST_F(ServerFaultsTest, AJobCancelledInsideALabelLeavesTheNextJobWhole) {
+  const std::unique_ptr<ServerProcess> started = Serve(false);
+  ServerProcess& server = *started;
+  // A label of the longest text is more than the FIFO holds: the printer
+  // stops taking bytes inside it.
+  const std::vector<std::string> texts(3, "LONGEST-TEXT-A-LABEL-HOLDS-1");
+  ASSERT_EQ(server.PostJob({{"name", "BIN"}, {"texts", texts}}), 1);
+  ASSERT_TRUE(server.WaitForJob(1, "waiting")) << server.Errors();
+  EXPECT_EQ(server.Delete("/api/jobs/1").status, 202);
+  ASSERT_TRUE(server.WaitForJob(1, "given-up")) << server.Errors();
+  printer.GoOn();
+  // Everything the printer took before it was given up.
+  std::size_t cut = 0;
+  for (int settled = 0; settled < 5; ++settled) {
+    std::this_thread::sleep_for(100ms);
+    if (printer.Received().size() != cut) settled = 0;
+    cut = printer.Received().size();
+  }
+  ASSERT_EQ(server.PostJob({{"name", "DOCK"}, {"texts", {"B1", "B2"}}}), 2);
+  ASSERT_TRUE(server.WaitForJob(2, "printed")) << server.Errors();
+  const std::string job2 = test::CommandLineBytes({"print", "--name", "DOCK"}, "B1\nB2\n");
+  ASSERT_TRUE(printer.WaitForBytes(cut + job2.size(), 10));
+  const std::string stream = printer.Received();
+  const test::StreamCheck check =
+      test::CheckSessionStream(std::vector<std::uint8_t>(stream.begin(), stream.end()), {cut});
+  EXPECT_EQ(check.problems, std::vector<std::string>{});
+  ASSERT_GE(check.labels.size(), 3u);
+  EXPECT_FALSE(check.labels[check.labels.size() - 3].whole) << "the cut was not inside a label";
+  EXPECT_EQ(check.labels[check.labels.size() - 2].text, "B1");
+  EXPECT_TRUE(check.labels.back().whole);
 }
 
 }  // namespace
