@@ -27,8 +27,11 @@ class StandardOutputPort : public TransportPort {
  private:
   bool IsOpen() const override { return true; }
   std::uint8_t Reach(PortWait& wait) override;
-  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                    std::uint8_t& status) override;
+  ssize_t WriteOnce(const std::uint8_t* bytes, std::size_t count) override;
+  bool WaitForRoom(PortWait& wait) override;
+  std::uint8_t NoRoom() override;
+  std::uint8_t WriteFailed(int error) override;
+  bool MayBreakPipe() const override { return pipe_ && !socket_; }
   bool Queues() const override { return pipe_; }
   std::size_t QueuedBytes() const override;
   std::uint8_t DrainEnded() override;
@@ -36,7 +39,8 @@ class StandardOutputPort : public TransportPort {
 
   bool ReaderGone() const;
 
-  bool pipe_ = false;
+  bool pipe_ = false;  // a pipe or a socket: the kernel queues what is written
+  bool socket_ = false;
   bool looked_ = false;
 };
 

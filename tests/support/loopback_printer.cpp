@@ -104,7 +104,13 @@ std::string LoopbackPrinter::ReceiveToEnd() {
     if (poll(&entry, 1, 100) <= 0) continue;
     char chunk[4096];
     const ssize_t n = recv(client_, chunk, sizeof chunk, 0);
-    if (n <= 0) break;
+    if (n < 0) break;
+    if (n == 0) {
+      // As a printer does at the end of a job: its end of the stream
+      // answers the sender's.
+      Close();
+      break;
+    }
     got.append(chunk, static_cast<std::size_t>(n));
   }
   return got;

@@ -31,7 +31,8 @@ class LoopbackPrinter {
   bool Accept();
   // Up to `count` bytes from the connection, waiting up to 2 s for them.
   std::string Receive(std::size_t count);
-  // Everything until the sender closes (or 20 s pass).
+  // Everything until the sender closes (or 20 s pass); a sender's end of
+  // stream is answered by closing the connection, having read all.
   std::string ReceiveToEnd();
   // Bytes the connection's stack took (acknowledged) but nobody read,
   // once that number has stayed the same for 100 ms.
