@@ -1,5 +1,7 @@
 #include "app/command_run.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -138,6 +140,12 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     printer.FinishJob();
   } else {
     EndLabelJob(printer);
+  }
+  // Labels a network printer may have lost after taking them do not count
+  // as printed.
+  if (const PrinterChannel::LabelsInDoubt doubt = printer.InDoubt(); doubt.first > 0) {
+    host.Tell("stripewright: " + printer.GiveUpReason() + "\n");
+    printed = std::min(printed, command.skip + doubt.first - 1);
   }
   report.Summary(printed, printer.TakeJobSummary());
   if (host.StopRequests() > 0) return stopped_status();
