@@ -1,7 +1,6 @@
 #include "app/command_run.h"
 
 #include <algorithm>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -142,9 +141,8 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     EndLabelJob(printer);
   }
   // Labels a network printer may have lost after taking them do not count
-  // as printed.
+  // as printed (the job's summary names them).
   if (const PrinterChannel::LabelsInDoubt doubt = printer.InDoubt(); doubt.first > 0) {
-    host.Tell("stripewright: " + printer.GiveUpReason() + "\n");
     printed = std::min(printed, command.skip + doubt.first - 1);
   }
   report.Summary(printed, printer.TakeJobSummary());

@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view kClosedByPrinter = "connection closed by the printer";
 constexpr std::string_view kNotTaking = "printer not taking data";
 constexpr std::string_view kNoAnswer = "no answer from the printer";
-constexpr std::string_view kResetBeforeEnd = "connection reset by the printer before it had read the whole job";
+constexpr std::string_view kResetBeforeEnd = "reset by the printer before it confirmed the job";
 constexpr std::string_view kEndNotConfirmed = "the printer has not confirmed the end of the job";
 
 }  // namespace

@@ -129,6 +129,42 @@ TEST_F(PrinterFaultsE2eTest, ALabelThePrinterDidNotTakeIsNotCountedPrinted) {
       << errors;
 }
 
+// A network printer that reads three labels and closes with more of the job
+// taken by its stack but never read, then takes a new connection: the labels
+// it may have dropped are named and not counted as printed, and the run does
+// not end as a success.
+TEST_F(PrinterFaultsE2eTest, LabelsANetworkPrinterMayHaveDroppedAreNotCountedPrinted) {
+  test::LoopbackPrinter printer;
+  std::vector<std::string> texts;
+  std::string list;
+  for (int n = 1; n <= 8; ++n) {
+    texts.push_back("A" + std::to_string(n));
+    list += texts.back() + "\n";
+  }
+  const std::size_t three = test::TypedJobBytes("", {"A1", "A2", "A3"}).size();
+  std::string second;
+  std::thread server([&] {
+    printer.Receive(three);
+    std::this_thread::sleep_for(300ms);
+    printer.Close();  // with bytes unread: the connection is reset
+    second = printer.ReceiveToEnd();
+  });
+  test::ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--wait", "5", "-p", printer.Value()},
+                           {.environment = {}, .input = list});
+  const auto status = child.Wait();
+  server.join();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(test::ExitStatus(*status), 1) << child.Errors();
+  const std::string errors = child.Errors();
+  EXPECT_NE(errors.find("printed 0 of 8 labels; labels 1 to 8 of the job may not have printed"),
+            std::string::npos)
+      << errors;
+  // The new connection got the rest of the job from a command's start on.
+  ASSERT_FALSE(second.empty());
+  const std::string expected = test::TypedJobBytes("", texts) + kSpacingReset;
+  EXPECT_EQ(expected.substr(expected.size() - second.size()), second);
+}
+
 TEST_F(PrinterFaultsE2eTest, BytesLeftInThePipeByAReaderThatLeftReachTheNextReader) {
   const fs::path fifo = dir_ / "printer";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

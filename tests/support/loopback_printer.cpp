@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -131,6 +132,18 @@ std::size_t LoopbackPrinter::UnreadOnceSettled() {
 void LoopbackPrinter::Close() {
   close(client_);
   client_ = -1;
+}
+
+bool LoopbackPrinter::SenderEnded() {
+  const auto end = Clock::now() + 2s;
+  while (Clock::now() < end) {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (getsockopt(client_, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_state == TCP_CLOSE_WAIT)
+      return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
 }
 
 void LoopbackPrinter::Reset() {

@@ -42,6 +42,9 @@ class LoopbackPrinter {
   // Ends it with a reset: what it held unread is lost, and the sender's
   // next send fails.
   void Reset();
+  // Waits up to 2 s for the sender's end of stream, reading nothing more:
+  // true when it came (what was sent before it stays unread).
+  bool SenderEnded();
 
  private:
   int holder_ = -1;  // bound, never listening: keeps the port
