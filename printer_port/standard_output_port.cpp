@@ -24,6 +24,10 @@ constexpr std::string_view kNotReading = "the program reading it is not reading"
 StandardOutputPort::StandardOutputPort(std::chrono::milliseconds time_out)
     : TransportPort("standard output", time_out) {}
 
+StandardOutputPort::~StandardOutputPort() {
+  if (own_ >= 0) close(own_);
+}
+
 std::uint8_t StandardOutputPort::Reach(PortWait&) {
   if (!looked_) {
     struct stat info {};
@@ -32,14 +36,24 @@ std::uint8_t StandardOutputPort::Reach(PortWait&) {
     socket_ = S_ISSOCK(info.st_mode);
     pipe_ = S_ISFIFO(info.st_mode) || socket_;
     looked_ = true;
+    if (S_ISFIFO(info.st_mode)) {
+      // A description of the pipe of its own, which may be non-blocking
+      // without changing the one shared with whoever started the program:
+      // written without a poll before every write. Where it cannot be had
+      // (no /proc), the shared one is polled.
+      own_ = open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+      // SIGPIPE is held back while the port writes to the pipe, which is
+      // from now on until it is done with it.
+      pipe_held_.emplace();
+    }
   }
-  if (pipe_ && ReaderGone()) return Refused(kStatusIoError, kReaderGone);
   return 0;
 }
 
 std::uint8_t StandardOutputPort::PortStatus() {
   PortWait wait = StartWait();
   if (const std::uint8_t not_ready = Reach(wait)) return not_ready;
+  if (pipe_ && ReaderGone()) return Refused(kStatusIoError, kReaderGone);
   return Answered(kStatusTaken);
 }
 
@@ -51,6 +65,7 @@ bool StandardOutputPort::ReaderGone() const {
 ssize_t StandardOutputPort::WriteOnce(const std::uint8_t* bytes, std::size_t count) {
   // A socket can be told not to block, and not to raise SIGPIPE, call by call.
   if (socket_) return send(kOutput, bytes, count, MSG_DONTWAIT | MSG_NOSIGNAL);
+  if (own_ >= 0) return write(own_, bytes, count);
   if (pipe_) {
     // The descriptor is shared with whoever started the program, so it
     // stays blocking: it is written only once the pipe has room, and then
@@ -72,6 +87,7 @@ bool StandardOutputPort::WaitForRoom(PortWait& wait) { return wait.ForEvents(kOu
 std::uint8_t StandardOutputPort::NoRoom() { return Refused(kStatusTimedOut, kNotReading); }
 
 std::uint8_t StandardOutputPort::WriteFailed(int error) {
+  if (error == EPIPE && pipe_held_) pipe_held_->Raised();
   return error == EPIPE ? Refused(kStatusIoError, kReaderGone) : Refused(kStatusIoError, ErrorWords(error));
 }
 

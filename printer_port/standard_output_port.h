@@ -11,8 +11,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "printer_port/broken_pipe_held.h"
 #include "printer_port/transport_port.h"
 
 namespace sw {
@@ -20,6 +22,9 @@ namespace sw {
 class StandardOutputPort : public TransportPort {
  public:
   explicit StandardOutputPort(std::chrono::milliseconds time_out);
+  ~StandardOutputPort() override;
+  StandardOutputPort(const StandardOutputPort&) = delete;
+  StandardOutputPort& operator=(const StandardOutputPort&) = delete;
 
   std::uint8_t PortStatus() override;
   void PortClose() override {}
@@ -31,7 +36,7 @@ class StandardOutputPort : public TransportPort {
   bool WaitForRoom(PortWait& wait) override;
   std::uint8_t NoRoom() override;
   std::uint8_t WriteFailed(int error) override;
-  bool MayBreakPipe() const override { return pipe_ && !socket_; }
+
   bool Queues() const override { return pipe_; }
   std::size_t QueuedBytes() const override;
   std::uint8_t DrainEnded() override;
@@ -41,6 +46,9 @@ class StandardOutputPort : public TransportPort {
 
   bool pipe_ = false;  // a pipe or a socket: the kernel queues what is written
   bool socket_ = false;
+  // A non-blocking description of the pipe of the port's own, or -1.
+  int own_ = -1;
+  std::optional<BrokenPipeHeld> pipe_held_;
   bool looked_ = false;
 };
 
