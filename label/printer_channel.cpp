@@ -154,11 +154,15 @@ void PrinterChannel::SendBytes(std::span<const std::uint8_t> bytes) {
   }
 }
 
-void PrinterChannel::NoteBytesInDoubt() {
+bool PrinterChannel::NoteBytesInDoubt() {
   const std::uint64_t in_doubt = port_.PortTakeBytesInDoubt();
-  if (in_doubt == 0) return;
+  if (in_doubt == 0) return false;
   const std::uint64_t from = job_bytes_ - std::min(in_doubt, job_bytes_);
   if (!doubt_from_ || from < *doubt_from_) doubt_from_ = from;
+  // The doubt reaches as far as the printer had taken when the port found
+  // out: into the label that was printing then.
+  doubt_until_ = std::max(doubt_until_, job_bytes_);
+  return true;
 }
 
 bool PrinterChannel::Drain() {
@@ -183,8 +187,7 @@ void PrinterChannel::FinishJob() {
     // to; a printer that lost some of it cannot be asked again.
     const Outcome ended = Persist([&] {
       const std::uint8_t status = port_.PortEndJob();
-      NoteBytesInDoubt();
-      return doubt_from_ ? kStatusTaken : status;
+      return NoteBytesInDoubt() ? kStatusTaken : status;
     });
     if (ended == Outcome::kAfterRefusals) watch_.PrinterTook();
   }
@@ -196,12 +199,15 @@ void PrinterChannel::FinishJob() {
 void PrinterChannel::EndJobAccount() {
   if (doubt_from_) {
     const auto finished = static_cast<std::uint64_t>(label_ends_.size());
-    // The first label with a byte in doubt: the one after the last label
-    // that ended before it.
+    // The first label with a byte in doubt is the one after the last label
+    // that ended before it; the last is the one that was printing when the
+    // doubt arose.
     const auto before = static_cast<std::uint64_t>(
         std::upper_bound(label_ends_.begin(), label_ends_.end(), *doubt_from_) - label_ends_.begin());
+    const auto ended_before_last = static_cast<std::uint64_t>(
+        std::lower_bound(label_ends_.begin(), label_ends_.end(), doubt_until_) - label_ends_.begin());
     if (before < finished) {
-      doubt_ = {before + 1, finished};
+      doubt_ = {before + 1, std::min(finished, ended_before_last + 1)};
       const std::string reason = port_.PortReason();
       give_up_reason_ = (reason.empty() ? std::string() : reason + "; ") + DoubtText(doubt_);
       job_summary_ = DoubtText(doubt_);
@@ -209,6 +215,7 @@ void PrinterChannel::EndJobAccount() {
     }
   }
   doubt_from_.reset();
+  doubt_until_ = 0;
   label_ends_.clear();
   job_bytes_ = 0;
 }

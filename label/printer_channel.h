@@ -47,9 +47,9 @@ class PrinterChannel {
   // The labels of the last job, counted from 1 in the order FinishLabel
   // ended them, that counted as printed but that the printer may have lost
   // (a network printer that reset the connection with bytes unread, or never
-  // confirmed the job's end): from the first such label to the last label
-  // of the job. Empty (first 0) when there are none; cleared by the next
-  // readiness check.
+  // confirmed the job's end): from the first such label to the one that was
+  // printing when the loss was found. Empty (first 0) when there are none;
+  // cleared by the next readiness check.
   struct LabelsInDoubt {
     std::uint64_t first = 0;
     std::uint64_t last = 0;
@@ -93,8 +93,9 @@ class PrinterChannel {
   bool ShowRefusalAndWait();
   // FinishLabel's wait: false when the printer was given up.
   bool Drain();
-  // Takes what the port says of bytes that may be lost.
-  void NoteBytesInDoubt();
+  // Takes what the port says of bytes that may be lost: true when it said
+  // some.
+  bool NoteBytesInDoubt();
   // At a job's end: which labels are in doubt, and the count starts again.
   void EndJobAccount();
   enum class Outcome { kAtOnce, kAfterRefusals, kGivenUp };
@@ -128,8 +129,10 @@ class PrinterChannel {
   // Bytes the printer took in this job, and where each label of it ended.
   std::uint64_t job_bytes_ = 0;
   std::vector<std::uint64_t> label_ends_;
-  // The first byte of this job that the printer may have lost.
+  // The first byte of this job that the printer may have lost, and how far
+  // the job had come when the last such loss was found.
   std::optional<std::uint64_t> doubt_from_;
+  std::uint64_t doubt_until_ = 0;
   LabelsInDoubt doubt_;
   // While a readiness check waits for the port: the line that says so.
   class CheckingLine;

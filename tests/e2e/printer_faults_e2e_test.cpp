@@ -156,9 +156,14 @@ TEST_F(PrinterFaultsE2eTest, LabelsANetworkPrinterMayHaveDroppedAreNotCountedPri
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(test::ExitStatus(*status), 1) << child.Errors();
   const std::string errors = child.Errors();
-  EXPECT_NE(errors.find("printed 0 of 8 labels; labels 1 to 8 of the job may not have printed"),
-            std::string::npos)
-      << errors;
+  // From the first label on that connection to the one that was printing
+  // when the reset was found.
+  const std::string said = "printed 0 of 8 labels; labels 1 to ";
+  const std::size_t at = errors.find(said);
+  ASSERT_NE(at, std::string::npos) << errors;
+  const int last = std::stoi(errors.substr(at + said.size()));
+  EXPECT_GE(last, 3) << errors;
+  EXPECT_NE(errors.find(" of the job may not have printed", at), std::string::npos) << errors;
   // The new connection got the rest of the job from a command's start on.
   ASSERT_FALSE(second.empty());
   const std::string expected = test::TypedJobBytes("", texts) + kSpacingReset;
