@@ -214,6 +214,10 @@ void PrinterChannel::EndJobAccount() {
       aborted_ = true;
     }
   }
+  ForgetJobBytes();
+}
+
+void PrinterChannel::ForgetJobBytes() {
   doubt_from_.reset();
   doubt_until_ = 0;
   label_ends_.clear();
@@ -242,7 +246,9 @@ bool PrinterChannel::QueryStatus(Screen* screen) {
 
 bool PrinterChannel::WaitUntilReady() {
   aborted_ = false;
+  // A job begins: what a job given up before counted is forgotten.
   doubt_ = {};
+  ForgetJobBytes();
   const Outcome outcome = Persist([&] { return QueryStatus(nullptr) ? kStatusTimeOut : kStatusTaken; });
   if (outcome == Outcome::kAfterRefusals) watch_.PrinterTook();
   return outcome != Outcome::kGivenUp;
@@ -251,7 +257,9 @@ bool PrinterChannel::WaitUntilReady() {
 void PrinterChannel::CheckPrinterReady(Screen& screen) {
   Console& console = screen.console;
   aborted_ = false;
+  // A job begins: what a job given up before counted is forgotten.
   doubt_ = {};
+  ForgetJobBytes();
   for (;;) {
     console.SetBackground(0);
     screen.EntryStatus = 1;

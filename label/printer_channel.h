@@ -98,6 +98,7 @@ class PrinterChannel {
   bool NoteBytesInDoubt();
   // At a job's end: which labels are in doubt, and the count starts again.
   void EndJobAccount();
+  void ForgetJobBytes();
   enum class Outcome { kAtOnce, kAfterRefusals, kGivenUp };
   // Makes `attempt` again, about once a second, while its answer has a fault
   // bit, showing every refusal, until it succeeds or the user gives up.
