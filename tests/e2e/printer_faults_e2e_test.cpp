@@ -170,6 +170,34 @@ TEST_F(PrinterFaultsE2eTest, LabelsANetworkPrinterMayHaveDroppedAreNotCountedPri
   EXPECT_EQ(expected.substr(expected.size() - second.size()), second);
 }
 
+// On the menu: a network printer that reads the job but never answers its
+// end holds the job's end at the off-line notice; Esc gives it up, and the
+// menu names the labels that may not have printed.
+TEST_F(PrinterFaultsE2eTest, AJobEndANetworkPrinterNeverConfirmsIsGivenUpWithItsLabelsNamed) {
+  test::LoopbackPrinter printer;
+  const std::string expected = test::TypedJobBytes("NET", {"N1", "N2"}) + kSpacingReset;
+  std::string received;
+  std::thread server([&] {
+    received = printer.Receive(expected.size());
+    printer.SenderEnded();  // and never answers it
+  });
+  auto session = Start(printer.Value());
+  test::StartLabelJob(*session, '2', "NET");
+  ASSERT_TRUE(session->WaitForText(22, 13, "ENTER BAR CODE TO PRINT:")) << session->Dump();
+  session->Send("N1\rN2\rQUIT\r");
+  ASSERT_TRUE(session->WaitFor(ShowsOffLine, 15000ms)) << session->Dump();
+  EXPECT_TRUE(session->WaitFor(
+      [](const VtermScreen& s) { return s.Contains("the printer has not confirmed the end of the job"); }))
+      << session->Dump();
+  session->Send("\x1b");
+  EXPECT_TRUE(session->WaitFor([](const VtermScreen& s) {
+    return test::MenuShown(s) && s.Contains("labels 1 to 2 of the job may not have printed");
+  })) << session->Dump();
+  server.join();
+  EXPECT_TRUE(test::SameStream(expected, received));
+  test::EndProgram(*session);
+}
+
 TEST_F(PrinterFaultsE2eTest, BytesLeftInThePipeByAReaderThatLeftReachTheNextReader) {
   const fs::path fifo = dir_ / "printer";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
