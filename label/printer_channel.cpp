@@ -104,6 +104,8 @@ void PrinterChannel::WriteLine(std::string_view bytes) {
 }
 
 bool PrinterChannel::ShowRefusalAndWait() {
+  // A job the printer's side has ended cannot be asked back.
+  if (port_.PortJobLost()) return true;
   const bool first = !refusing_;
   refusing_ = true;
   // An Esc that cut the last attempt short counts at once.
@@ -183,8 +185,9 @@ void PrinterChannel::FinishLabel() {
 
 void PrinterChannel::FinishJob() {
   if (Drain()) {
-    // Where the printer can say that it has read the whole job, it is asked
-    // to; a printer that lost some of it cannot be asked again.
+    // The port ends the job where the printer keeps a list of them, or asks
+    // the printer whether it has read the whole job where it can say so; a
+    // printer that lost some of it cannot be asked again.
     const Outcome ended = Persist([&] {
       const std::uint8_t status = port_.PortEndJob();
       return NoteBytesInDoubt() ? kStatusTaken : status;

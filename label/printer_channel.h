@@ -89,7 +89,8 @@ class PrinterChannel {
   // until it is taken or the printer is given up.
   void SendBytes(std::span<const std::uint8_t> bytes);
   // After a refusal: shows it and waits before the next attempt; true when
-  // the user gave the printer up meanwhile.
+  // the user gave the printer up meanwhile, or the printer's side ended the
+  // job.
   bool ShowRefusalAndWait();
   // FinishLabel's wait: false when the printer was given up.
   bool Drain();

@@ -80,12 +80,6 @@ class PrinterPort {
   // The job is over (its bytes drained): the target is closed so that
   // others can use the printer. The next call opens it again.
   virtual void PortClose() {}
-  // The job is over and drained: waits, at most the time-out, until the
-  // printer has said that it has read every byte of it, where it can say so
-  // (a network printer answers the port's end of the stream with its own).
-  // 0x90 when it has, or when nothing can tell; otherwise a status with a
-  // fault bit, and the call may be made again.
-  virtual std::uint8_t PortEndJob() { return kStatusTaken; }
   // Bytes the port took that the printer may never have got, and that it
   // will not send again because it cannot know which they were (a network
   // printer that reset the connection with bytes its stack had acknowledged
@@ -108,6 +102,19 @@ class PrinterPort {
   // After PortClose: where the job it closed went, in words a user can act
   // on ("job labels-42 queued on labels"); empty when it closed no such job.
   virtual std::string PortJobSummary() const { return {}; }
+  // The end of a job, after its last drain and before PortClose: a port
+  // that keeps a list of jobs closes the job there, so that it prints; a
+  // network printer is told that the job is over and waited for, at most
+  // the time-out, until it says that it has read every byte of it (it
+  // answers the port's end of the stream with its own). Answers as
+  // PortDrain does (0x90 also where nothing can tell); a refusal is asked
+  // again the same way.
+  virtual std::uint8_t PortEndJob() { return kStatusTaken; }
+  // True once the port has learnt that the job it prints into has ended
+  // on the printer's side (cancelled, aborted, or lost by a spooler),
+  // until its next job begins: nothing of that job will print, and asking
+  // again cannot change it, so its refusal gives the printer up at once.
+  virtual bool PortJobLost() const { return false; }
 };
 
 }  // namespace sw
