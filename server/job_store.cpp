@@ -19,6 +19,7 @@ constexpr std::string_view kUnfinishedSuffix = ".job.new";
 constexpr std::string_view kPrintedLine = "printed\n";
 constexpr std::string_view kCancelledLine = "cancelled";
 constexpr std::string_view kGivenUpLine = "given-up";
+constexpr std::string_view kPrintedToLine = "printed-to ";
 
 std::string JobFile(std::uint64_t id) { return std::to_string(id) + std::string(kJobSuffix); }
 std::string LogFile(std::uint64_t id) { return std::to_string(id) + std::string(kLogSuffix); }
@@ -65,6 +66,12 @@ void ReadLog(std::string_view log, Job& job) {
     log.remove_prefix(end + 1);
     if (line == kPrintedLine.substr(0, kPrintedLine.size() - 1)) {
       ++progress.printed;
+    } else if (line.starts_with(kPrintedToLine)) {
+      std::uint64_t printed = 0;
+      const std::string_view number = line.substr(kPrintedToLine.size());
+      if (std::from_chars(number.data(), number.data() + number.size(), printed).ec == std::errc()) {
+        progress.printed = std::min(progress.printed, printed);
+      }
     } else if (line == kCancelledLine) {
       progress.state = JobState::kCancelled;
     } else if (line.starts_with(kGivenUpLine)) {
@@ -111,6 +118,10 @@ StateWrite JobStore::MarkPrinted(const Job& job, std::uint64_t labels) {
   std::string lines;
   for (std::uint64_t i = 0; i < labels; ++i) lines += kPrintedLine;
   return directory_.Append(LogFile(job.id), lines);
+}
+
+StateWrite JobStore::MarkPrintedTo(const Job& job, std::uint64_t printed) {
+  return directory_.Append(LogFile(job.id), std::string(kPrintedToLine) + std::to_string(printed) + "\n");
 }
 
 StateWrite JobStore::MarkEnded(const Job& job, JobState state, const std::string& reason) {

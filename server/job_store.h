@@ -27,6 +27,9 @@ class JobStore {
   StateWrite Save(const Job& job);
   // `labels` more labels of the job are whole at the printer.
   StateWrite MarkPrinted(const Job& job, std::uint64_t labels);
+  // Of the labels marked printed, only the first `printed` are sure to
+  // have printed.
+  StateWrite MarkPrintedTo(const Job& job, std::uint64_t printed);
   // The job ended before its last label: cancelled or given up.
   StateWrite MarkEnded(const Job& job, JobState state, const std::string& reason);
   // Forgets a finished job.

@@ -187,8 +187,23 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
   }
   current_ = nullptr;
   progress = job->Progress();
-  const std::string counted = std::to_string(progress.printed) + " of " + std::to_string(job->total);
   const std::string reason = channel_.GiveUpReason();
+  // Labels a network printer may have lost after taking them (it reset the
+  // connection with bytes unread, or never confirmed the job's end) count
+  // as not printed; the job is given up with them named.
+  if (const PrinterChannel::LabelsInDoubt doubt = channel_.InDoubt(); ready && doubt.first > 0) {
+    progress.printed = std::min(progress.printed, first + doubt.first - 1);
+    if (store_.MarkPrintedTo(*job, progress.printed) != StateWrite::kWritten) {
+      log_(JobWords(*job) + ": the labels in doubt could not be recorded in the state directory");
+    }
+    progress.state = JobState::kGivenUp;
+    progress.reason = reason;
+    Finish(job, progress,
+           JobWords(*job) + " given up, " + std::to_string(progress.printed) + " of " +
+               std::to_string(job->total) + " labels printed, from " + job->client + ": " + ShowText(reason));
+    return;
+  }
+  const std::string counted = std::to_string(progress.printed) + " of " + std::to_string(job->total);
   if (progress.printed == job->total) {
     progress.state = JobState::kPrinted;
     progress.reason.clear();

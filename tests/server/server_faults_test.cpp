@@ -15,6 +15,7 @@
 
 #include "fifo_printer.h"
 #include "label_streams.h"
+#include "loopback_printer.h"
 #include "server_process.h"
 #include "server_test_helpers.h"
 #include "stream_check.h"
@@ -197,6 +198,35 @@ TEST_F(ServerFaultsTest, AJobCancelledInsideALabelLeavesTheNextJobWhole) {
   EXPECT_FALSE(check.labels[check.labels.size() - 3].whole) << "the cut was not inside a label";
   EXPECT_EQ(check.labels[check.labels.size() - 2].text, "B1");
   EXPECT_TRUE(check.labels.back().whole);
+}
+
+// A network printer that reads three labels and resets the connection with
+// more of the job unread, then takes a new one: the labels it may have
+// dropped are not counted printed, and the job is given up naming them.
+TEST(ServerNetworkPrinterTest, LabelsANetworkPrinterMayHaveDroppedAreNotCountedPrinted) {
+  const test::TestDirectory dir;
+  test::LoopbackPrinter printer;
+  std::vector<std::string> texts;
+  for (int n = 1; n <= 8; ++n) texts.push_back("A" + std::to_string(n));
+  const std::size_t three = test::TypedJobBytes("", {"A1", "A2", "A3"}).size();
+  std::string second;
+  std::thread far_end([&] {
+    printer.Receive(three);
+    std::this_thread::sleep_for(300ms);
+    printer.Close();  // with bytes unread: the connection is reset
+    second = printer.ReceiveToEnd();
+    printer.Close();
+  });
+  ServerProcess server(printer.Value(), dir / "state");
+  ASSERT_TRUE(server.Started()) << server.Errors();
+  ASSERT_EQ(server.PostJob({{"texts", texts}}), 1);
+  const bool ended = server.WaitForJob(1, "given-up", 60s);
+  far_end.join();
+  ASSERT_TRUE(ended) << server.Errors();
+  const json job = server.Job(1);
+  EXPECT_EQ(job["printed"], 0) << job;
+  EXPECT_NE(job["reason"].get<std::string>().find("may not have printed"), std::string::npos) << job;
+  EXPECT_FALSE(second.empty());
 }
 
 }  // namespace

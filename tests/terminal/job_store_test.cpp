@@ -52,9 +52,14 @@ TEST_F(JobStoreTest, ANewStartReadsEveryJobWhereItStood) {
   store_.MarkPrinted(*cancelled, 1);
   store_.MarkEnded(*cancelled, JobState::kCancelled, "");
   store_.MarkEnded(*given_up, JobState::kGivenUp, "cancelled while the printer was not ready:\nout of paper");
+  // Two labels marked printed, of which a network printer may have lost the second.
+  const auto in_doubt = Saved(6, {"F1", "F2", "F3"});
+  store_.MarkPrinted(*in_doubt, 2);
+  store_.MarkPrintedTo(*in_doubt, 1);
+  store_.MarkEnded(*in_doubt, JobState::kGivenUp, "label 2 of the job may not have printed");
 
   const auto jobs = store_.Load();
-  ASSERT_EQ(jobs.size(), 5u);
+  ASSERT_EQ(jobs.size(), 6u);
   struct Expected {
     std::uint64_t id;
     JobState state;
@@ -62,7 +67,7 @@ TEST_F(JobStoreTest, ANewStartReadsEveryJobWhereItStood) {
     std::uint64_t total;
   } expected[] = {
       {1, JobState::kQueued, 2, 3},    {2, JobState::kPrinted, 1, 1},   {3, JobState::kQueued, 0, 4},
-      {4, JobState::kCancelled, 1, 2}, {5, JobState::kGivenUp, 0, 1},
+      {4, JobState::kCancelled, 1, 2}, {5, JobState::kGivenUp, 0, 1},   {6, JobState::kGivenUp, 1, 3},
   };
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     SCOPED_TRACE(expected[i].id);
