@@ -43,7 +43,11 @@ struct Answer {
   bool close = false;  // the connection ends after the answer
 };
 
-Answer Json(unsigned status, const json& value) { return {status, value.dump() + "\n"}; }
+// A reason from a port may name a path that is not UTF-8: such bytes are
+// shown as U+FFFD rather than refusing the answer.
+Answer Json(unsigned status, const json& value) {
+  return {status, value.dump(-1, ' ', false, json::error_handler_t::replace) + "\n"};
+}
 Answer Message(unsigned status, std::string_view message) {
   return Json(status, {{"errors", json::array({{{"message", message}}})}});
 }

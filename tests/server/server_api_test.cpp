@@ -153,6 +153,18 @@ TEST(ServerApiTest, AQueuePrintsWholeJobsInOrderAndCancelsThoseWaiting) {
   EXPECT_TRUE(test::SameStream(expected, printer.Received()));
 }
 
+// A printer path that is not UTF-8 reaches the answers in the reason.
+TEST(ServerApiTest, AReasonThatIsNotUtf8IsStillAnswered) {
+  const test::TestDirectory dir;
+  ServerProcess server(dir / "caf\xe9/labels.prn", dir / "state");
+  ASSERT_TRUE(server.Started()) << server.Errors();
+  ASSERT_EQ(server.PostJob({{"texts", {"A1"}}}), 1);
+  ASSERT_TRUE(server.WaitForJob(1, "waiting")) << server.Errors();
+  EXPECT_NE(server.Job(1)["reason"].get<std::string>().find("caf\xef\xbf\xbd"), std::string::npos);
+  EXPECT_EQ(server.Get("/api/printers").status, 200);
+  EXPECT_EQ(server.Get("/api/jobs").status, 200);
+}
+
 TEST(ServerApiTest, AStateDirectoryServesOneServer) {
   const test::TestDirectory dir;
   ServerProcess first(dir / "labels.prn", dir / "state");
