@@ -282,7 +282,12 @@ MHD_Result Handle(void* context, MHD_Connection* connection, const char* url, co
   }
   if (request->answered) return MHD_YES;
   request->answered = true;
-  return Send(connection, Route(api, connection, url, method, *request));
+  try {
+    return Send(connection, Route(api, connection, url, method, *request));
+  } catch (const std::exception&) {
+    // Out of memory, most likely: this request fails, the server goes on.
+    return Send(connection, Message(MHD_HTTP_INTERNAL_SERVER_ERROR, "the server could not answer"));
+  }
 }
 
 void CountConnection(void* context, MHD_Connection*, void**, MHD_ConnectionNotificationCode code) {
