@@ -109,7 +109,8 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     std::exit(stopped_status());
   };
 
-  if (!printer.WaitUntilReady()) {
+  printer.SetLabelGrid(LabelGridFor(command.label));
+  if (!printer.CheckPrinterReady()) {
     report.Summary(printed);
     return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;
   }
@@ -134,6 +135,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   // The job ends as the menu's job of the same kind ends; a printer given
   // up is closed all the same (a spooler's job then holds the labels
   // printed so far).
+  if (printer.PrinterAborted()) report.Cut(printed + 1, printer.FinishCutLabel());
   if (printer.PrinterAborted() || test_pattern) {
     printer.FinishJob();
   } else {

@@ -10,6 +10,7 @@
 #include "ui/error_box.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
+#include "terminal/pc_colours.h"
 
 namespace sw {
 namespace {
@@ -62,7 +63,7 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& 
     if (current > end) break;
   }
   console.ClearScreen();
-  console.SetBackground(0);
+  console.SetBackground(pc::kBlack);
 }
 
 }  // namespace sw

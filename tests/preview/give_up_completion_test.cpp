@@ -61,7 +61,7 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobsLabelsScan) {
       ASSERT_TRUE(sp.printer.PrinterAborted());
       sp.port.print_status = 0x90;
       sp.port.wait_steps = 0;
-      sp.printer.CheckPrinterReady(sp.screen);
+      sp.printer.CheckPrinterReady();
       const std::size_t next_job = sp.port.bytes.size();
       PrintTypedLabel(sp.printer, setup, "", "B2");
       EndLabelJob(sp.printer);

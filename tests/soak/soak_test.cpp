@@ -190,7 +190,7 @@ void SoakOne(std::uint32_t seed, LabelScanner& scanner) {
         << test::ScreenDiff(test::ExpectedScreen().screen, frame);
   };
   backend.on_read_key = [&] {
-    const ScreenModel& s = console.Screen();
+    const ScreenModel& s = console.Model();
     // The option field of the menu: the cursor on its cell, under the title.
     if (s.cursor_column == 48 && s.cursor_row == 17 && test::TextAt(s, 35, 4, 12) == "STRIPEWRIGHT") {
       EXPECT_EQ(screen.popups.Depth(), 0);
@@ -298,7 +298,11 @@ TEST(Soak, RandomListsThroughTheCommandLine) {
       continue;
     }
     EXPECT_TRUE(status == 0 || status == kExitPrinterNotReady) << status;
-    const test::StreamCheck check = test::CheckSessionStream(port.bytes, {port.bytes.size()});
+    // A printer given up inside a label that is ready again at once gets
+    // the rest of the cut label.
+    std::vector<std::size_t> cuts = port.gave_up_at;
+    cuts.push_back(port.bytes.size());
+    const test::StreamCheck check = test::CheckSessionStream(port.bytes, cuts);
     for (const std::string& problem : check.problems) ADD_FAILURE() << problem;
     std::size_t whole = 0;
     for (const test::StreamLabel& label : check.labels) {

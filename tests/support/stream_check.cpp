@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "label/label_grid.h"
 #include "label/printer_command_state.h"
 #include "label_streams.h"
 
@@ -79,9 +80,11 @@ bool ReadLabelTexts(std::string_view s, std::size_t pos, std::string& name, std:
 }
 
 // What the channel sends after a give-up at `cut` to finish the command the
-// printer was left inside.
+// printer was left inside and feed to the next label's top, on the stock a
+// session prints on by default.
 std::string CompletionAt(std::string_view stream, std::size_t cut) {
   PrinterCommandState state;
+  state.SetLabelGrid(LabelGridFor(LabelSetup{}));
   for (std::size_t i = 0; i < cut; ++i) state.Take(static_cast<std::uint8_t>(stream[i]));
   return state.Completion();
 }

@@ -165,8 +165,13 @@ TEST(CommandRun, APrinterThatStopsMidRunLeavesWholeLabelsAndSaysHowToResume) {
   };
   EXPECT_EQ(run.Go(), kExitPrinterNotReady);
   EXPECT_TRUE(test::SameStream(two_labels + test::LabelBytes("", "C").substr(0, 99), run.Printed()));
+  // The third label was cut inside a command, and the printer did not come
+  // back to take what finishes it: the stock needs lining up first.
   EXPECT_EQ(run.host.told,
             "stripewright: the printer is not ready; asking again for up to 3 s\n"
+            "stripewright: label 3 was cut after 99 bytes: the printer may still be inside a command and "
+            "the stock off the label grid; switch the printer off and on and line the stock up "
+            "(stripewright test-pattern) before going on\n"
             "printed 2 of 3 labels; resume with --skip 2\n");
 }
 
