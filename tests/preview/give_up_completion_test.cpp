@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "jobs/job_output.h"
+#include "label/label_grid.h"
 #include "label/label_setup.h"
 #include "label_streams.h"
 #include "preview/paper_renderer.h"
@@ -75,6 +76,66 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobsLabelsScan) {
       const ParseResult first = ParsePrinterStream(before, k.pins);
       ASSERT_FALSE(first.error);
       EXPECT_EQ(Decode(whole.paper, first.paper.feed, k.inch), "B2");
+    }
+  }
+}
+
+// With the label grid known, the completion also feeds to the next label's
+// top: wherever in a label the printer was given up, the next job's labels
+// begin exactly on a multiple of the pitch, and scan. A pitch of one and a
+// half inches is only another number.
+TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobStartsOnTheLabelGrid) {
+  struct Case {
+    PrinterKind kind;
+    PinKind pins;
+    int inch;
+    std::int64_t pitch_nm;
+    std::size_t every;         // offsets looked at
+    std::size_t decode_every;  // of those, the ones whose next job is scanned
+  };
+  for (const Case& c : {Case{PrinterKind::kNinePin, PinKind::kNine, 216, kNanometresPerInch, 7, 301},
+                        Case{PrinterKind::kTwentyFourPin, PinKind::kTwentyFour, 180, kNanometresPerInch, 29, 1009},
+                        Case{PrinterKind::kNinePin, PinKind::kNine, 216, 3 * kNanometresPerInch / 2, 53, 1}}) {
+    LabelSetup setup;
+    setup.kind = c.kind;
+    setup.stock.pitch_nm = c.pitch_nm;
+    const std::int64_t pitch = LabelGridFor(setup).LabelTop(1);
+    const std::size_t label_size = test::TypedJobBytes("", {"A1"}, c.kind).size();
+    for (std::size_t taken = 0; taken < label_size; taken += c.every) {
+      SCOPED_TRACE(std::to_string(c.inch) + " to the inch, pitch " + std::to_string(pitch) +
+                   ", given up after " + std::to_string(taken) + " bytes");
+      test::ScriptedProgram sp;
+      sp.printer.SetLabelGrid(LabelGridFor(setup));
+      sp.port.on_print = [&] {
+        if (sp.port.offered.size() == taken + 1) sp.port.print_status = kOffLine;
+      };
+      sp.port.wait_steps = 1;
+      sp.port.on_wait = [&] {
+        if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
+      };
+      PrintTypedLabel(sp.printer, setup, "", "A1");
+      ASSERT_TRUE(sp.printer.PrinterAborted());
+      sp.port.print_status = 0x90;
+      sp.port.wait_steps = 0;
+      sp.printer.CheckPrinterReady();
+      const std::size_t next_job = sp.port.bytes.size();
+      PrintTypedLabel(sp.printer, setup, "", "B2");
+      PrintTypedLabel(sp.printer, setup, "", "C3");
+      EndLabelJob(sp.printer);
+
+      const ParseResult whole = ParsePrinterStream(sp.port.bytes, c.pins);
+      ASSERT_FALSE(whole.error) << "byte " << whole.error->offset << ": " << whole.error->message;
+      const std::vector<std::uint8_t> before(sp.port.bytes.begin(),
+                                             sp.port.bytes.begin() + static_cast<std::ptrdiff_t>(next_job));
+      const ParseResult first = ParsePrinterStream(before, c.pins);
+      ASSERT_FALSE(first.error);
+      const int top = first.paper.feed;
+      // Cut before the paper moved, the printer is on the first label's top
+      // still; after that, it moves on to the second's, never further.
+      EXPECT_TRUE(top == 0 || top == pitch) << top;
+      if (taken % c.decode_every != 0) continue;
+      EXPECT_EQ(Decode(whole.paper, top, c.inch), "B2");
+      EXPECT_EQ(Decode(whole.paper, top + c.inch, c.inch), "C3");
     }
   }
 }

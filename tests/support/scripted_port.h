@@ -27,6 +27,9 @@ class ScriptedPort : public PrinterPort {
   std::uint8_t drain_status = 0x90;
   // What PortReason says.
   std::string reason;
+  // A capture file: a cut label's bytes are taken back out of `bytes`.
+  bool takes_back = false;
+  std::vector<std::uint64_t> taken_back;
 
   // What PortJobSummary says after a close.
   std::string job_summary;
@@ -56,6 +59,12 @@ class ScriptedPort : public PrinterPort {
   std::uint8_t PortStatus() override;
   std::uint8_t PortDrain() override;
   void PortClose() override { ++closes; }
+  bool PortTakeBack(std::uint64_t count) override {
+    if (!takes_back || count > bytes.size()) return false;
+    bytes.resize(bytes.size() - count);
+    taken_back.push_back(count);
+    return true;
+  }
   std::string PortReason() const override { return reason; }
   void SetWatch(PortWatch port_watch) override { watch = std::move(port_watch); }
   void PortJobTitle(std::string_view title) override { titles.emplace_back(title); }
