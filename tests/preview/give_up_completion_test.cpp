@@ -40,6 +40,26 @@ std::string Decode(const Paper& paper, int top, int inch) {
   return result.isValid() ? result.text() : "<none>";
 }
 
+// Prints the label A1, given up (Esc at the notice) after the printer took
+// `taken` bytes of it, then finds the printer ready again. Returns where
+// the next job's bytes begin.
+std::size_t GiveUpInsideALabel(test::ScriptedProgram& sp, const LabelSetup& setup, std::size_t taken) {
+  sp.port.on_print = [&sp, taken] {
+    if (sp.port.offered.size() == taken + 1) sp.port.print_status = kOffLine;
+  };
+  // Esc once the notice shows, while the next attempt waits.
+  sp.port.wait_steps = 1;
+  sp.port.on_wait = [&sp] {
+    if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
+  };
+  PrintTypedLabel(sp.printer, setup, "", "A1");
+  EXPECT_TRUE(sp.printer.PrinterAborted());
+  sp.port.print_status = 0x90;
+  sp.port.wait_steps = 0;
+  sp.printer.CheckPrinterReady();
+  return sp.port.bytes.size();
+}
+
 TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobsLabelsScan) {
   for (const Kind& k : {Kind{PrinterKind::kNinePin, PinKind::kNine, 216, 1, 97},
                         Kind{PrinterKind::kTwentyFourPin, PinKind::kTwentyFour, 180, 11, 499}}) {
@@ -50,20 +70,7 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobsLabelsScan) {
       SCOPED_TRACE(std::to_string(k.inch) + " to the inch, given up after " + std::to_string(taken) +
                    " bytes");
       test::ScriptedProgram sp;
-      sp.port.on_print = [&] {
-        if (sp.port.offered.size() == taken + 1) sp.port.print_status = kOffLine;
-      };
-      // Esc once the notice shows, while the next attempt waits.
-      sp.port.wait_steps = 1;
-      sp.port.on_wait = [&] {
-        if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
-      };
-      PrintTypedLabel(sp.printer, setup, "", "A1");
-      ASSERT_TRUE(sp.printer.PrinterAborted());
-      sp.port.print_status = 0x90;
-      sp.port.wait_steps = 0;
-      sp.printer.CheckPrinterReady();
-      const std::size_t next_job = sp.port.bytes.size();
+      const std::size_t next_job = GiveUpInsideALabel(sp, setup, taken);
       PrintTypedLabel(sp.printer, setup, "", "B2");
       EndLabelJob(sp.printer);
 
@@ -106,19 +113,7 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobStartsOnTheLabelGri
                    ", given up after " + std::to_string(taken) + " bytes");
       test::ScriptedProgram sp;
       sp.printer.SetLabelGrid(LabelGridFor(setup));
-      sp.port.on_print = [&] {
-        if (sp.port.offered.size() == taken + 1) sp.port.print_status = kOffLine;
-      };
-      sp.port.wait_steps = 1;
-      sp.port.on_wait = [&] {
-        if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
-      };
-      PrintTypedLabel(sp.printer, setup, "", "A1");
-      ASSERT_TRUE(sp.printer.PrinterAborted());
-      sp.port.print_status = 0x90;
-      sp.port.wait_steps = 0;
-      sp.printer.CheckPrinterReady();
-      const std::size_t next_job = sp.port.bytes.size();
+      const std::size_t next_job = GiveUpInsideALabel(sp, setup, taken);
       PrintTypedLabel(sp.printer, setup, "", "B2");
       PrintTypedLabel(sp.printer, setup, "", "C3");
       EndLabelJob(sp.printer);
