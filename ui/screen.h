@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "terminal/console.h"
+#include "terminal/pc_colours.h"
 #include "ui/popup_stack.h"
 
 namespace sw {
@@ -27,7 +28,7 @@ struct Screen {
   // How the last field, prompt or printer check ended.
   std::int16_t EntryStatus = 0;
   // The attribute of the job-screen frame; titles use FrameAttr + 9.
-  std::uint8_t FrameAttr = 3;
+  std::uint8_t FrameAttr = pc::Attr(pc::kCyan, pc::kBlack);
   // Set at start-up from the video mode: the status bar and the key legend
   // have colours of their own on a colour display.
   bool ColourDisplay = false;
