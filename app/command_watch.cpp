@@ -13,11 +13,13 @@ constexpr int kRetryWaitMs = 1000;
 
 }  // namespace
 
-void CommandWatch::PrinterWaits() { AfterWrite(); }
-
-void CommandWatch::AfterWrite() {
+void CommandWatch::EndAtASecondStop() {
   if (host_.StopRequests() >= 2 && on_second_stop) on_second_stop();
 }
+
+void CommandWatch::PrinterWaits() { EndAtASecondStop(); }
+
+void CommandWatch::AfterWrite() { EndAtASecondStop(); }
 
 ReadinessAnswer CommandWatch::PrinterNotReady(std::string_view reason, bool first) {
   // A stop signal or the end of --wait that cut the last query short counts at once.

@@ -37,6 +37,8 @@ class CommandWatch : public PrinterWatch {
   void PrinterReady() override {}
 
  private:
+  void EndAtASecondStop();
+
   CommandHost& host_;
   CommandReport& report_;
   std::uint64_t wait_ms_;

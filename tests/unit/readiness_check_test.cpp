@@ -98,5 +98,22 @@ TEST_F(ReadinessCheckTest, ASlowReadinessCheckSaysSoAfterHalfASecond) {
   }
 }
 
+// An Esc typed while a second round waits for a slow port is the pop-up's
+// answer: it neither cuts that round short nor goes missing.
+TEST_F(ReadinessCheckTest, AnEscTypedWhileASlowRoundWaitsIsThePopupsAnswer) {
+  port.status = 0x00;
+  backend.Type({' '});
+  port.wait_steps = 10;
+  port.on_wait = [&] {
+    backend.clock_ms += 50;
+    if (port.status_queries == 2 && port.waits == 15) backend.Type({kKeyEsc});
+  };
+  EXPECT_FALSE(printer.CheckPrinterReady());
+  EXPECT_EQ(port.status_queries, 2);
+  EXPECT_EQ(port.waits, 20);  // both rounds waited in full
+  EXPECT_EQ(backend.Beeps(), 2);
+  EXPECT_EQ(screen.EntryStatus, EntryCancelled);
+}
+
 }  // namespace
 }  // namespace sw
