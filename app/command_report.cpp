@@ -35,9 +35,10 @@ void CommandReport::Cut(std::uint64_t number, const PrinterChannel::CutLabel& cu
     case Left::kTakenBack: line += ", which were taken out of the capture file again"; break;
     case Left::kFinished: line += "; the printer got what finishes it and feeds to the next label"; break;
     default:
-      line += ": the printer may still be inside a command and the stock off the label grid; "
-              "switch the printer off and on and line the stock up (stripewright test-pattern) before "
-              "going on";
+      line +=
+          ": the printer may still be inside a command and the stock off the label grid; "
+          "switch the printer off and on and line the stock up (stripewright test-pattern) before "
+          "going on";
   }
   Say(line + "\n");
 }

@@ -12,11 +12,11 @@
 #include "jobs/test_pattern.h"
 #include "jobs/typed_labels.h"
 #include "label/label_grid.h"
+#include "terminal/pc_colours.h"
 #include "ui/error_box.h"
 #include "ui/frame_chars.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
-#include "terminal/pc_colours.h"
 
 namespace sw {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
+#include "terminal/pc_colours.h"
 #include "ui/popup.h"
 #include "ui/screen_primitives.h"
-#include "terminal/pc_colours.h"
 
 namespace sw {
 

@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
-#include "ui/screen_primitives.h"
 #include "terminal/pc_colours.h"
+#include "ui/screen_primitives.h"
 
 namespace sw {
 
 void DrawJobTitleScreen(Screen& screen, int title_column) {
   screen.FrameAttr = pc::Attr(pc::kCyan, pc::kBlack);
   DrawJobFrame(screen);
-  WriteDirect(screen.console, title_column, 3, FrameTitleAttr(screen),
-              "PRINTING BARCODE LABELS ");
+  WriteDirect(screen.console, title_column, 3, FrameTitleAttr(screen), "PRINTING BARCODE LABELS ");
 }
 
 void WriteAbortedMessage(Console& console) {

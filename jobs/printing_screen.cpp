@@ -1,9 +1,9 @@
 #include "jobs/printing_screen.h"
 
 #include "jobs/job_screen.h"
+#include "terminal/pc_colours.h"
 #include "terminal/pc_keys.h"
 #include "ui/screen_primitives.h"
-#include "terminal/pc_colours.h"
 
 namespace sw {
 

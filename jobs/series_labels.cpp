@@ -7,10 +7,10 @@
 #include "jobs/printing_screen.h"
 #include "jobs/series_number.h"
 #include "label/code39.h"
+#include "terminal/pc_colours.h"
 #include "ui/error_box.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
-#include "terminal/pc_colours.h"
 
 namespace sw {
 namespace {

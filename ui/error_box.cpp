@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "terminal/pc_colours.h"
 #include "ui/popup.h"
 #include "ui/screen_primitives.h"
-#include "terminal/pc_colours.h"
 
 namespace sw {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "terminal/pc_colours.h"
 #include "ui/frame_chars.h"
 #include "ui/screen_primitives.h"
-#include "terminal/pc_colours.h"
 
 namespace sw {
 namespace {

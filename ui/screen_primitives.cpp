@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
+#include "terminal/pc_colours.h"
 #include "terminal/pc_keys.h"
 #include "ui/frame_chars.h"
-#include "terminal/pc_colours.h"
 
 namespace sw {
 namespace {

@@ -100,9 +100,10 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobStartsOnTheLabelGri
     std::size_t every;         // offsets looked at
     std::size_t decode_every;  // of those, the ones whose next job is scanned
   };
-  for (const Case& c : {Case{PrinterKind::kNinePin, PinKind::kNine, 216, kNanometresPerInch, 7, 301},
-                        Case{PrinterKind::kTwentyFourPin, PinKind::kTwentyFour, 180, kNanometresPerInch, 29, 1009},
-                        Case{PrinterKind::kNinePin, PinKind::kNine, 216, 3 * kNanometresPerInch / 2, 53, 1}}) {
+  for (const Case& c :
+       {Case{PrinterKind::kNinePin, PinKind::kNine, 216, kNanometresPerInch, 7, 301},
+        Case{PrinterKind::kTwentyFourPin, PinKind::kTwentyFour, 180, kNanometresPerInch, 29, 1009},
+        Case{PrinterKind::kNinePin, PinKind::kNine, 216, 3 * kNanometresPerInch / 2, 53, 1}}) {
     LabelSetup setup;
     setup.kind = c.kind;
     setup.stock.pitch_nm = c.pitch_nm;

@@ -216,7 +216,8 @@ TEST_F(FilePrinterPortTest, WatchEndsTheWaitForAStalledReader) {
 TEST_F(FilePrinterPortTest, ACaptureFileTakesTheCutLabelBackAndAFifoDoesNot) {
   const fs::path capture = folder_.path() / "labels.prn";
   FilePrinterPort port = PortOn(capture);
-  for (const char c : std::string("whole|cut")) ASSERT_EQ(port.PortPrintByte(static_cast<std::uint8_t>(c)), 0x90);
+  for (const char c : std::string("whole|cut"))
+    ASSERT_EQ(port.PortPrintByte(static_cast<std::uint8_t>(c)), 0x90);
   EXPECT_FALSE(port.PortTakeBack(10));  // more than the file holds
   EXPECT_TRUE(port.PortTakeBack(3));
   EXPECT_EQ(ReadFile(capture), "whole|");

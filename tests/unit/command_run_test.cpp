@@ -209,7 +209,8 @@ TEST(CommandRun, AGiveUpInsideALabelLeavesTheStockOnTheLabelGrid) {
     };
     EXPECT_EQ(run.Go(), kExitPrinterNotReady);
     EXPECT_TRUE(test::SameStream(c.printed, run.Printed()));
-    EXPECT_TRUE(run.host.told.ends_with(c.said + "printed 2 of 3 labels; resume with --skip 2\n")) << run.host.told;
+    EXPECT_TRUE(run.host.told.ends_with(c.said + "printed 2 of 3 labels; resume with --skip 2\n"))
+        << run.host.told;
   }
 }
 

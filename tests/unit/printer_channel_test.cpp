@@ -62,7 +62,7 @@ TEST_F(ChannelTest, EveryAcceptedByteBlanksTheNoticeAndSetsWhite) {
   printer.Write("A");
   EXPECT_EQ(TextAt(console.Model(), 33, 20, 30), "##" + std::string(26, ' ') + "##");
   EXPECT_EQ(test::AttrAt(console.Model(), 35, 20), 0x9C);  // written in TextAttr
-  EXPECT_EQ(console.TextAttr(), 0x1F);                      // then white, blink off, background kept
+  EXPECT_EQ(console.TextAttr(), 0x1F);                     // then white, blink off, background kept
   EXPECT_EQ(console.CursorColumn(), 61);
   EXPECT_EQ(console.CursorRow(), 20);
 }

@@ -77,7 +77,8 @@ TEST(PrinterCommandState, OnALabelGridTheCompletionFeedsToTheNextLabelsTop) {
       {"AfterAFeed", nine_pin, spacing + lines(16) + "\x1bJ\x13", feed(165)},
       {"OnTheNextTop", nine_pin, spacing + lines(108), ""},
       {"AtTheSpacingOfASixth", twenty_four_pin, "\x1b\x32" + lines(1), feed(150)},
-      {"SeveralFeedsOnTallStock", four_inch, spacing + lines(1), feed(255) + feed(255) + feed(255) + feed(97)},
+      {"SeveralFeedsOnTallStock", four_inch, spacing + lines(1),
+       feed(255) + feed(255) + feed(255) + feed(97)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
