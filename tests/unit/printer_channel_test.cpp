@@ -237,6 +237,35 @@ TEST(ChannelGiveUp, APrinterLeftInsideACommandGetsItFinishedBeforeTheNextJob) {
 // A port that keeps a list of jobs (a spooler) hears each job's title and
 // tells where each job went; the summary is kept until taken, and a close
 // that sent no job leaves it.
+// A port that can take the cut label back (a capture file) is asked to, for
+// the bytes since the last whole label: the printer then owes nothing, and
+// the next job follows the last whole label directly.
+TEST(ChannelGiveUp, APortThatTakesTheCutLabelBackOwesNothingAfterIt) {
+  test::ScriptedProgram sp;
+  sp.port.takes_back = true;
+  sp.printer.SetLabelGrid(LabelGridFor(LabelSetup{}));
+  // A "label" of one inch: 108 line ends at 2/216 inch.
+  std::string whole = "\x1b\x33\x02";
+  for (int i = 0; i < 108; ++i) whole += "\r\n";
+  sp.printer.Write(whole);
+  sp.printer.FinishLabel();
+  sp.port.on_print = [&] {
+    if (sp.port.offered.size() == whole.size() + 10) sp.port.print_status = kOffLine;
+  };
+  sp.port.wait_steps = 1;
+  sp.port.on_wait = [&] {
+    if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
+  };
+  sp.printer.Write(std::string("\x1b\x33\x02") + "\r\n" + std::string("\x1bL\x15\x00", 4) +
+                   std::string(21, '\xFF'));
+  ASSERT_TRUE(sp.printer.PrinterAborted());
+  EXPECT_EQ(sp.port.taken_back, std::vector<std::uint64_t>{9});
+  sp.port.print_status = 0x90;
+  EXPECT_TRUE(sp.printer.CheckPrinterReady());
+  sp.printer.Write("next");
+  EXPECT_TRUE(test::SameStream(whole + "next", sp.Printed()));
+}
+
 TEST_F(ChannelTest, TheJobTitleReachesThePortAndWhereTheJobWentIsTakenOnce) {
   printer.TitleJob("STRIPEWRIGHT DOCK 2 labels");
   EXPECT_EQ(port.titles, std::vector<std::string>{"STRIPEWRIGHT DOCK 2 labels"});
