@@ -33,8 +33,8 @@ class PrinterChannel {
   void WriteLine(std::string_view bytes = {});
 
   // The end of a label (or of a test-pattern pass): returns once every byte
-  // written so far has reached the printer, or once the user gave it up.
-  // Until then the printer counts as refusing, with the notice and Esc.
+  // written so far has reached the printer, or once it was given up. Until
+  // then the printer counts as refusing, and the watch hears of it.
   void FinishLabel();
   // The end of a job: its bytes have reached the printer (as FinishLabel),
   // then the printer is closed so that others can use it until the next job.
@@ -96,7 +96,8 @@ class PrinterChannel {
   void SendByte(std::uint8_t byte);
   enum class Outcome { kAtOnce, kAfterRefusals, kGivenUp };
   // Makes `attempt` again, about once a second, while its answer has a fault
-  // bit, showing every refusal, until it succeeds or the user gives up.
+  // bit, telling the watch of every refusal, until it succeeds or the watch
+  // gives the printer up.
   template <class Attempt>
   Outcome Persist(Attempt attempt);
   // Gives the printer up where it stands; a port that can take back what
