@@ -113,7 +113,7 @@ void RunMainMenu(Program& p) {
           console.SetBackground(pc::kBlack);
           console.ClearScreen();
           PromptLabelStock(screen, p.printer);
-          if (JobMayStart(p)) PrintTestPattern(screen, p.printer);
+          if (JobMayStart(p)) PrintTestPattern(screen, p.printer, p.label_setup);
           // The readiness check opened the printer; it is free again.
           p.printer.FinishJob();
           break;
@@ -134,7 +134,7 @@ void RunMainMenu(Program& p) {
           // An Esc meant to stop the job that came too late for it does not
           // reach the option field.
           console.DropTypedEscapes();
-          EndLabelJob(p.printer);
+          EndLabelJob(p.printer, p.label_setup);
           break;
         case 4:
           console.SetBackground(pc::kBlack);

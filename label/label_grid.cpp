@@ -1,14 +1,8 @@
 #include "label/label_grid.h"
 
+#include "label/printer_language.h"
+
 namespace sw {
-namespace {
-
-// Paper units per inch: ESC "3" n and ESC "J" n move n/216 inch on a 9-pin
-// printer and n/180 inch on a 24-pin one.
-constexpr int kNinePinUnitsPerInch = 216;
-constexpr int kTwentyFourPinUnitsPerInch = 180;
-
-}  // namespace
 
 std::int64_t LabelGrid::LabelTop(std::int64_t k) const {
   // k * pitch in nanometres, as units, rounded to the nearest: the whole
@@ -32,9 +26,7 @@ std::int64_t LabelGrid::NextTop(std::int64_t position) const {
 }
 
 LabelGrid LabelGridFor(const LabelSetup& setup) {
-  const int units =
-      setup.kind == PrinterKind::kTwentyFourPin ? kTwentyFourPinUnitsPerInch : kNinePinUnitsPerInch;
-  return {.units_per_inch = units, .pitch_nm = setup.stock.pitch_nm};
+  return {.units_per_inch = LanguageFor(setup.kind).PaperStepsPerInch(), .pitch_nm = setup.stock.pitch_nm};
 }
 
 }  // namespace sw

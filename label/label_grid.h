@@ -1,8 +1,9 @@
 #pragma once
-// Where the labels of the stock begin, in the paper units of the printer
-// (those of ESC "3" n and ESC "J" n): label k starts k pitches below the
-// first, rounded to the nearest unit from the pitch in nanometres, so that
-// a pitch that is no whole number of units does not drift over a long job.
+// Where the rows of labels of the stock begin, in the paper units of the
+// printer (its language's steps: those of ESC "3" n and ESC "J" n): row k
+// starts k pitches below the first, rounded to the nearest unit from the
+// pitch in nanometres, as the printer languages place them, so that a pitch
+// that is no whole number of units does not drift over a long job.
 
 #include <cstdint>
 

@@ -10,18 +10,18 @@ namespace {
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kLineFeed = 10;
-// ESC "J" n: feed the paper n units at once; n is at most 255.
-constexpr std::string_view kFeedCommand = "\x1bJ";
+// The longest feed one ESC "J" n gives.
 constexpr std::int64_t kLongestFeed = 255;
 
 // The number of parameter bytes each command with parameters has: ESC "3" n
-// and ESC "J" n take one, ESC "L" nL nH two, ESC "*" m nL nH three. Every
-// other command the program sends (ESC "2") has none.
+// and ESC "J" n take one, ESC "L" nL nH and ESC "$" nL nH two, ESC "*" m nL
+// nH three. Every other command the program sends (ESC "2") has none.
 std::size_t ParameterCount(char command) {
   switch (command) {
     case '3':
     case 'J': return 1;
-    case 'L': return 2;
+    case 'L':
+    case '$': return 2;
     case '*': return 3;
     default: return 0;
   }
@@ -67,6 +67,8 @@ void PrinterCommandState::Take(std::uint8_t byte) {
       if (have_ < want_) return;
       if (command_ == '3') spacing_units_ = parameters_[0];
       if (command_ == 'J') fed_units_ += parameters_[0];
+      // The head has left the margin.
+      if (command_ == '$') line_open_ = true;
       owed_ = GraphicsBytes(command_, parameters_);
       state_ = owed_ > 0 ? State::kGraphics : State::kText;
       return;
@@ -109,7 +111,7 @@ std::string PrinterCommandState::Completion() const {
   const std::int64_t at = printer.Fed(grid_) - grid_origin_;
   for (std::int64_t feed = grid_.NextTop(at) - at; feed > 0;) {
     const std::int64_t step = std::min(feed, kLongestFeed);
-    send(kFeedCommand);
+    send(kFeed);
     const char n = static_cast<char>(step);
     send(std::string_view(&n, 1));
     feed -= step;

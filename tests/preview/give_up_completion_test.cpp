@@ -18,6 +18,7 @@
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"
 #include "program_fixture.h"
+#include "recording_watch.h"
 
 namespace sw::preview {
 namespace {
@@ -108,7 +109,12 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobStartsOnTheLabelGri
     setup.kind = c.kind;
     setup.stock.pitch_nm = c.pitch_nm;
     const std::int64_t pitch = LabelGridFor(setup).LabelTop(1);
-    const std::size_t label_size = test::TypedJobBytes("", {"A1"}, c.kind).size();
+    // The label and its advance on this stock.
+    ScriptedPort scratch;
+    test::RecordingWatch watch;
+    PrinterChannel channel(scratch, watch);
+    PrintTypedLabel(channel, setup, "", "A1");
+    const std::size_t label_size = scratch.bytes.size();
     for (std::size_t taken = 0; taken < label_size; taken += c.every) {
       SCOPED_TRACE(std::to_string(c.inch) + " to the inch, pitch " + std::to_string(pitch) +
                    ", given up after " + std::to_string(taken) + " bytes");
@@ -131,7 +137,7 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobStartsOnTheLabelGri
       EXPECT_TRUE(top == 0 || top == pitch) << top;
       if (taken % c.decode_every != 0) continue;
       EXPECT_EQ(Decode(whole.paper, top, c.inch), "B2");
-      EXPECT_EQ(Decode(whole.paper, top + c.inch, c.inch), "C3");
+      EXPECT_EQ(Decode(whole.paper, top + static_cast<int>(pitch), c.inch), "C3");
     }
   }
 }

@@ -292,5 +292,31 @@ TEST(CommandRun, APrinterGivenUpIsClosedAndTheSummarySaysWhatTheJobHolds) {
       << run.host.told;
 }
 
+
+// The spooler's side: a job whose close goes unanswered for the whole --wait
+// may or may not print, and a job ended there prints nothing at all.
+TEST(CommandRun, AnUnansweredCloseIsAskedForTheWholeWaitAndEndsTheRunWithStatusOne) {
+  CommandRunner run({"print", "--wait", "3"}, "A\nB\n");
+  run.port.end_job_status = kOffLine;
+  run.port.reason = "queue labels: scheduler not answering";
+  run.port.job_summary = "job labels-7 not closed (scheduler not answering), whether it prints is not known";
+  EXPECT_EQ(run.Go(), kExitPrinterNotReady);
+  EXPECT_GE(run.port.job_ends, 2);
+  EXPECT_EQ(run.port.closes, 1);
+  EXPECT_TRUE(run.host.told.ends_with("printed 2 of 2 labels; " + run.port.job_summary + "\n")) << run.host.told;
+}
+
+TEST(CommandRun, AJobLostOnTheSpoolerStopsAtOnceAndTheAdviceStartsAtTheRunsFirstLabel) {
+  CommandRunner run({"print", "--skip", "1"}, "A\nB\nC\nD\n");
+  run.port.drain_answers = {0x90, kOffLine};
+  run.port.job_lost = true;
+  run.port.job_summary = "job labels-7 was cancelled on the spooler: 2 labels will not print";
+  EXPECT_EQ(run.Go(), kExitPrinterNotReady);
+  EXPECT_EQ(run.port.drains, 2);
+  EXPECT_EQ(run.port.job_ends, 0);
+  // No "asking again": the run ends with the summary alone.
+  EXPECT_EQ(run.host.told, "printed 1 of 4 labels; resume with --skip 1; " + run.port.job_summary + "\n");
+}
+
 }  // namespace
 }  // namespace sw

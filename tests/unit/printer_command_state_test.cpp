@@ -38,6 +38,9 @@ TEST(PrinterCommandState, CompletionFinishesEveryCommandTheProgramSends) {
       {"EightDotColumnsOf24Pin", std::string("\x1b*\x01\x03\x00", 5), std::string(3, '\0') + line_end},
       {"GraphicsModeOnly", "\x1b*\x21", std::string(2, '\0') + line_end},
       {"SpacingResetIsWhole", "\x1b\x32", ""},
+      // ESC "$" nL nH whose nL is 27 must not be read as a new command.
+      {"PositionWithAnEscAsItsValue", "\x1b$\x1b", std::string(1, '\0') + line_end},
+      {"WholePosition", std::string("\x1b$\x1b\x00", 4), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,6 +78,7 @@ TEST(PrinterCommandState, OnALabelGridTheCompletionFeedsToTheNextLabelsTop) {
       {"CellCutInItsColumns", nine_pin, spacing + lines(16) + "     " + std::string("\x1bL\x15\x00\xff", 5),
        std::string(20, '\0') + "\r\n" + feed(182)},
       {"AfterAFeed", nine_pin, spacing + lines(16) + "\x1bJ\x13", feed(165)},
+      {"HeadPlaced", nine_pin, spacing + lines(16) + std::string("\x1b$\x1b\x00", 4), "\r\n" + feed(182)},
       {"OnTheNextTop", nine_pin, spacing + lines(108), ""},
       {"AtTheSpacingOfASixth", twenty_four_pin, "\x1b\x32" + lines(1), feed(150)},
       {"SeveralFeedsOnTallStock", four_inch, spacing + lines(1),
