@@ -410,7 +410,8 @@ TEST(SpoolerLostJobE2eTest, AJobTheSpoolerNoLongerHasEndsTheRunWithTheTrueAdvice
     EXPECT_EQ(ExitStatus(*status), 1);
     const std::string errors = run.Errors();
     const std::string summary = errors.substr(errors.rfind("printed "));
-    EXPECT_TRUE(summary.starts_with("printed 3 of 100000 labels; resume with --skip 3; job " + job + " "))
+    EXPECT_TRUE(summary.starts_with("printed 0 of 99997 labels after skipping 3 of 100000; resume with --skip 3; job " +
+                                    job + " "))
         << errors;
     EXPECT_NE(summary.find(" on the spooler: "), std::string::npos) << errors;
     EXPECT_EQ(summary.find("cancel"), std::string::npos) << errors;
