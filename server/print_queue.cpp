@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "jobs/job_output.h"
+#include "label/label_grid.h"
 #include "printer_port/printer_port_factory.h"
 #include "system/outside_text.h"
 
@@ -142,7 +143,8 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
   job->SetProgress(progress);
   current_ = job;
 
-  bool ready = channel_.WaitUntilReady();
+  channel_.SetLabelGrid(LabelGridFor(printer_.setup));
+  bool ready = channel_.CheckPrinterReady();
   if (ready) SetPrinter(true, {});
   const bool test_pattern = plan.kind == JobKind::kTestPattern;
   if (ready) {
@@ -178,6 +180,10 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
       job->SetProgress(progress);
       if (job->cancel.load() || stopping_.load()) break;
     }
+    // Stopping with the printer given up inside a label: if it takes bytes
+    // again at once, the cut command is finished before the server ends
+    // (a cancelled job's cut label is finished by the next job's check).
+    if (channel_.PrinterAborted() && stopping_.load()) channel_.FinishCutLabel();
     // The job ends as the command line's job of the same kind ends.
     if (channel_.PrinterAborted() || test_pattern) {
       channel_.FinishJob();
@@ -191,13 +197,16 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
   // Labels a network printer may have lost after taking them (it reset the
   // connection with bytes unread, or never confirmed the job's end) count
   // as not printed; the job is given up with them named.
-  if (const PrinterChannel::LabelsInDoubt doubt = channel_.InDoubt(); ready && doubt.first > 0) {
-    progress.printed = std::min(progress.printed, first + doubt.first - 1);
+  const PrinterChannel::LabelsInDoubt doubt = channel_.InDoubt();
+  // A job ended on the spooler's side prints none of the labels of this start.
+  const bool lost = ready && port_->PortJobLost();
+  if (lost || (ready && doubt.first > 0)) {
+    progress.printed = lost ? first : std::min(progress.printed, first + doubt.first - 1);
     if (store_.MarkPrintedTo(*job, progress.printed) != StateWrite::kWritten) {
       log_(JobWords(*job) + ": the labels in doubt could not be recorded in the state directory");
     }
     progress.state = JobState::kGivenUp;
-    progress.reason = reason;
+    progress.reason = reason.empty() ? channel_.TakeJobSummary() : reason;
     Finish(job, progress,
            JobWords(*job) + " given up, " + std::to_string(progress.printed) + " of " +
                std::to_string(job->total) + " labels printed, from " + job->client + ": " + ShowText(reason));

@@ -8,6 +8,8 @@ namespace {
 
 // How often a wait looks whether the job may be given up.
 constexpr int kWaitStepMs = 50;
+// How often a printer that is not ready is asked again.
+constexpr int kReadinessRetryMs = 1000;
 
 }  // namespace
 
@@ -23,6 +25,11 @@ void ServerWatch::PrinterTook() {
   if (!refusing_) return;
   refusing_ = false;
   hooks_.took();
+}
+
+ReadinessAnswer ServerWatch::PrinterNotReady(std::string_view reason, bool first) {
+  PrinterRefused(reason, first);
+  return WaitBeforeRetry(kReadinessRetryMs) ? ReadinessAnswer::kGiveUp : ReadinessAnswer::kAskAgain;
 }
 
 bool ServerWatch::WaitBeforeRetry(int milliseconds) {

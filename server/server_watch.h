@@ -1,8 +1,8 @@
 #pragma once
 // The printer channel's watch for the server: nobody looks at a screen, so
-// a refusing printer is recorded (the job waits, with the printer's
-// reason) and asked again about once a second until it takes the job, the
-// job is cancelled or the server stops.
+// a printer that refuses or is not ready is recorded (the job waits, with
+// the printer's reason) and asked again about once a second until it takes
+// the job, the job is cancelled or the server stops.
 
 #include <functional>
 #include <string_view>
@@ -31,6 +31,12 @@ class ServerWatch : public PrinterWatch {
   void PrinterTook() override;
   bool WaitBeforeRetry(int milliseconds) override;
   bool GivenUp() override { return hooks_.give_up(); }
+
+  void CheckingPrinter() override {}
+  // Not ready: recorded as a refusal is, and asked again about once a
+  // second until the job may be given up.
+  ReadinessAnswer PrinterNotReady(std::string_view reason, bool first) override;
+  void PrinterReady() override { PrinterTook(); }
 
  private:
   Hooks hooks_;
