@@ -192,7 +192,11 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
     }
   }
   current_ = nullptr;
-  progress = job->Progress();
+  Conclude(job, first, ready);
+}
+
+void PrintQueue::Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, bool ready) {
+  JobProgress progress = job->Progress();
   const std::string reason = channel_.GiveUpReason();
   // Labels a network printer may have lost after taking them (it reset the
   // connection with bytes unread, or never confirmed the job's end) count
@@ -209,7 +213,8 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
     progress.reason = reason.empty() ? channel_.TakeJobSummary() : reason;
     Finish(job, progress,
            JobWords(*job) + " given up, " + std::to_string(progress.printed) + " of " +
-               std::to_string(job->total) + " labels printed, from " + job->client + ": " + ShowText(reason));
+               std::to_string(job->total) + " labels printed, from " + job->client + ": " +
+               ShowText(progress.reason));
     return;
   }
   const std::string counted = std::to_string(progress.printed) + " of " + std::to_string(job->total);

@@ -59,6 +59,9 @@ class PrintQueue {
  private:
   void Run();
   void PrintJob(const std::shared_ptr<Job>& job);
+  // After a job's labels (from label `first` on, the printer found ready or
+  // not): how it ended, in the job, the state directory and the log.
+  void Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, bool ready);
   void Finish(const std::shared_ptr<Job>& job, JobProgress progress, const std::string& log_line);
   void SetPrinter(bool ready, std::string reason);
 
