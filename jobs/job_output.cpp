@@ -35,7 +35,7 @@ void PrintTestPatternPass(PrinterChannel& printer) {
 
 void PrintTypedLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
                      std::string_view text) {
-  PrintLabel(printer, setup.kind, label_name, text);
+  PrintLabel(printer, setup.kind, label_name, text, setup.code39);
   // The label left the spacing at 2 units already; this job sets it again
   // before its advance, and the printer stream keeps those bytes.
   printer.Write(kLabelLineSpacing);
@@ -45,7 +45,7 @@ void PrintTypedLabel(PrinterChannel& printer, const LabelSetup& setup, std::stri
 
 void PrintSeriesLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
                       std::string_view text) {
-  PrintLabel(printer, setup.kind, label_name, text);
+  PrintLabel(printer, setup.kind, label_name, text, setup.code39);
   AdvanceToNextLabel(printer, setup.kind);
   printer.FinishLabel();
 }

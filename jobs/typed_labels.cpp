@@ -23,11 +23,14 @@ void DrawEntryScreen(Screen& screen) {
 // Fills slots until QUIT or the 50th; returns how many slots to print from
 // (the list still ends at its first empty slot). QUIT as the first entry
 // gives 0: nothing is printed.
-int EnterTexts(Screen& screen, LabelList& slots) {
+// With full ASCII the field takes every printable character, small letters
+// as typed; otherwise the 43 a Code 39 symbol carries.
+int EnterTexts(Screen& screen, LabelList& slots, const Code39Options& code39) {
   for (int index = 0; index < kLabelSlots; ++index) {
     WriteAt(screen.console, "ENTER BAR CODE TO PRINT: ", 22, 13);
     // Enter and Esc both end the field; the job goes on the same way.
-    EditText(screen, slots[index], kBarcodeTextMax, 47, 13, IsCode39DataChar);
+    EditText(screen, slots[index], kBarcodeTextMax, 47, 13, code39.full_ascii ? nullptr : IsCode39DataChar,
+             code39.full_ascii);
     if (slots[index] == "QUIT") {
       if (index == 0) return 0;
       slots[index].clear();
@@ -42,7 +45,7 @@ int EnterTexts(Screen& screen, LabelList& slots) {
 void RunTypedLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name) {
   DrawEntryScreen(screen);
   LabelList slots;
-  const int entered = EnterTexts(screen, slots);
+  const int entered = EnterTexts(screen, slots, setup.code39);
   if (entered == 0) return;
   printer.TitleJob(JobTitle(label_name, LabelCount(static_cast<std::uint64_t>(entered))));
   SetCursorShape(screen.console, HiddenCursor);

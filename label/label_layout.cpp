@@ -172,9 +172,11 @@ std::string LabelHeader(std::string_view label_name) {
   return Line(line);
 }
 
-std::vector<std::string> LayOutLabel(PrinterKind kind, std::string_view label_name, std::string_view text) {
-  const Code39Symbol symbol = EncodeCode39(text);
-  const std::string margin = LabelMargin(text.size());
+std::vector<std::string> LayOutLabel(PrinterKind kind, std::string_view label_name, std::string_view text,
+                                     const Code39Options& code39) {
+  // The margin centres the symbol: it goes by the characters the bars carry.
+  const Code39Symbol symbol = EncodeCode39(text, code39);
+  const std::string margin = LabelMargin(symbol.SymbolText.size() - 2);
   const std::string pass = margin + SymbolCells(kind, symbol);
 
   std::vector<std::string> writes;
@@ -185,7 +187,7 @@ std::vector<std::string> LayOutLabel(PrinterKind kind, std::string_view label_na
   } else {
     AddNinePinBars(writes, pass);
   }
-  writes.push_back(Line(margin + symbol.ReadableIndent + symbol.SymbolText));
+  writes.push_back(Line(margin + symbol.ReadableIndent + symbol.ReadableText));
   return writes;
 }
 
@@ -196,8 +198,8 @@ int AdvanceLineEnds(PrinterKind kind) {
 }
 
 void PrintLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
-                std::string_view text) {
-  for (const std::string& write : LayOutLabel(kind, label_name, text)) printer.Write(write);
+                std::string_view text, const Code39Options& code39) {
+  for (const std::string& write : LayOutLabel(kind, label_name, text, code39)) printer.Write(write);
 }
 
 }  // namespace sw

@@ -26,8 +26,9 @@ struct ListFile {
   std::string error;
 };
 
-// The largest list file that may hold up to `max_labels` labels.
-std::size_t ListByteLimit(std::size_t max_labels);
+// The largest list file that may hold up to `max_labels` labels, at
+// `bytes_per_label` bytes a label on average.
+std::size_t ListByteLimit(std::size_t max_labels, std::size_t bytes_per_label = kListBytesPerLabel);
 
 // Reads the list at `path`, or `standard_input` for "-", whole. Only a
 // regular file or a pipe (FIFO) is read: a directory, a device, a socket or
@@ -38,6 +39,6 @@ std::size_t ListByteLimit(std::size_t max_labels);
 // a pipe that never ends is read only that far. `standard_input` is left
 // open; a file opened here is closed.
 ListFile ReadListFile(std::string_view path, std::size_t max_labels = kDefaultMaxLabels,
-                      int standard_input = 0);
+                      int standard_input = 0, std::size_t bytes_per_label = kListBytesPerLabel);
 
 }  // namespace sw

@@ -112,13 +112,13 @@ std::uint8_t ReadCommandKey(Console& console) {
   return Capital(code);
 }
 
-std::uint8_t ReadEditKey(Console& console) {
+std::uint8_t ReadEditKey(Console& console, bool capitals) {
   int code = console.ReadKeyCode();
   if (code == 0 && console.KeyWaiting()) {
     code = console.ReadKeyCode();
     if (code < 128) code += 128;
   }
-  return Capital(code);
+  return capitals ? Capital(code) : static_cast<std::uint8_t>(code);
 }
 
 bool AskYesNo(Console& console, int column, int row) {
