@@ -59,7 +59,8 @@ class CsvRows {
 
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     for (const char byte : bytes) {
-      if (!field_open_ && !(row_begun_ == false && (byte == '\r' || byte == '\n'))) {
+      // Line ends between rows belong to no field: libcsv skips them.
+      if (!field_open_ && (row_begun_ || (byte != '\r' && byte != '\n'))) {
         field_open_ = true;
         quoted_ = byte == kQuote;
         field_.place = here_;
