@@ -127,7 +127,7 @@ std::string HelpText() {
          "                           (CSV; - for standard input)\n"
          "      --delimiter C      the character between fields (with --csv; default ,)\n"
          "      --tab              fields are separated by tabs (with --csv)\n"
-         "      --header           the first row names the columns and prints nothing\n"
+         "      --header           the first row names the columns (with --csv)\n"
          "      --column N|HEADER  the field that is the barcode text, by number from 1\n"
          "                           or by its header name (with --csv; default 1)\n"
          "      --copies-column N|HEADER\n"

@@ -350,6 +350,15 @@ TEST(CommandLine, ReadsDelimitedFilesFormattedSeriesAndTheCode39Options) {
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args, nullptr), c.expected) << Joined(c.args);
 }
 
+TEST(CommandLine, HelpTellsTheDelimitedFileSeriesAndCode39OptionsAndHowToKeepZeros) {
+  const std::string help = ParseCommandLine({"--help"}, nullptr).text;
+  for (const char* words : {"--csv FILE", "--delimiter C", "--tab", "--header", "--column N|HEADER",
+                            "--copies-column N|HEADER", "--format FORMAT", "--step N", "--check-digit visible|hidden",
+                            "--full-ascii", "007 prints as 7: --format keeps\n                   zeros"}) {
+    EXPECT_NE(help.find(words), std::string::npos) << words;
+  }
+}
+
 TEST(CommandLine, RefusesMisusedDelimitedFileSeriesAndCode39Options) {
   struct Case {
     Args args;
