@@ -223,7 +223,9 @@ TEST(ScanVerification, TwentyFourPinSeriesNumbers) {
 std::vector<std::uint8_t> PrintedStream(const std::vector<std::string>& texts, PrinterKind kind,
                                         const Code39Options& code39) {
   Job job("", kind, code39);
-  for (const std::string& text : texts) PrintTypedLabel(job.printer, job.program.label_setup, "", text);
+  for (std::size_t row = 0; row < texts.size(); ++row) {
+    PrintTypedLabel(job.printer, job.program.label_setup, "", texts[row], static_cast<std::int64_t>(row));
+  }
   return job.port.bytes;
 }
 
