@@ -96,7 +96,7 @@ long RunProgram(const std::vector<std::string>& arguments) {
 
 // 100,000 labels from the command line into a capture file (about 240 MB):
 // argument 1 a CSV export, 0 a plain list of the same texts.
-void BM_HundredThousandLabelsToACaptureFile(benchmark::State& state) {
+void BM_CsvOrListOfAHundredThousandToACaptureFile(benchmark::State& state) {
   const bool csv = state.range(0) == 1;
   const fs::path dir = fs::temp_directory_path() / ("stripewright-csv-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -122,7 +122,7 @@ void BM_HundredThousandLabelsToACaptureFile(benchmark::State& state) {
   state.counters["capture_mb"] = static_cast<double>(fs::file_size(capture)) / 1e6;
   fs::remove_all(dir);
 }
-BENCHMARK(BM_HundredThousandLabelsToACaptureFile)
+BENCHMARK(BM_CsvOrListOfAHundredThousandToACaptureFile)
     ->Arg(1)
     ->Arg(0)
     ->UseManualTime()
