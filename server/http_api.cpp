@@ -127,12 +127,12 @@ Answer PostJob(HttpApi& api, MHD_Connection* connection, const std::string& body
   JobRequest request;
   if (type == "application/json") {
     request = ReadJsonJob(body, api.server.Rules());
-  } else if (type == "text/plain") {
+  } else if (type == "text/plain" || type == "text/csv") {
     std::map<std::string, std::string> query;
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, CollectArgument, &query);
-    request = ReadTextJob(body, query, api.server.Rules());
+    request = ReadTextJob(body, query, api.server.Rules(), type == "text/csv" ? TextBody::kCsv : TextBody::kLines);
   } else {
-    return Message(MHD_HTTP_UNSUPPORTED_MEDIA_TYPE, "a job is sent as application/json or text/plain");
+    return Message(MHD_HTTP_UNSUPPORTED_MEDIA_TYPE, "a job is sent as application/json, text/plain or text/csv");
   }
   if (!request.faults.empty()) return Json(MHD_HTTP_BAD_REQUEST, FaultsJson(request.faults));
   const Submission submission = api.server.Submit(request.plan, ClientAddress(connection));

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "label/code39_options.h"
+
 namespace sw {
 
 enum class JobKind { kTexts, kSeries, kTestPattern };
@@ -31,6 +33,8 @@ struct JobPlan {
   std::uint64_t copies = 1;
   // kTestPattern: how many patterns.
   std::uint64_t passes = 1;
+  // The Code 39 variant the texts were checked for and print in.
+  Code39Options code39;
 
   std::uint64_t Total() const { return kind == JobKind::kTestPattern ? passes : texts.size() * copies; }
   // The text of label `i` (0-based).

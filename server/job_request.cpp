@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "jobs/csv_list.h"
 #include "jobs/label_list.h"
+#include "jobs/series_format.h"
 #include "jobs/series_number.h"
 #include "label/code39.h"
 #include "system/outside_text.h"
@@ -17,7 +19,6 @@ using nlohmann::json;
 
 // Bounds the answer to a body full of faults.
 constexpr std::size_t kMostFaults = 100;
-constexpr std::uint64_t kMostCopies = 10'000;
 constexpr std::uint64_t kMostPasses = 100;
 
 constexpr std::string_view kByteOrderMark{"\xEF\xBB\xBF"};
@@ -30,35 +31,42 @@ struct Faults {
   void Say(std::string message) { Add({std::nullopt, std::nullopt, std::nullopt, std::move(message)}); }
 };
 
-// One text checked as a one-line list: the list reader's message for a
-// list named "" reads ":1:COLUMN: what".
+// One text checked as a list line is checked, under the job's Code 39 variant.
 struct TextCheck {
-  std::string text;  // in capitals
+  std::string text;  // as it prints
   std::uint64_t column = 0;
   std::string fault;
 };
-TextCheck CheckText(std::string_view line) {
+TextCheck CheckText(std::string_view line, const Code39Options& code39) {
   TextCheck check;
-  LabelListResult list = ReadLabelList(line, "", 1);
-  if (list.error.empty() && list.texts.size() == 1) {
-    check.text = std::move(list.texts.front());
-    return check;
-  }
-  std::string_view message = list.error;
-  if (message.starts_with(":1:")) {
-    message.remove_prefix(3);
-    const std::size_t colon = message.find(": ");
-    std::uint64_t column = 0;
-    if (colon != std::string_view::npos &&
-        std::from_chars(message.data(), message.data() + colon, column).ec == std::errc()) {
-      check.column = column;
-      message.remove_prefix(colon + 2);
-    }
-  } else if (message.starts_with(": ")) {
-    message.remove_prefix(2);
-  }
-  check.fault = message;
+  std::size_t column = 0;
+  check.fault = ReadLabelText(line, code39, check.text, column);
+  check.column = column;
   return check;
+}
+
+// "body:LINE:COLUMN: what", the first fault of a delimited body, as a fault
+// with its place.
+RequestFault PlacedFault(std::string_view message, std::string_view list_name) {
+  RequestFault fault;
+  const std::string prefix = std::string(list_name) + ":";
+  if (message.starts_with(prefix)) {
+    message.remove_prefix(prefix.size());
+    std::uint64_t numbers[2] = {0, 0};
+    for (std::uint64_t& number : numbers) {
+      const std::size_t colon = message.find(':');
+      if (colon == std::string_view::npos ||
+          std::from_chars(message.data(), message.data() + colon, number).ec != std::errc()) {
+        break;
+      }
+      message.remove_prefix(colon + 1);
+    }
+    if (numbers[0] > 0) fault.line = numbers[0];
+    if (numbers[1] > 0) fault.column = numbers[1];
+    if (message.starts_with(' ')) message.remove_prefix(1);
+  }
+  fault.message = message;
+  return fault;
 }
 
 void CheckName(const JobPlan& plan, Faults& faults) {
@@ -109,7 +117,7 @@ void PlanSeries(std::string_view from_text, std::string_view to_text, const JobR
                 Faults& faults) {
   SeriesNumber current = SeriesNumber::Read(from_text);
   const SeriesNumber end = SeriesNumber::Read(to_text);
-  if (current.ToText().size() > kMaxLabelText) {
+  if (Code39Length(current.ToText(), plan.code39) > kMaxLabelText) {
     faults.Say("series: " + ShowText(from_text) + " is written with more than the " +
                std::to_string(kMaxLabelText) + " characters a label holds");
     return;
@@ -129,6 +137,30 @@ void PlanSeries(std::string_view from_text, std::string_view to_text, const JobR
     }
     current = next;
   }
+}
+
+// A series of whole numbers written by a format (or plainly, with a step
+// alone), counted exactly in steps of `step`, as the command line's
+// --format and --step count it.
+void PlanFormattedSeries(std::string_view from_text, std::string_view to_text,
+                         const std::optional<std::string>& format_given, std::int64_t step, const JobRules& rules,
+                         JobPlan& plan, Faults& faults) {
+  const std::string format_text = format_given.value_or("%d");
+  std::string fault;
+  const std::optional<SeriesFormat> format = ReadSeriesFormat(format_text, fault);
+  if (!format) {
+    faults.Say("series.format: " + fault);
+    return;
+  }
+  const std::optional<std::int64_t> from = ReadWholeNumber(from_text);
+  const std::optional<std::int64_t> to = ReadWholeNumber(to_text);
+  if (!from || !to) {
+    faults.Say("series: with a format or a step it counts whole numbers of up to 18 digits; " +
+               ShowText(!from ? from_text : to_text) + " is not one");
+    return;
+  }
+  plan.texts = FormattedSeries(*format, format_text, *from, *to, step, rules.max_labels, plan.code39, fault);
+  if (!fault.empty()) faults.Say("series: " + fault);
 }
 
 void ReadTexts(const json& texts, JobPlan& plan, Faults& faults) {
@@ -152,7 +184,7 @@ void ReadTexts(const json& texts, JobPlan& plan, Faults& faults) {
       faults.Add({item, std::nullopt, std::nullopt, "a text holds no line end"});
       continue;
     }
-    TextCheck check = CheckText(text);
+    TextCheck check = CheckText(text, plan.code39);
     if (!check.fault.empty()) {
       faults.Add({item, std::nullopt, check.column ? std::optional(check.column) : std::nullopt, check.fault});
       continue;
@@ -191,6 +223,14 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
     } else if (key == "test_pattern") {
       ++contents;
       plan.kind = JobKind::kTestPattern;
+    } else if (key == "check_digit") {
+      const std::optional<CheckDigit> check_digit =
+          value.is_string() ? ParseCheckDigit(value.get<std::string>()) : std::nullopt;
+      if (!check_digit) faults.Say("check_digit: none, visible or hidden");
+      plan.code39.check_digit = check_digit.value_or(CheckDigit::kNone);
+    } else if (key == "full_ascii") {
+      if (!value.is_boolean()) faults.Say("full_ascii: true or false");
+      plan.code39.full_ascii = value.is_boolean() && value.get<bool>();
     } else {
       faults.Say("'" + ShowText(key) + "' is not a member of a job");
     }
@@ -205,10 +245,20 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
     const json& series = document["series"];
     std::optional<std::string> from;
     std::optional<std::string> to;
+    std::optional<std::string> format;
+    std::optional<std::int64_t> step;
     if (!series.is_object()) {
       faults.Say("series: an object with from and to");
     } else {
       for (const auto& [key, value] : series.items()) {
+        if (key == "step") {
+          if (!value.is_number_integer() || value.get<std::int64_t>() == 0) {
+            faults.Say("series.step: a whole number other than 0");
+          } else {
+            step = value.get<std::int64_t>();
+          }
+          continue;
+        }
         // Numbers as JSON numbers or as the text a user types.
         const std::optional<std::string> text =
             value.is_number() ? std::optional(value.dump()) : Text(value, "series." + key, faults);
@@ -216,15 +266,21 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
           from = text;
         } else if (key == "to") {
           to = text;
-        } else if (key == "format" || key == "step") {
-          faults.Say("series." + key + ": this server prints series counted by 1 in the plain format only");
+        } else if (key == "format") {
+          format = text;
         } else {
           faults.Say("'series." + ShowText(key) + "' is not a member of a series");
         }
       }
       if (!from || !to) faults.Say("series: from and to are both needed");
     }
-    if (from && to && faults.list.empty()) PlanSeries(*from, *to, rules, plan, faults);
+    if (from && to && faults.list.empty()) {
+      if (format || step) {
+        PlanFormattedSeries(*from, *to, format, step.value_or(1), rules, plan, faults);
+      } else {
+        PlanSeries(*from, *to, rules, plan, faults);
+      }
+    }
   } else {
     const json& pattern = document["test_pattern"];
     if (!pattern.is_object()) {
@@ -245,32 +301,19 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
   return request;
 }
 
-JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::string>& query,
-                       const JobRules& rules) {
-  JobRequest request;
-  Faults faults{request.faults};
-  JobPlan& plan = request.plan;
-  plan.kind = JobKind::kTexts;
-  bool printer_given = false;
-  for (const auto& [key, value] : query) {
-    if (key == "printer") {
-      plan.printer = value;
-      printer_given = true;
-    } else if (key == "name") {
-      plan.name = value;
-    } else if (key == "copies") {
-      std::uint64_t copies = 0;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), copies);
-      if (error != std::errc() || end != value.data() + value.size() || copies < 1 || copies > kMostCopies) {
-        faults.Say("copies: a whole number from 1 to " + std::to_string(kMostCopies));
-      } else {
-        plan.copies = copies;
-      }
-    } else {
-      faults.Say("'" + ShowText(key) + "' is not a parameter of a job");
-    }
-  }
-  // Lines as a list file has them: LF or CR LF, empty ones skipped.
+namespace {
+
+// A switch given as a query parameter: "full-ascii", "full-ascii=yes" or
+// "=no"; nothing for another value.
+std::optional<bool> Switch(std::string_view value) {
+  if (value.empty() || value == "yes" || value == "true" || value == "1") return true;
+  if (value == "no" || value == "false" || value == "0") return false;
+  return std::nullopt;
+}
+
+// The lines of a text body as a list file has them (LF or CR LF, empty
+// ones skipped), every fault found.
+void ReadLines(std::string_view body, const JobRules& rules, JobPlan& plan, Faults& faults) {
   if (body.starts_with(kByteOrderMark)) body.remove_prefix(kByteOrderMark.size());
   std::uint64_t line_number = 0;
   while (!body.empty()) {
@@ -285,12 +328,101 @@ JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::s
                   "more than the " + std::to_string(rules.max_labels) + " labels this server takes in one job"});
       break;
     }
-    TextCheck check = CheckText(line);
+    TextCheck check = CheckText(line, plan.code39);
     if (!check.fault.empty()) {
       faults.Add({std::nullopt, line_number, check.column, check.fault});
       continue;
     }
     plan.texts.push_back(std::move(check.text));
+  }
+}
+
+// A delimited body read as the command line's --csv reads a file: the
+// first fault, with its place; a copies column prints each row's text as
+// often as it says, in a row.
+void ReadDelimited(std::string_view body, const CsvLayout& layout, const JobRules& rules, JobPlan& plan,
+                   Faults& faults) {
+  constexpr std::string_view kBodyName = "body";
+  LabelListResult list = ReadCsvList(body, kBodyName, layout, rules.max_labels, plan.code39);
+  if (!list.error.empty()) {
+    faults.Add(PlacedFault(list.error, kBodyName));
+    return;
+  }
+  if (list.copies.empty()) {
+    plan.texts = std::move(list.texts);
+    return;
+  }
+  std::uint64_t total = 0;
+  for (const std::uint64_t copies : list.copies) total += copies;
+  if (total > rules.max_labels) return;  // the total's check says so
+  for (std::size_t i = 0; i < list.texts.size(); ++i) plan.texts.insert(plan.texts.end(), list.copies[i], list.texts[i]);
+}
+
+}  // namespace
+
+JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::string>& query,
+                       const JobRules& rules, TextBody kind) {
+  JobRequest request;
+  Faults faults{request.faults};
+  JobPlan& plan = request.plan;
+  plan.kind = JobKind::kTexts;
+  bool printer_given = false;
+  CsvLayout layout;
+  bool copies_given = false;
+  for (const auto& [key, value] : query) {
+    const bool csv_only =
+        key == "delimiter" || key == "tab" || key == "header" || key == "column" || key == "copies-column";
+    if (csv_only && kind != TextBody::kCsv) {
+      faults.Say(key + ": for a text/csv body");
+    } else if (key == "printer") {
+      plan.printer = value;
+      printer_given = true;
+    } else if (key == "name") {
+      plan.name = value;
+    } else if (key == "copies") {
+      std::uint64_t copies = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), copies);
+      if (error != std::errc() || end != value.data() + value.size() || copies < 1 || copies > kMostCopies) {
+        faults.Say("copies: a whole number from 1 to " + std::to_string(kMostCopies));
+      } else {
+        plan.copies = copies;
+        copies_given = true;
+      }
+    } else if (key == "check-digit") {
+      const std::optional<CheckDigit> check_digit = ParseCheckDigit(value);
+      if (!check_digit) faults.Say("check-digit: none, visible or hidden");
+      plan.code39.check_digit = check_digit.value_or(CheckDigit::kNone);
+    } else if (key == "full-ascii" || key == "tab" || key == "header") {
+      const std::optional<bool> on = Switch(value);
+      if (!on) faults.Say(key + ": yes or no");
+      if (key == "full-ascii") plan.code39.full_ascii = on.value_or(false);
+      if (key == "tab" && on.value_or(false)) layout.delimiter = '\t';
+      if (key == "header") layout.header = on.value_or(false);
+    } else if (key == "delimiter") {
+      if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n") {
+        faults.Say("delimiter: one character other than a quote or a line end");
+      } else {
+        layout.delimiter = value[0];
+      }
+    } else if (key == "column" || key == "copies-column") {
+      const std::optional<CsvColumn> column = ReadCsvColumn(value);
+      if (!column) {
+        faults.Say(key + ": a column number from 1 or a header name");
+        continue;
+      }
+      if (column->number == 0) layout.header = true;
+      (key == "column" ? layout.text : layout.copies.emplace()) = *column;
+    } else {
+      faults.Say("'" + ShowText(key) + "' is not a parameter of a job");
+    }
+  }
+  if (copies_given && layout.copies) faults.Say("copies and copies-column cannot be given together");
+  if (faults.list.empty()) {
+    if (kind == TextBody::kCsv) {
+      ReadDelimited(body, layout, rules, plan, faults);
+    } else {
+      ReadLines(body, rules, plan, faults);
+    }
   }
   if (plan.texts.empty() && faults.list.empty()) faults.Say("the body holds no labels");
   CheckName(plan, faults);

@@ -34,14 +34,23 @@ struct JobRules {
   std::uint64_t max_labels = 0;       // the most labels one job may hold
 };
 
-// A JSON body: {"printer", "name", "texts": [...] | "series": {"from", "to"}
-// | "test_pattern": {"passes"}, "copies"}. A member the server does not
-// know is a fault, so that nothing a client sends is silently ignored.
+// A JSON body: {"printer", "name", "texts": [...] | "series": {"from", "to",
+// "format", "step"} | "test_pattern": {"passes"}, "copies", "check_digit",
+// "full_ascii"}. A member the server does not know is a fault, so that
+// nothing a client sends is silently ignored.
 JobRequest ReadJsonJob(std::string_view body, const JobRules& rules);
 
-// A text/plain body, one text per non-empty line as a list file holds
-// them, with the query's printer, name and copies.
+enum class TextBody {
+  kLines,  // text/plain: one text per non-empty line, as a list file holds them
+  kCsv,    // text/csv: a delimited file, as the command line's --csv reads one
+};
+
+// A text body with the query's parameters, named as the command line's
+// options are: printer, name, copies, check-digit, full-ascii; for a
+// delimited body also delimiter, tab, header, column, copies-column. A
+// text/plain body names every fault; a delimited one its first, as the
+// CSV reader finds it.
 JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::string>& query,
-                       const JobRules& rules);
+                       const JobRules& rules, TextBody kind);
 
 }  // namespace sw

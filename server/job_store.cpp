@@ -48,6 +48,8 @@ std::shared_ptr<Job> ReadJob(const std::string& bytes) {
     plan.texts = document.at("texts").get<std::vector<std::string>>();
     plan.copies = std::max<std::uint64_t>(1, document.at("copies").get<std::uint64_t>());
     plan.passes = document.at("passes").get<std::uint64_t>();
+    plan.code39.check_digit = ParseCheckDigit(document.value("check_digit", "none")).value_or(CheckDigit::kNone);
+    plan.code39.full_ascii = document.value("full_ascii", false);
     job->total = plan.Total();
     return job;
   } catch (const json::exception&) {
@@ -109,7 +111,8 @@ StateWrite JobStore::Save(const Job& job) {
   const json document = {
       {"id", job.id},         {"printer", plan.printer}, {"name", plan.name}, {"kind", KindName(plan.kind)},
       {"texts", plan.texts},  {"copies", plan.copies},   {"passes", plan.passes},
-      {"client", job.client},
+      {"client", job.client}, {"check_digit", CheckDigitWord(plan.code39.check_digit)},
+      {"full_ascii", plan.code39.full_ascii},
   };
   return directory_.WriteFile(JobFile(job.id), document.dump() + "\n");
 }

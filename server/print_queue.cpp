@@ -137,24 +137,27 @@ void PrintQueue::Finish(const std::shared_ptr<Job>& job, JobProgress progress, c
 
 void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
   const JobPlan& plan = job->plan;
+  // The printer's layout, in the job's own Code 39 variant.
+  LabelSetup setup = printer_.setup;
+  setup.code39 = plan.code39;
   JobProgress progress = job->Progress();
   const std::uint64_t first = progress.printed;
   progress.state = JobState::kPrinting;
   job->SetProgress(progress);
   current_ = job;
 
-  channel_.SetLabelGrid(LabelGridFor(printer_.setup));
+  channel_.SetLabelGrid(LabelGridFor(setup));
   bool ready = channel_.CheckPrinterReady();
   if (ready) SetPrinter(true, {});
   const bool test_pattern = plan.kind == JobKind::kTestPattern;
   if (ready) {
     channel_.TitleJob(JobTitle(plan.name, test_pattern ? "test pattern" : LabelCount(job->total - first)));
-    if (test_pattern) StartTestPattern(channel_, printer_.setup);
+    if (test_pattern) StartTestPattern(channel_, setup);
     // A row of labels at a time, as the command line prints them (a test
     // pattern's pass is a row of its own); the rows are counted from the
     // first label this start prints, as the command line's --skip counts.
     const std::uint64_t across =
-        test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, printer_.setup.stock.across));
+        test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, setup.stock.across));
     std::vector<std::string_view> row;
     for (std::uint64_t i = first; i < job->total; i += across) {
       const std::uint64_t row_end = std::min(job->total, i + across);
@@ -162,11 +165,11 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
       row.clear();
       for (std::uint64_t j = i; j < row_end; ++j) row.push_back(plan.Text(j));
       if (test_pattern) {
-        PrintTestPatternPass(channel_, printer_.setup, row_index);
+        PrintTestPatternPass(channel_, setup, row_index);
       } else if (plan.kind == JobKind::kTexts) {
-        PrintTypedRow(channel_, printer_.setup, plan.name, row, row_index);
+        PrintTypedRow(channel_, setup, plan.name, row, row_index);
       } else {
-        PrintSeriesRow(channel_, printer_.setup, plan.name, row, row_index);
+        PrintSeriesRow(channel_, setup, plan.name, row, row_index);
       }
       if (channel_.PrinterAborted()) break;
       // The row is whole at the printer: a server that starts again goes
@@ -188,7 +191,7 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
     if (channel_.PrinterAborted() || test_pattern) {
       channel_.FinishJob();
     } else {
-      EndLabelJob(channel_, printer_.setup);
+      EndLabelJob(channel_, setup);
     }
   }
   current_ = nullptr;

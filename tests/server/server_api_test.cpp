@@ -42,6 +42,16 @@ TEST(ServerApiTest, JobsPrintTheBytesTheCommandLinePrints) {
        {"series", "--name", "BIN", "7", "10"}, ""},
       {"test patterns", "application/json", R"({"test_pattern":{"passes":2}})", "",
        {"test-pattern", "--passes", "2"}, ""},
+      {"a CSV export with a copies column", "text/csv", "part,qty\r\nA1,2\r\n\"B 2\",1\r\n",
+       "?name=BIN&header&column=part&copies-column=qty",
+       {"print", "--name", "BIN", "--csv", "-", "--header", "--column", "part", "--copies-column", "qty"},
+       "part,qty\r\nA1,2\r\n\"B 2\",1\r\n"},
+      {"a formatted series", "application/json",
+       R"({"name":"BIN","series":{"from":7,"to":"13","format":"BIN-%04d","step":3}})", "",
+       {"series", "--name", "BIN", "--format", "BIN-%04d", "--step", "3", "7", "13"}, ""},
+      {"full ASCII with a check character", "application/json",
+       R"({"texts":["a1","Bin 7"],"full_ascii":true,"check_digit":"visible"})", "",
+       {"print", "--full-ascii", "--check-digit", "visible"}, "a1\nBin 7\n"},
   };
   std::size_t printed_before = 0;
   for (const Case& c : cases) {
@@ -58,7 +68,7 @@ TEST(ServerApiTest, JobsPrintTheBytesTheCommandLinePrints) {
   EXPECT_EQ(job["total"], 4);
   EXPECT_EQ(job["printed"], 4);
   EXPECT_EQ(job["name"], "DOCK");
-  EXPECT_EQ(json::parse(server.Get("/api/jobs").body).size(), 4u);
+  EXPECT_EQ(json::parse(server.Get("/api/jobs").body).size(), std::size(cases));
   EXPECT_NE(server.Errors().find("job 1 on default accepted from 127.0.0.1, 3 labels"), std::string::npos);
   EXPECT_NE(server.Errors().find("job 1 on default printed, 3 of 3 labels"), std::string::npos);
 }
@@ -83,8 +93,10 @@ TEST(ServerApiTest, RefusedJobsNameEveryFaultAndPrintNothing) {
       {"a printer named by its path", "application/json", R"({"printer":"/dev/lp0","texts":["A"]})", 400,
        {{nullptr, nullptr, nullptr}}},
       {"a target", "application/json", R"({"target":"/tmp/x","texts":["A"]})", 400, {{nullptr, nullptr, nullptr}}},
-      {"a formatted series", "application/json", R"({"series":{"from":1,"to":5,"format":"%05d"}})", 400,
+      {"a bad series format", "application/json", R"({"series":{"from":1,"to":5,"format":"%x"}})", 400,
        {{nullptr, nullptr, nullptr}}},
+      {"a bad CSV row", "text/csv", "A1\nB#\n", 400, {{nullptr, 2, 1}}},
+      {"CSV options on a text body", "text/plain", "A1\n", 400, {{nullptr, nullptr, nullptr}}},
       {"more labels than the limit", "application/json", R"({"texts":["A"],"copies":6})", 400,
        {{nullptr, nullptr, nullptr}}},
       {"a series beyond the limit", "application/json", R"({"series":{"from":1,"to":6}})", 400,
@@ -94,11 +106,12 @@ TEST(ServerApiTest, RefusedJobsNameEveryFaultAndPrintNothing) {
       {"a bad name and copies", "application/json", R"({"texts":["A"],"name":"É","copies":0})", 400,
        {{nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}}},
       {"not JSON", "application/json", "{texts", 400, {{nullptr, nullptr, nullptr}}},
-      {"CSV", "text/csv", "A1,B\n", 415, {{nullptr, nullptr, nullptr}}},
+      {"XML", "application/xml", "<job/>", 415, {{nullptr, nullptr, nullptr}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const test::HttpAnswer answer = server.Post("/api/jobs", c.body, c.type);
+    const std::string query = std::string(c.what) == "CSV options on a text body" ? "?column=2" : "";
+    const test::HttpAnswer answer = server.Post("/api/jobs" + query, c.body, c.type);
     EXPECT_EQ(answer.status, c.status) << answer.body;
     const json errors = json::parse(answer.body)["errors"];
     ASSERT_EQ(errors.size(), c.faults.size()) << answer.body;

@@ -29,7 +29,7 @@ class JobStoreTest : public ::testing::Test {
   std::shared_ptr<Job> Saved(std::uint64_t id, std::vector<std::string> texts, std::uint64_t copies = 1) {
     auto job = std::make_shared<Job>();
     job->id = id;
-    job->plan = {"default", "BIN", JobKind::kTexts, std::move(texts), copies, 1};
+    job->plan = {"default", "BIN", JobKind::kTexts, std::move(texts), copies, 1, {}};
     job->total = job->plan.Total();
     job->client = "127.0.0.1";
     EXPECT_EQ(store_.Save(*job), StateWrite::kWritten);
