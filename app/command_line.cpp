@@ -1,11 +1,14 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "jobs/label_list.h"
 #include "system/outside_text.h"
 #include "printer_port/printer_target.h"
+#include "profiles/profile_choice.h"
+#include "profiles/stock_lengths.h"
 
 #ifndef STRIPEWRIGHT_VERSION
 #error "STRIPEWRIGHT_VERSION must be defined by the build (the project's version)"
@@ -16,10 +19,35 @@ namespace {
 
 constexpr std::string_view kProgram = "stripewright";
 
-enum class Option { kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kHelp, kVersion };
+enum class Option {
+  kName,
+  kCopies,
+  kPasses,
+  kMaxLabels,
+  kPrinter,
+  kWait,
+  kSkip,
+  kPins,
+  kProfile,
+  kStock,
+  kAcross,
+  kColumnPitch,
+  kLeft,
+  kTop,
+  kHelp,
+  kVersion
+};
 
-// Which commands take an option.
-enum CommandSet : unsigned { kForPrint = 1, kForSeries = 2, kForTestPattern = 4, kForAll = 7 };
+// Which commands take an option; kForFullScreen: the program without a
+// command.
+enum CommandSet : unsigned {
+  kForPrint = 1,
+  kForSeries = 2,
+  kForTestPattern = 4,
+  kForAll = 7,
+  kForProfiles = 8,
+  kForFullScreen = 16
+};
 
 struct OptionEntry {
   Option option;
@@ -29,7 +57,7 @@ struct OptionEntry {
   unsigned commands;
 };
 
-constexpr std::array<OptionEntry, 10> kOptions{{
+constexpr std::array<OptionEntry, 16> kOptions{{
     {Option::kName, "name", 0, true, kForPrint | kForSeries},
     {Option::kCopies, "copies", 0, true, kForPrint},
     {Option::kPasses, "passes", 0, true, kForTestPattern},
@@ -38,6 +66,12 @@ constexpr std::array<OptionEntry, 10> kOptions{{
     {Option::kWait, "wait", 0, true, kForAll},
     {Option::kSkip, "skip", 0, true, kForAll},
     {Option::kPins, "pins", 0, true, kForAll},
+    {Option::kProfile, "profile", 'P', true, kForAll | kForFullScreen},
+    {Option::kStock, "stock", 0, true, kForAll},
+    {Option::kAcross, "across", 0, true, kForAll},
+    {Option::kColumnPitch, "column-pitch", 0, true, kForAll},
+    {Option::kLeft, "left", 0, true, kForAll},
+    {Option::kTop, "top", 0, true, kForAll},
     {Option::kHelp, "help", 0, false, kForAll},
     {Option::kVersion, "version", 0, false, kForAll},
 }};
@@ -48,10 +82,11 @@ struct CommandEntry {
   CommandSet set;
 };
 
-constexpr std::array<CommandEntry, 3> kCommands{{
+constexpr std::array<CommandEntry, 4> kCommands{{
     {Command::kPrint, "print", kForPrint},
     {Command::kSeries, "series", kForSeries},
     {Command::kTestPattern, "test-pattern", kForTestPattern},
+    {Command::kProfiles, "profiles", kForProfiles},
 }};
 
 // An option as it was met: its entry in the table, how it was typed, its value.
@@ -73,6 +108,7 @@ std::string HelpText() {
          "  or:  stripewright print [--name NAME] [--copies N] [OPTION]... [FILE|-]\n"
          "  or:  stripewright series [--name NAME] [OPTION]... FROM TO\n"
          "  or:  stripewright test-pattern [--passes N] [OPTION]...\n"
+         "  or:  stripewright profiles\n"
          "Print Code 39 barcode labels on an Epson-compatible dot-matrix printer.\n"
          "With no arguments, run the full-screen program.\n"
          "\n"
@@ -81,6 +117,7 @@ std::string HelpText() {
          "                   input when FILE is - or not given\n"
          "  series         one label for every number from FROM up to TO\n"
          "  test-pattern   the alignment pattern, to line the label stock up\n"
+         "  profiles       list the printer profiles of printers.conf\n"
          "\n"
          "Options:\n"
          "      --name NAME        the name on top of every label (print, series; at\n"
@@ -112,6 +149,14 @@ std::string HelpText() {
          ", default 0)\n"
          "      --pins 9|24        the printer's kind, 9-pin or 24-pin\n"
          "                           (default: STRIPEWRIGHT_PINS, else 9)\n"
+         "  -P, --profile NAME     the printer profile of printers.conf to use, also for\n"
+         "                           the full-screen program (default:\n"
+         "                           STRIPEWRIGHT_PROFILE, else the file's default)\n"
+         "      --stock 'W x P'    the label's width and pitch, such as '4in x 1.5in'\n"
+         "                           or '101.6mm x 38.1mm' (default 3.5in x 1in)\n"
+         "      --across N         labels side by side in a row (1 to 4, default 1)\n"
+         "      --column-pitch L   from one label's left edge to the next one's\n"
+         "      --left L, --top L  move every label right or down by L\n"
          "      --help             show this help and exit\n"
          "      --version          show the version and exit\n"
          "\n"
@@ -181,6 +226,39 @@ std::optional<PrinterKind> Pins(std::string_view text) {
   return std::nullopt;
 }
 
+// A length option's value; returns the fault, empty when taken.
+std::string Length(const OptionUse& use, std::int64_t& into) {
+  const std::optional<std::int64_t> length = ReadLength(use.value);
+  if (!length) return use.typed + " takes a length, " + std::string(kLengthForm) + "; not " + Quoted(use.value);
+  into = *length;
+  return {};
+}
+
+// A refusal that is no fault of the arguments: one line, kExitUsage.
+CommandLine Refused(std::string_view message) {
+  CommandLine line = Text(Command::kUsageError, std::string(kProgram) + ": " + std::string(message) + "\n");
+  line.exit_status = kExitUsage;
+  return line;
+}
+
+// The profile the options name (the last -P counts), else the variable's
+// or the default, as the base of `line`; returns the fault.
+std::string TakeProfile(const std::vector<OptionUse>& uses, const PrinterProfiles& profiles,
+                        const char* profile_setting, CommandLine& line) {
+  std::optional<std::string> named;
+  for (const OptionUse& use : uses) {
+    if (use.entry->option == Option::kProfile) named = use.value;
+  }
+  const ProfileChoice choice = ChooseProfile(profiles, named, profile_setting);
+  if (!choice.fault.empty()) return choice.fault;
+  if (choice.profile != nullptr) {
+    line.profile = choice.profile->name;
+    line.profile_target = choice.profile->target;
+    line.label = choice.profile->setup;
+  }
+  return {};
+}
+
 // Gives an option's value to `line`; returns the fault, empty when taken.
 std::string TakeOption(const OptionUse& use, CommandLine& line) {
   const std::string& value = use.value;
@@ -217,6 +295,25 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
       line.label.kind = *pins;
       return {};
     }
+    case Option::kProfile: return {};  // chosen before the other options
+    case Option::kStock: {
+      const std::optional<StockSize> size = ReadStockSize(value);
+      if (!size || size->width_nm == 0 || size->pitch_nm == 0)
+        return use.typed + " takes WIDTH x PITCH, such as '4in x 1.5in', not " + Quoted(value);
+      line.label.stock.width_nm = size->width_nm;
+      line.label.stock.pitch_nm = size->pitch_nm;
+      return {};
+    }
+    case Option::kAcross: {
+      constexpr NumberRange kAcrossRange{1, 4};
+      std::uint64_t across = 0;
+      const std::string fault = number(kAcrossRange, across);
+      line.label.stock.across = static_cast<int>(across);
+      return fault;
+    }
+    case Option::kColumnPitch: return Length(use, line.label.stock.column_pitch_nm);
+    case Option::kLeft: return Length(use, line.label.stock.left_nm);
+    case Option::kTop: return Length(use, line.label.stock.top_nm);
     case Option::kHelp:
     case Option::kVersion: break;
   }
@@ -252,7 +349,11 @@ std::string TakeArguments(std::string_view command, const std::vector<std::strin
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting) {
-  if (arguments.empty()) return CommandLine{};
+  return ParseCommandLine(arguments, pins_setting, PrinterProfiles{}, nullptr);
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting,
+                             const PrinterProfiles& profiles, const char* profile_setting) {
 
   // Sort the arguments into options and words (the command, then its
   // arguments); --help and --version answer at once.
@@ -299,7 +400,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
     uses.push_back(std::move(use));
   }
 
-  if (words.empty()) return UsageError("a command is needed: print, series or test-pattern");
+  if (words.empty()) {
+    // The full-screen program takes a profile and nothing else; it reads
+    // STRIPEWRIGHT_PINS itself.
+    const bool full_screen =
+        (arguments.empty() || !uses.empty()) && std::all_of(uses.begin(), uses.end(), [](const OptionUse& use) {
+          return (use.entry->commands & kForFullScreen) != 0;
+        });
+    if (!full_screen) return UsageError("a command is needed: print, series or test-pattern");
+    CommandLine line;
+    const std::string fault = TakeProfile(uses, profiles, profile_setting, line);
+    if (!fault.empty()) return Refused(fault);
+    return line;
+  }
   const CommandEntry* command = nullptr;
   for (const CommandEntry& entry : kCommands) {
     if (entry.word == words[0]) command = &entry;
@@ -310,23 +423,42 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
   }
 
   CommandLine line;
-  line.command = command->command;
-  bool pins_given = false;
   for (const OptionUse& use : uses) {
     if ((use.entry->commands & command->set) == 0) {
       return UsageError(std::string(command->word) + " takes no " + use.typed + " option");
     }
+  }
+  if (command->command == Command::kProfiles) {
+    if (words.size() > 1) return UsageError("profiles takes no arguments; " + Quoted(words[1]) + " is one too many");
+    if (!profiles.fault.empty()) return Refused(profiles.fault);
+    line = Text(Command::kProfiles, ProfileListing(profiles));
+    return line;
+  }
+  const std::string profile_fault = TakeProfile(uses, profiles, profile_setting, line);
+  if (!profile_fault.empty()) return Refused(profile_fault);
+  line.command = command->command;
+
+  // STRIPEWRIGHT_PINS, set and not empty, lies over the profile's kind;
+  // --pins over both.
+  const bool pins_given = std::any_of(uses.begin(), uses.end(),
+                                      [](const OptionUse& use) { return use.entry->option == Option::kPins; });
+  const PinsSetting setting = ReadPinsSetting(pins_setting);
+  if (!pins_given && setting.fault.empty() && pins_setting != nullptr && *pins_setting != '\0')
+    line.label.kind = setting.kind;
+  bool stock_given = false;
+  for (const OptionUse& use : uses) {
     const std::string fault = TakeOption(use, line);
     if (!fault.empty()) return UsageError(fault);
-    pins_given = pins_given || use.entry->option == Option::kPins;
+    stock_given = stock_given || (use.entry->option >= Option::kStock && use.entry->option <= Option::kTop);
   }
   const std::string fault = TakeArguments(command->word, words, line);
   if (!fault.empty()) return UsageError(fault);
+  if (!pins_given && !setting.fault.empty()) return UsageError(setting.fault);
 
-  if (!pins_given) {
-    const PinsSetting setting = ReadPinsSetting(pins_setting);
-    if (!setting.fault.empty()) return UsageError(setting.fault);
-    line.label.kind = setting.kind;
+  const std::string stock_fault = StockFault(line.label);
+  if (!stock_fault.empty()) {
+    if (stock_given) return UsageError("the stock cannot be printed: " + stock_fault);
+    return Refused((line.profile.empty() ? "" : "profile " + line.profile + ": ") + stock_fault);
   }
   return line;
 }

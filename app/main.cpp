@@ -1,12 +1,14 @@
 // stripewright: prints Code 39 barcode labels on an Epson-compatible 9-pin
-// or 24-pin printer (STRIPEWRIGHT_PINS). With no arguments it is the
-// full-screen program; with a command (print, series, test-pattern) it
-// prints without a screen.
+// or 24-pin printer (STRIPEWRIGHT_PINS). With no arguments (or only -P NAME)
+// it is the full-screen program; with a command (print, series,
+// test-pattern) it prints without a screen; `profiles` lists the printer
+// profiles of printers.conf.
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,21 +21,27 @@
 #include "terminal/console.h"
 #include "printer_port/printer_port_factory.h"
 #include "printer_port/printer_target.h"
+#include "profiles/printer_profiles.h"
+#include "profiles/profile_choice.h"
 #include "terminal/terminal_backend.h"
 
 namespace {
 
 // The printer a run prints on: the --printer value ("-" is standard
-// output), else the variable.
-std::unique_ptr<sw::PrinterPort> OpenPrinter(const char* target) {
-  if (target != nullptr && std::string_view(target) == "-")
-    return sw::MakePrinterPort(sw::StandardOutputTarget{});
-  return sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target));
+// output), else the variable, else the profile's target. Only the command
+// line can name standard output: the variable and a profile name files.
+std::unique_ptr<sw::PrinterPort> OpenPrinter(const sw::CommandLine& command) {
+  if (command.printer && *command.printer == "-") return sw::MakePrinterPort(sw::StandardOutputTarget{});
+  const std::optional<std::string> target =
+      sw::ChooseTarget(command.printer, std::getenv("STRIPEWRIGHT_PRINTER"), command.profile_target);
+  return sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target ? target->c_str() : nullptr));
 }
 
-int RunFullScreen() {
-  // The kind of printer is chosen once, before the terminal is taken over.
-  const sw::PinsSetting pins = sw::ReadPinsSetting(std::getenv("STRIPEWRIGHT_PINS"));
+int RunFullScreen(const sw::CommandLine& command) {
+  // The kind of printer is chosen once, before the terminal is taken over:
+  // STRIPEWRIGHT_PINS, set and not empty, over the profile's.
+  const char* const pins_setting = std::getenv("STRIPEWRIGHT_PINS");
+  const sw::PinsSetting pins = sw::ReadPinsSetting(pins_setting);
   if (!pins.fault.empty()) {
     std::fputs(("stripewright: " + pins.fault + "\n").c_str(), stderr);
     return sw::kExitUsage;
@@ -49,9 +57,10 @@ int RunFullScreen() {
     const std::unique_ptr<unsigned char[]> working_memory(
         new (std::nothrow) unsigned char[sw::kWorkingMemoryBytes]);
     if (!working_memory) return 0;
-    const std::unique_ptr<sw::PrinterPort> port = OpenPrinter(std::getenv("STRIPEWRIGHT_PRINTER"));
+    const std::unique_ptr<sw::PrinterPort> port = OpenPrinter(command);
     sw::Program program(console, *port);
-    program.label_setup.kind = pins.kind;
+    program.label_setup = command.label;
+    if (pins_setting != nullptr && *pins_setting != '\0') program.label_setup.kind = pins.kind;
     sw::StartUp(program.screen);
     sw::RunMainMenu(program);
     terminal.Close();
@@ -69,23 +78,25 @@ int RunFullScreen() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // printers.conf is read (and a bad one refused) before the terminal is
+  // taken over. STRIPEWRIGHT_MACHINE_CONFIG stands for the machine's file
+  // in the tests only.
+  const sw::PrinterProfiles profiles = sw::ReadPrinterProfiles(sw::FindProfileFiles(
+      std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), std::getenv("STRIPEWRIGHT_MACHINE_CONFIG")));
   const sw::CommandLine command =
-      sw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::getenv("STRIPEWRIGHT_PINS"));
+      sw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::getenv("STRIPEWRIGHT_PINS"),
+                           profiles, std::getenv("STRIPEWRIGHT_PROFILE"));
   switch (command.command) {
-    case sw::Command::kFullScreen: return RunFullScreen();
+    case sw::Command::kFullScreen: return RunFullScreen(command);
     case sw::Command::kHelp:
-    case sw::Command::kVersion: std::fputs(command.text.c_str(), stdout); return 0;
+    case sw::Command::kVersion:
+    case sw::Command::kProfiles: std::fputs(command.text.c_str(), stdout); return 0;
     case sw::Command::kUsageError: std::fputs(command.text.c_str(), stderr); return command.exit_status;
     case sw::Command::kPrint:
     case sw::Command::kSeries:
     case sw::Command::kTestPattern: break;
   }
   sw::StandardErrorHost host;
-  const char* const target = command.printer ? command.printer->c_str() : std::getenv("STRIPEWRIGHT_PRINTER");
-  // Only the command line can name standard output: the variable names files.
-  const std::unique_ptr<sw::PrinterPort> port =
-      command.printer && *command.printer == "-"
-          ? OpenPrinter("-")
-          : sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target));
+  const std::unique_ptr<sw::PrinterPort> port = OpenPrinter(command);
   return sw::RunCommand(command, *port, host);
 }
