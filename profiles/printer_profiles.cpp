@@ -22,10 +22,11 @@ struct KindEntry {
   // The paper one label takes on that kind (the label layout's 138/216 and
   // 116/180 inch): the shortest pitch its labels fit on.
   std::int64_t label_height_nm;
+  std::string_view label_height;  // as messages write it
 };
 constexpr std::array<KindEntry, 2> kKinds{{
-    {PrinterKind::kNinePin, "9-pin", 138 * kNanometresPerInch / 216},
-    {PrinterKind::kTwentyFourPin, "24-pin", 116 * kNanometresPerInch / 180},
+    {PrinterKind::kNinePin, "9-pin", 138 * kNanometresPerInch / 216, "138/216in"},
+    {PrinterKind::kTwentyFourPin, "24-pin", 116 * kNanometresPerInch / 180, "116/180in"},
 }};
 
 // The longest pitch the paper motion can make: the printers' own limit of
@@ -338,10 +339,11 @@ std::string KindNames() {
 
 std::string StockFault(const LabelSetup& setup) {
   const LabelStock& stock = setup.stock;
-  const std::int64_t height = KindOf(setup.kind).label_height_nm;
+  const KindEntry& kind = KindOf(setup.kind);
+  const std::int64_t height = kind.label_height_nm;
   if (stock.pitch_nm > kMaxPitchNm) return "a pitch of " + LengthText(stock.pitch_nm) + " is longer than the 22in the paper motion takes";
   if (stock.top_nm + height > stock.pitch_nm) {
-    return "a label takes " + LengthText(height) + " on a " + std::string(KindName(setup.kind)) + " printer" +
+    return "a label takes " + std::string(kind.label_height) + " on a " + std::string(kind.name) + " printer" +
            (stock.top_nm > 0 ? " below top = " + LengthText(stock.top_nm) : "") + ", more than the pitch of " +
            LengthText(stock.pitch_nm);
   }

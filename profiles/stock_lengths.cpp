@@ -15,7 +15,7 @@ constexpr std::array<Unit, 2> kUnits{{{"in", kNanometresPerInch}, {"mm", kNanome
 
 // Decimal places a length may have: a millimetre to six places is a whole
 // number of nanometres.
-constexpr int kMostPlaces = 6;
+constexpr std::size_t kMostPlaces = 6;
 // Digits each part of a number may have: more is far beyond any stock, and
 // with at most five a number times a unit's nanometres fits in 64 bits.
 constexpr std::size_t kMostDigits = 5;
@@ -26,9 +26,9 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// A run of 1 to kMostDigits decimal digits.
-std::optional<std::int64_t> Digits(std::string_view text) {
-  if (text.empty() || text.size() > kMostDigits) return std::nullopt;
+// A run of 1 to `most` decimal digits.
+std::optional<std::int64_t> Digits(std::string_view text, std::size_t most = kMostDigits) {
+  if (text.empty() || text.size() > most) return std::nullopt;
   std::int64_t value = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -54,7 +54,7 @@ std::optional<Ratio> Decimal(std::string_view text) {
   const std::string_view whole_text = text.substr(0, point);
   if (places.empty() || places.size() > kMostPlaces) return std::nullopt;
   const auto whole = whole_text.empty() ? std::optional<std::int64_t>(0) : Digits(whole_text);
-  const auto part = Digits(places);
+  const auto part = Digits(places, kMostPlaces);
   if (!whole || !part) return std::nullopt;
   std::int64_t scale = 1;
   for (std::size_t i = 0; i < places.size(); ++i) scale *= 10;
