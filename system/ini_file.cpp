@@ -36,6 +36,9 @@ char* NextLine(char* buffer, int size, void* stream) {
   feed.rest = end == std::string_view::npos ? std::string_view() : feed.rest.substr(end + 1);
   ++feed.line;
   if (line.ends_with('\r')) line.remove_suffix(1);
+  // A byte order mark is read here, not by inih, so that a heading on the
+  // first line is seen as one.
+  if (feed.line == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   const std::size_t first = line.find_first_not_of(" \t");
   line = first == std::string_view::npos ? std::string_view() : line.substr(first);
 

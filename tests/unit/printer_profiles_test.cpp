@@ -173,6 +173,10 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
     EXPECT_TRUE(profiles.fault.starts_with(kUser + ":" + c.fault)) << c.text << "\n" << profiles.fault;
     EXPECT_TRUE(profiles.profiles.empty()) << c.text;
   }
+  // A byte order mark and CR LF line ends.
+  const PrinterProfiles windows = FromTexts("\xEF\xBB\xBF[crlf]\r\nstock = 3.5in x 1in\r\nacross = 2\r\n");
+  ASSERT_EQ(windows.profiles.size(), 1u) << windows.fault;
+  EXPECT_EQ(windows.profiles[0].setup.stock.across, 2);
   const std::string long_line = "[a]\ntarget = /tmp/" + std::string(190, 'x') + "\n";
   EXPECT_EQ(FromTexts(long_line.c_str()).fault, kUser + ":2: the line is longer than 196 characters");
   // A fault of the machine's file is named with that file.
