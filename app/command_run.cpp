@@ -1,5 +1,6 @@
 #include "app/command_run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -116,18 +117,25 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   const bool test_pattern = command.command == Command::kTestPattern;
   printer.TitleJob(
       JobTitle(command.name, test_pattern ? "test pattern" : LabelCount(plan.total - command.skip)));
-  if (test_pattern) StartTestPattern(printer);
-  for (std::uint64_t i = command.skip; i < plan.total; ++i) {
+  if (test_pattern) StartTestPattern(printer, command.label);
+  // A row of labels at a time (a test pattern's pass is a row of its own).
+  const std::uint64_t across = test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, command.label.stock.across));
+  std::vector<std::string_view> row;
+  for (std::uint64_t i = command.skip; i < plan.total; i += across) {
+    const std::uint64_t row_end = std::min(plan.total, i + across);
+    const auto row_index = static_cast<std::int64_t>((i - command.skip) / across);
     report.Progress(i + 1, plan.Text(i));
+    row.clear();
+    for (std::uint64_t j = i; j < row_end; ++j) row.push_back(plan.Text(j));
     if (test_pattern) {
-      PrintTestPatternPass(printer);
+      PrintTestPatternPass(printer, command.label, row_index);
     } else if (command.command == Command::kPrint) {
-      PrintTypedLabel(printer, command.label, command.name, plan.Text(i));
+      PrintTypedRow(printer, command.label, command.name, row, row_index);
     } else {
-      PrintSeriesLabel(printer, command.label, command.name, plan.Text(i));
+      PrintSeriesRow(printer, command.label, command.name, row, row_index);
     }
     if (printer.PrinterAborted()) break;
-    printed = i + 1;
+    printed = row_end;
     // A stop signal takes effect once the label being printed is whole.
     if (host.StopRequests() > 0) break;
   }
@@ -137,7 +145,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   if (printer.PrinterAborted() || test_pattern) {
     printer.FinishJob();
   } else {
-    EndLabelJob(printer);
+    EndLabelJob(printer, command.label);
   }
   report.Summary(printed, printer.TakeJobSummary());
   if (host.StopRequests() > 0) return stopped_status();
