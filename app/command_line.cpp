@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "jobs/label_list.h"
+#include "label/stock_placement.h"
 #include "system/outside_text.h"
 #include "printer_port/printer_target.h"
 #include "profiles/profile_choice.h"
@@ -455,7 +456,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
   if (!fault.empty()) return UsageError(fault);
   if (!pins_given && !setting.fault.empty()) return UsageError(setting.fault);
 
-  const std::string stock_fault = StockFault(line.label);
+  const std::string stock_fault = CheckStockFits(line.label);
   if (!stock_fault.empty()) {
     if (stock_given) return UsageError("the stock cannot be printed: " + stock_fault);
     return Refused((line.profile.empty() ? "" : "profile " + line.profile + ": ") + stock_fault);

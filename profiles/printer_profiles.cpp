@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "label/stock_placement.h"
 #include "printer_port/printer_target.h"
 #include "profiles/stock_lengths.h"
 #include "system/outside_text.h"
@@ -19,19 +20,12 @@ constexpr std::string_view kUserProfilesPath = "stripewright/printers.conf";
 struct KindEntry {
   PrinterKind kind;
   std::string_view name;
-  // The paper one label takes on that kind (the label layout's 138/216 and
-  // 116/180 inch): the shortest pitch its labels fit on.
-  std::int64_t label_height_nm;
-  std::string_view label_height;  // as messages write it
 };
 constexpr std::array<KindEntry, 2> kKinds{{
-    {PrinterKind::kNinePin, "9-pin", 138 * kNanometresPerInch / 216, "138/216in"},
-    {PrinterKind::kTwentyFourPin, "24-pin", 116 * kNanometresPerInch / 180, "116/180in"},
+    {PrinterKind::kNinePin, "9-pin"},
+    {PrinterKind::kTwentyFourPin, "24-pin"},
 }};
 
-// The longest pitch the paper motion can make: the printers' own limit of
-// 22 inches to a form.
-constexpr std::int64_t kMaxPitchNm = 22 * kNanometresPerInch;
 constexpr int kMostAcross = 4;
 // The two carriages of the printers the program knows: 80 and 136 columns.
 constexpr std::array<std::int64_t, 2> kCarriages{8 * kNanometresPerInch, 136 * kNanometresPerInch / 10};
@@ -242,7 +236,7 @@ FileProfiles ReadFile(const std::string& shown_name, const IniFile& file) {
     if (!fault.empty()) out.fault.Note(entry.line, fault);
   }
   for (const PrinterProfile& profile : out.profiles) {
-    const std::string fault = StockFault(profile.setup);
+    const std::string fault = CheckStockFits(profile.setup);
     if (!fault.empty()) out.fault.Note(profile.line, "[" + profile.name + "]: " + fault);
   }
   return out;
@@ -335,29 +329,6 @@ std::string KindNames() {
     names += kKinds[i].name;
   }
   return names;
-}
-
-std::string StockFault(const LabelSetup& setup) {
-  const LabelStock& stock = setup.stock;
-  const KindEntry& kind = KindOf(setup.kind);
-  const std::int64_t height = kind.label_height_nm;
-  if (stock.pitch_nm > kMaxPitchNm) return "a pitch of " + LengthText(stock.pitch_nm) + " is longer than the 22in the paper motion takes";
-  if (stock.top_nm + height > stock.pitch_nm) {
-    return "a label takes " + std::string(kind.label_height) + " on a " + std::string(kind.name) + " printer" +
-           (stock.top_nm > 0 ? " below top = " + LengthText(stock.top_nm) : "") + ", more than the pitch of " +
-           LengthText(stock.pitch_nm);
-  }
-  const std::int64_t column_pitch = stock.column_pitch_nm == 0 ? stock.width_nm : stock.column_pitch_nm;
-  if (stock.across > 1 && column_pitch < stock.width_nm) {
-    return "column-pitch " + LengthText(column_pitch) + " is less than the label's width of " +
-           LengthText(stock.width_nm) + ", so the labels of a row would overlap";
-  }
-  const std::int64_t reach = stock.left_nm + (stock.across - 1) * column_pitch + stock.width_nm;
-  if (reach > stock.carriage_nm) {
-    return "the labels reach " + LengthText(reach) + " across, past the " + LengthText(stock.carriage_nm) +
-           " carriage";
-  }
-  return {};
 }
 
 std::string StockText(const LabelStock& stock) {

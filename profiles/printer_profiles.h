@@ -78,11 +78,6 @@ std::optional<PrinterKind> KindNamed(std::string_view name);
 // "9-pin or 24-pin"
 std::string KindNames();
 
-// Why labels of this setup cannot be printed (a label wider than the
-// carriage, labels of a row overlapping, a pitch shorter than a label),
-// naming the limit; empty when they can.
-std::string StockFault(const LabelSetup& setup);
-
 // How the listing and messages describe a stock: "3.5in x 1in", and for
 // several across "3.5in x 1in, 2 across 3.6in apart", then any offsets and
 // a carriage other than 8 inches.

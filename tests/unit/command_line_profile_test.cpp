@@ -20,10 +20,15 @@ const ProfileFiles kFiles{"/home/u/.config/stripewright/printers.conf", "/etc/st
 
 PrinterProfiles Profiles(const char* user) { return ProfilesFromFiles(kFiles, ReadIniText(user), IniFile{}); }
 
-const PrinterProfiles kDesk = Profiles(
-    "default = dock\n"
-    "[dock]\ntarget = cups:dock\nkind = 24-pin\nstock = 4in x 1.5in\n"
-    "[wide]\nstock = 4in x 1in\nacross = 2\n");
+// Read when first asked for: reading checks the stock with the printer
+// languages, which are not there before main.
+const PrinterProfiles& Desk() {
+  static const PrinterProfiles desk = Profiles(
+      "default = dock\n"
+      "[dock]\ntarget = cups:dock\nkind = 24-pin\nstock = 4in x 1.5in\n"
+      "[wide]\nstock = 4in x 1in\nacross = 2\n");
+  return desk;
+}
 
 TEST(CommandLineProfiles, TheProfileIsTheBaseAndVariablesAndOptionsLieOverIt) {
   struct Case {
@@ -57,7 +62,7 @@ TEST(CommandLineProfiles, TheProfileIsTheBaseAndVariablesAndOptionsLieOverIt) {
        {.width_nm = 4 * kInch, .pitch_nm = kInch, .across = 2, .column_pitch_nm = 4 * kInch}},
   };
   for (const Case& c : cases) {
-    const CommandLine line = ParseCommandLine(c.args, c.pins, kDesk, c.profile_variable);
+    const CommandLine line = ParseCommandLine(c.args, c.pins, Desk(), c.profile_variable);
     ASSERT_NE(line.command, Command::kUsageError) << line.text;
     EXPECT_EQ(line.profile, c.profile) << c.args[0];
     EXPECT_EQ(line.label.kind, c.kind) << line.profile;
@@ -71,16 +76,16 @@ TEST(CommandLineProfiles, TheProfileIsTheBaseAndVariablesAndOptionsLieOverIt) {
 }
 
 TEST(CommandLineProfiles, AProfileAloneStartsTheFullScreenProgram) {
-  const CommandLine named = ParseCommandLine({"-P", "wide"}, nullptr, kDesk, nullptr);
+  const CommandLine named = ParseCommandLine({"-P", "wide"}, nullptr, Desk(), nullptr);
   EXPECT_EQ(named.command, Command::kFullScreen);
   EXPECT_EQ(named.profile, "wide");
   EXPECT_EQ(named.label.stock.across, 2);
-  const CommandLine by_default = ParseCommandLine({}, nullptr, kDesk, nullptr);
+  const CommandLine by_default = ParseCommandLine({}, nullptr, Desk(), nullptr);
   EXPECT_EQ(by_default.command, Command::kFullScreen);
   EXPECT_EQ(by_default.profile, "dock");
   EXPECT_EQ(by_default.profile_target, "cups:dock");
   // The full-screen program takes no other option.
-  EXPECT_EQ(ParseCommandLine({"-P", "wide", "--pins", "24"}, nullptr, kDesk, nullptr).command,
+  EXPECT_EQ(ParseCommandLine({"-P", "wide", "--pins", "24"}, nullptr, Desk(), nullptr).command,
             Command::kUsageError);
 }
 
@@ -97,19 +102,19 @@ TEST(CommandLineProfiles, FaultsAreOneLineWithStatusTwo) {
       {{}, bad, file_fault},
       {{"print"}, bad, file_fault},
       {{"profiles"}, bad, file_fault},
-      {{"test-pattern", "-P", "attic"}, kDesk,
+      {{"test-pattern", "-P", "attic"}, Desk(),
        "stripewright: --profile names no profile 'attic'; the profiles are dock, wide\n"},
-      {{"-P", "attic"}, kDesk, "stripewright: --profile names no profile 'attic'; the profiles are dock, wide\n"},
-      {{"profiles", "dock"}, kDesk, "stripewright: profiles takes no arguments; 'dock' is one too many" + try_help},
-      {{"profiles", "-P", "dock"}, kDesk, "stripewright: profiles takes no -P option" + try_help},
-      {{"print", "--stock", "4in"}, kDesk,
+      {{"-P", "attic"}, Desk(), "stripewright: --profile names no profile 'attic'; the profiles are dock, wide\n"},
+      {{"profiles", "dock"}, Desk(), "stripewright: profiles takes no arguments; 'dock' is one too many" + try_help},
+      {{"profiles", "-P", "dock"}, Desk(), "stripewright: profiles takes no -P option" + try_help},
+      {{"print", "--stock", "4in"}, Desk(),
        "stripewright: --stock takes WIDTH x PITCH, such as '4in x 1.5in', not '4in'" + try_help},
-      {{"print", "--across", "5"}, kDesk, "stripewright: --across takes a whole number from 1 to 4, not '5'" + try_help},
-      {{"print", "--top", "-1mm"}, kDesk,
+      {{"print", "--across", "5"}, Desk(), "stripewright: --across takes a whole number from 1 to 4, not '5'" + try_help},
+      {{"print", "--top", "-1mm"}, Desk(),
        "stripewright: --top takes a length, a number and in or mm, such as 3.5in, 88.9mm or 15/16in; not '-1mm'" +
            try_help},
-      {{"print", "-P", "wide", "--across", "3"}, kDesk,
-       "stripewright: the stock cannot be printed: the labels reach 12in across, past the 8in carriage" + try_help},
+      {{"print", "-P", "wide", "--across", "3"}, Desk(),
+       "stripewright: the stock cannot be printed: 3 labels across reach 12 in, past the 8 in carriage" + try_help},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.args, nullptr, c.profiles, nullptr);
@@ -122,9 +127,9 @@ TEST(CommandLineProfiles, FaultsAreOneLineWithStatusTwo) {
 }
 
 TEST(CommandLineProfiles, ProfilesListsThem) {
-  const CommandLine line = ParseCommandLine({"profiles"}, "24", kDesk, "wide");
+  const CommandLine line = ParseCommandLine({"profiles"}, "24", Desk(), "wide");
   EXPECT_EQ(line.command, Command::kProfiles);
-  EXPECT_EQ(line.text, ProfileListing(kDesk));
+  EXPECT_EQ(line.text, ProfileListing(Desk()));
   EXPECT_NE(line.text.find("* dock "), std::string::npos);
 }
 

@@ -155,14 +155,14 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       {"[a\n", "1: not a [section], a key = value line or a # comment"},
       {"[a]\n# the first fault counts\nkind = 1\nacross = 9\n", "3: kind takes 9-pin or 24-pin, not '1'"},
       // The stock must fit the printer, named by the limit.
-      {"[wide]\nstock = 4in x 1in\nacross = 3\n", "1: [wide]: the labels reach 12in across, past the 8in carriage"},
+      {"[wide]\nstock = 4in x 1in\nacross = 3\n", "1: [wide]: 3 labels across reach 12 in, past the 8 in carriage"},
       {"[wide]\nstock = 4in x 1in\nacross = 3\ncarriage = 13.6in\n", ""},
       {"[close]\nstock = 4in x 1in\nacross = 2\ncolumn-pitch = 3.9in\n",
-       "1: [close]: column-pitch 3.9in is less than the label's width of 4in, so the labels of a row would overlap"},
+       "1: [close]: a column pitch of 3.9 in is narrower than the 4 in label"},
       {"[short]\nstock = 3.5in x 0.5in\n",
-       "1: [short]: a label takes 138/216in on a 9-pin printer, more than the pitch of 0.5in"},
-      {"[low]\ntop = 0.5in\n", "1: [low]: a label takes 138/216in on a 9-pin printer below top = 0.5in, more than the pitch of 1in"},
-      {"[long]\nstock = 3.5in x 23in\n", "1: [long]: a pitch of 23in is longer than the 22in the paper motion takes"},
+       "1: [short]: a pitch of 0.5 in is shorter than the label: it needs 138/216 in"},
+      {"[low]\ntop = 0.5in\n", "1: [low]: a pitch of 1 in is shorter than the label and its top offset: it needs 138/216 in and 0.5 in"},
+      {"[long]\nstock = 3.5in x 23in\n", "1: [long]: a pitch of 23 in is longer than the 22 in the printer feeds"},
   };
   for (const Case& c : cases) {
     const PrinterProfiles profiles = FromTexts(c.text);
