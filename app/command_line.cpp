@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 #include <algorithm>
-#include <array>
+#include <string>
 #include <string_view>
 
 #include "jobs/label_list.h"
@@ -39,26 +39,57 @@ enum class Option {
   kVersion
 };
 
-// Which commands take an option; kForFullScreen: the program without a
-// command.
-enum CommandSet : unsigned {
-  kForPrint = 1,
-  kForSeries = 2,
-  kForTestPattern = 4,
-  kForAll = 7,
-  kForProfiles = 8,
-  kForFullScreen = 16
+// A set of commands, one bit for each.
+class CommandSet {
+ public:
+  constexpr CommandSet() = default;
+  constexpr explicit CommandSet(Command command) : bits_(1u << static_cast<unsigned>(command)) {}
+  constexpr CommandSet operator|(CommandSet other) const { return CommandSet(bits_ | other.bits_); }
+  constexpr bool Has(Command command) const { return (bits_ & CommandSet(command).bits_) != 0; }
+
+ private:
+  constexpr explicit CommandSet(unsigned bits) : bits_(bits) {}
+  unsigned bits_ = 0;
 };
+
+struct CommandEntry {
+  Command command;
+  std::string_view word;
+  // Prints labels: the messages that name the commands list these, and an
+  // option for every command applies to each of them.
+  bool prints = true;
+};
+
+constexpr CommandEntry kCommands[] = {
+    {Command::kPrint, "print"},
+    {Command::kSeries, "series"},
+    {Command::kTestPattern, "test-pattern"},
+    {Command::kProfiles, "profiles", false},
+};
+
+constexpr CommandSet kForPrint{Command::kPrint};
+constexpr CommandSet kForSeries{Command::kSeries};
+constexpr CommandSet kForTestPattern{Command::kTestPattern};
+constexpr CommandSet kForAll = [] {
+  CommandSet all;
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.prints) all = all | CommandSet(entry.command);
+  }
+  return all;
+}();
+// The program without a command.
+constexpr CommandSet kForFullScreen{Command::kFullScreen};
 
 struct OptionEntry {
   Option option;
   std::string_view long_name;  // without the "--"
   char short_name;             // 0: none
   bool takes_value;
-  unsigned commands;
+  CommandSet commands;         // the commands it applies to
 };
 
-constexpr std::array<OptionEntry, 16> kOptions{{
+// A row for each option; the table has no length to raise.
+constexpr OptionEntry kOptions[] = {
     {Option::kName, "name", 0, true, kForPrint | kForSeries},
     {Option::kCopies, "copies", 0, true, kForPrint},
     {Option::kPasses, "passes", 0, true, kForTestPattern},
@@ -73,22 +104,25 @@ constexpr std::array<OptionEntry, 16> kOptions{{
     {Option::kColumnPitch, "column-pitch", 0, true, kForAll},
     {Option::kLeft, "left", 0, true, kForAll},
     {Option::kTop, "top", 0, true, kForAll},
-    {Option::kHelp, "help", 0, false, kForAll},
+    {Option::kHelp, "help", 'h', false, kForAll},
     {Option::kVersion, "version", 0, false, kForAll},
-}};
-
-struct CommandEntry {
-  Command command;
-  std::string_view word;
-  CommandSet set;
 };
 
-constexpr std::array<CommandEntry, 4> kCommands{{
-    {Command::kPrint, "print", kForPrint},
-    {Command::kSeries, "series", kForSeries},
-    {Command::kTestPattern, "test-pattern", kForTestPattern},
-    {Command::kProfiles, "profiles", kForProfiles},
-}};
+// The printing commands' words as a list ending in `last` ("print, series
+// or test-pattern").
+std::string CommandWords(std::string_view last) {
+  std::string words;
+  std::size_t count = 0;
+  for (const CommandEntry& entry : kCommands) count += entry.prints ? 1 : 0;
+  std::size_t i = 0;
+  for (const CommandEntry& entry : kCommands) {
+    if (!entry.prints) continue;
+    if (i > 0) words += i + 1 == count ? " " + std::string(last) + " " : ", ";
+    words += entry.word;
+    ++i;
+  }
+  return words;
+}
 
 // An option as it was met: its entry in the table, how it was typed, its value.
 struct OptionUse {
@@ -138,7 +172,9 @@ std::string HelpText() {
          RangeText(kMaxLabelsRange) + ", default " + std::to_string(kDefaultMaxLabels) +
          ")\n"
          "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n"
-         "                           socket://HOST[:PORT], or - for standard output\n"
+         "                           socket://HOST[:PORT], cups:QUEUE, ipp://HOST/...,\n"
+         "                           ipps://HOST/..., serial:DEVICE?OPTIONS, or - for\n"
+         "                           standard output\n"
          "                           (default: STRIPEWRIGHT_PRINTER, else /dev/lp0)\n"
          "      --wait SECONDS     how long to wait for a printer that is not ready\n"
          "                           (" +
@@ -158,14 +194,15 @@ std::string HelpText() {
          "      --across N         labels side by side in a row (1 to 4, default 1)\n"
          "      --column-pitch L   from one label's left edge to the next one's\n"
          "      --left L, --top L  move every label right or down by L\n"
-         "      --help             show this help and exit\n"
+         "  -h, --help             show this help and exit\n"
          "      --version          show the version and exit\n"
          "\n"
          "Exit status:\n"
          "  0    every label was handed to the printer\n"
          "  1    the printer was not ready within --wait\n"
          "  2    bad usage or a bad list; nothing was printed\n"
-         "  130  stopped by Ctrl-C (143: by SIGTERM), after the label being printed\n"
+         "  130  stopped by Ctrl-C (143: SIGTERM, 129: SIGHUP, 131: SIGQUIT), after the\n"
+         "         label being printed\n"
          "\n"
          "See stripewright(1) for the list format and the full-screen program.\n";
 }
@@ -406,9 +443,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
     // STRIPEWRIGHT_PINS itself.
     const bool full_screen =
         (arguments.empty() || !uses.empty()) && std::all_of(uses.begin(), uses.end(), [](const OptionUse& use) {
-          return (use.entry->commands & kForFullScreen) != 0;
+          return use.entry->commands.Has(Command::kFullScreen);
         });
-    if (!full_screen) return UsageError("a command is needed: print, series or test-pattern");
+    if (!full_screen) return UsageError("a command is needed: " + CommandWords("or"));
     CommandLine line;
     const std::string fault = TakeProfile(uses, profiles, profile_setting, line);
     if (!fault.empty()) return Refused(fault);
@@ -420,12 +457,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
   }
   if (command == nullptr) {
     return UsageError("unknown command " + Quoted(words[0]) +
-                      "; the commands are print, series and test-pattern");
+                      "; the commands are " + CommandWords("and"));
   }
 
   CommandLine line;
   for (const OptionUse& use : uses) {
-    if ((use.entry->commands & command->set) == 0) {
+    if (!use.entry->commands.Has(command->command)) {
       return UsageError(std::string(command->word) + " takes no " + use.typed + " option");
     }
   }

@@ -10,6 +10,8 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/command_line.h"
@@ -18,6 +20,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "system/command_host.h"
+#include "system/standard_output.h"
 #include "terminal/console.h"
 #include "printer_port/printer_port_factory.h"
 #include "printer_port/printer_target.h"
@@ -27,14 +30,10 @@
 
 namespace {
 
-// The printer a run prints on: the --printer value ("-" is standard
-// output), else the variable, else the profile's target. Only the command
-// line can name standard output: the variable and a profile name files.
-std::unique_ptr<sw::PrinterPort> OpenPrinter(const sw::CommandLine& command) {
-  if (command.printer && *command.printer == "-") return sw::MakePrinterPort(sw::StandardOutputTarget{});
-  const std::optional<std::string> target =
-      sw::ChooseTarget(command.printer, std::getenv("STRIPEWRIGHT_PRINTER"), command.profile_target);
-  return sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target ? target->c_str() : nullptr));
+// What stands for STRIPEWRIGHT_PRINTER: the variable when it is set and
+// not empty, else the target of the run's profile; null: /dev/lp0.
+std::optional<std::string> PrinterSetting(const sw::CommandLine& command) {
+  return sw::ChooseTarget(std::nullopt, std::getenv("STRIPEWRIGHT_PRINTER"), command.profile_target);
 }
 
 int RunFullScreen(const sw::CommandLine& command) {
@@ -57,7 +56,9 @@ int RunFullScreen(const sw::CommandLine& command) {
     const std::unique_ptr<unsigned char[]> working_memory(
         new (std::nothrow) unsigned char[sw::kWorkingMemoryBytes]);
     if (!working_memory) return 0;
-    const std::unique_ptr<sw::PrinterPort> port = OpenPrinter(command);
+    const std::optional<std::string> setting = PrinterSetting(command);
+    const std::unique_ptr<sw::PrinterPort> port =
+        sw::MakePrinterPort(sw::ReadPrinterTarget(nullptr, setting ? setting->c_str() : nullptr));
     sw::Program program(console, *port);
     program.label_setup = command.label;
     if (pins_setting != nullptr && *pins_setting != '\0') program.label_setup.kind = pins.kind;
@@ -90,13 +91,27 @@ int main(int argc, char** argv) {
     case sw::Command::kFullScreen: return RunFullScreen(command);
     case sw::Command::kHelp:
     case sw::Command::kVersion:
-    case sw::Command::kProfiles: std::fputs(command.text.c_str(), stdout); return 0;
+    case sw::Command::kProfiles:
+      if (const std::string fault = sw::WriteStandardOutput(command.text); !fault.empty()) {
+        std::fputs(("stripewright: write error: " + fault + "\n").c_str(), stderr);
+        return 1;
+      }
+      return 0;
     case sw::Command::kUsageError: std::fputs(command.text.c_str(), stderr); return command.exit_status;
     case sw::Command::kPrint:
     case sw::Command::kSeries:
     case sw::Command::kTestPattern: break;
   }
   sw::StandardErrorHost host;
-  const std::unique_ptr<sw::PrinterPort> port = OpenPrinter(command);
+  const std::optional<std::string> setting = PrinterSetting(command);
+  sw::PrinterTarget target = sw::ReadPrinterTarget(command.printer ? command.printer->c_str() : nullptr,
+                                                   setting ? setting->c_str() : nullptr);
+  // A variable that names no printer is a mistake no wait mends (--printer
+  // values are checked with the arguments, a profile's target when it is read).
+  if (const auto* refused = std::get_if<sw::RefusedTarget>(&target)) {
+    std::fputs(("stripewright: STRIPEWRIGHT_PRINTER names no printer: " + refused->reason + "\n").c_str(), stderr);
+    return sw::kExitUsage;
+  }
+  const std::unique_ptr<sw::PrinterPort> port = sw::MakePrinterPort(std::move(target));
   return sw::RunCommand(command, *port, host);
 }
