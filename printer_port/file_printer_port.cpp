@@ -9,9 +9,7 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 
-#include "printer_port/broken_pipe_held.h"
 #include "printer_port/open_for_writing.h"
 #include "printer_port/port_reason.h"
 
@@ -64,6 +62,15 @@ void FilePrinterPort::PortClose() {
   Close();
 }
 
+bool FilePrinterPort::PortTakeBack(std::uint64_t bytes) {
+  // A write that failed may have closed the file; it is found by its name.
+  struct stat info {};
+  if (fd_ >= 0 ? fstat(fd_, &info) != 0 : stat(path_.c_str(), &info) != 0) return false;
+  if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) < bytes) return false;
+  const off_t size = info.st_size - static_cast<off_t>(bytes);
+  return (fd_ >= 0 ? ftruncate(fd_, size) : truncate(path_.c_str(), size)) == 0;
+}
+
 std::uint8_t FilePrinterPort::Reach(PortWait&) { return fd_ >= 0 ? 0 : Open(); }
 
 std::uint8_t FilePrinterPort::DrainEnded() {
@@ -91,33 +98,24 @@ std::uint8_t FilePrinterPort::Open() {
   return 0;
 }
 
-std::size_t FilePrinterPort::Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                                   std::uint8_t& status) {
-  std::optional<BrokenPipeHeld> held;
-  if (fifo_) held.emplace();
-  for (;;) {
-    const ssize_t written = write(fd_, bytes, count);
-    if (written > 0) return static_cast<std::size_t>(written);
-    const int error = written < 0 ? errno : EAGAIN;
-    if (error == EINTR) continue;
-    if (error == EAGAIN || error == EWOULDBLOCK) {
-      // A reader that leaves wakes the wait; the next write then fails.
-      if (wait.ForEvents(fd_, POLLOUT) != 0) continue;
-      status = Refused(kStatusTimedOut, fifo_ ? kReaderNotReading : kNotTaking);
-      return 0;
-    }
-    if (error == EPIPE && fifo_) {
-      held->Raised();
-      // The descriptor stays open: the pipe keeps what is unread for the
-      // next reader.
-      if (!PipeStillAtPath()) PortClose();
-      status = NoReader();
-      return 0;
-    }
-    PortClose();  // opened again at the next call
-    status = Refused(kStatusIoError, ErrorWords(error));
-    return 0;
+ssize_t FilePrinterPort::WriteOnce(const std::uint8_t* bytes, std::size_t count) {
+  return write(fd_, bytes, count);
+}
+
+// A reader that leaves wakes the wait; the next write then fails.
+bool FilePrinterPort::WaitForRoom(PortWait& wait) { return wait.ForEvents(fd_, POLLOUT) != 0; }
+
+std::uint8_t FilePrinterPort::NoRoom() { return Refused(kStatusTimedOut, fifo_ ? kReaderNotReading : kNotTaking); }
+
+std::uint8_t FilePrinterPort::WriteFailed(int error) {
+  if (error == EPIPE && fifo_) {
+    // The descriptor stays open: the pipe keeps what is unread for the
+    // next reader.
+    if (!PipeStillAtPath()) PortClose();
+    return NoReader();
   }
+  PortClose();  // opened again at the next call
+  return Refused(kStatusIoError, ErrorWords(error));
 }
 
 std::size_t FilePrinterPort::QueuedBytes() const {

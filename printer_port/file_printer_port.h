@@ -14,6 +14,8 @@
 //   next opens the FIFO. A reader still holding unread bytes when the port
 //   closes keeps them.
 //   SIGPIPE is never raised.
+// - A capture file given up inside a label is cut back to the end of its
+//   last whole label (PortTakeBack); a FIFO's bytes are the reader's.
 // - Anything else reached through such a path is written as a plain stream.
 
 #include <chrono>
@@ -34,12 +36,16 @@ class FilePrinterPort : public TransportPort {
 
   std::uint8_t PortStatus() override;
   void PortClose() override;
+  bool PortTakeBack(std::uint64_t bytes) override;
 
  private:
   bool IsOpen() const override { return fd_ >= 0; }
   std::uint8_t Reach(PortWait& wait) override;
-  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                    std::uint8_t& status) override;
+  ssize_t WriteOnce(const std::uint8_t* bytes, std::size_t count) override;
+  bool WaitForRoom(PortWait& wait) override;
+  std::uint8_t NoRoom() override;
+  std::uint8_t WriteFailed(int error) override;
+  bool MayBreakPipe() const override { return fifo_; }
   bool Queues() const override { return fifo_; }
   // Bytes in the pipe that its reader has not read yet.
   std::size_t QueuedBytes() const override;

@@ -26,6 +26,7 @@
 #include "loopback_printer.h"
 #include "menu_driver.h"
 #include "pty_session.h"
+#include "stream_check.h"
 #include "stream_description.h"
 
 namespace sw {
@@ -129,6 +130,75 @@ TEST_F(PrinterFaultsE2eTest, ALabelThePrinterDidNotTakeIsNotCountedPrinted) {
       << errors;
 }
 
+// A network printer that reads three labels and closes with more of the job
+// taken by its stack but never read, then takes a new connection: the labels
+// it may have dropped are named and not counted as printed, and the run does
+// not end as a success.
+TEST_F(PrinterFaultsE2eTest, LabelsANetworkPrinterMayHaveDroppedAreNotCountedPrinted) {
+  test::LoopbackPrinter printer;
+  std::vector<std::string> texts;
+  std::string list;
+  for (int n = 1; n <= 8; ++n) {
+    texts.push_back("A" + std::to_string(n));
+    list += texts.back() + "\n";
+  }
+  const std::size_t three = test::TypedJobBytes("", {"A1", "A2", "A3"}).size();
+  std::string second;
+  std::thread server([&] {
+    printer.Receive(three);
+    std::this_thread::sleep_for(300ms);
+    printer.Close();  // with bytes unread: the connection is reset
+    second = printer.ReceiveToEnd();
+  });
+  test::ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--wait", "5", "-p", printer.Value()},
+                           {.environment = {}, .input = list});
+  const auto status = child.Wait();
+  server.join();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(test::ExitStatus(*status), 1) << child.Errors();
+  const std::string errors = child.Errors();
+  // From the first label on that connection to the one that was printing
+  // when the reset was found.
+  const std::string said = "printed 0 of 8 labels; labels 1 to ";
+  const std::size_t at = errors.find(said);
+  ASSERT_NE(at, std::string::npos) << errors;
+  const int last = std::stoi(errors.substr(at + said.size()));
+  EXPECT_GE(last, 3) << errors;
+  EXPECT_NE(errors.find(" of the job may not have printed", at), std::string::npos) << errors;
+  // The new connection got the rest of the job from a command's start on.
+  ASSERT_FALSE(second.empty());
+  const std::string expected = test::TypedJobBytes("", texts) + kSpacingReset;
+  EXPECT_EQ(expected.substr(expected.size() - second.size()), second);
+}
+
+// On the menu: a network printer that reads the job but never answers its
+// end holds the job's end at the off-line notice; Esc gives it up, and the
+// menu names the labels that may not have printed.
+TEST_F(PrinterFaultsE2eTest, AJobEndANetworkPrinterNeverConfirmsIsGivenUpWithItsLabelsNamed) {
+  test::LoopbackPrinter printer;
+  const std::string expected = test::TypedJobBytes("NET", {"N1", "N2"}) + kSpacingReset;
+  std::string received;
+  std::thread server([&] {
+    received = printer.Receive(expected.size());
+    printer.SenderEnded();  // and never answers it
+  });
+  auto session = Start(printer.Value());
+  test::StartLabelJob(*session, '2', "NET");
+  ASSERT_TRUE(session->WaitForText(22, 13, "ENTER BAR CODE TO PRINT:")) << session->Dump();
+  session->Send("N1\rN2\rQUIT\r");
+  ASSERT_TRUE(session->WaitFor(ShowsOffLine, 15000ms)) << session->Dump();
+  EXPECT_TRUE(session->WaitFor(
+      [](const VtermScreen& s) { return s.Contains("the printer has not confirmed the end of the job"); }))
+      << session->Dump();
+  session->Send("\x1b");
+  EXPECT_TRUE(session->WaitFor([](const VtermScreen& s) {
+    return test::MenuShown(s) && s.Contains("labels 1 to 2 of the job may not have printed");
+  })) << session->Dump();
+  server.join();
+  EXPECT_TRUE(test::SameStream(expected, received));
+  test::EndProgram(*session);
+}
+
 TEST_F(PrinterFaultsE2eTest, BytesLeftInThePipeByAReaderThatLeftReachTheNextReader) {
   const fs::path fifo = dir_ / "printer";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -171,6 +241,59 @@ TEST_F(PrinterFaultsE2eTest, APrinterThatStopsPastTheWaitEndsTheRunOnWholeLabels
   EXPECT_NE(errors.find("stripewright: the printer is not ready"), std::string::npos) << errors;
   EXPECT_NE(errors.find("printed 2 of 5 labels; resume with --skip 2\n"), std::string::npos) << errors;
   EXPECT_TRUE(test::SameStream(two, printer.Received()));
+}
+
+// A FIFO whose reader stops inside the third label for longer than --wait
+// (labels of 28 characters, longer than the pipe holds): the run gives up
+// inside it. A reader that comes back within the port's
+// time-out gets the rest of the cut command and the feed to the next
+// label's top, and the run says so; one that does not leaves the advice to
+// line the stock up. Either way the summary resumes after two labels.
+TEST_F(PrinterFaultsE2eTest, AFifoCutInsideALabelIsFinishedIfItsReaderComesBackSoon) {
+  std::vector<std::string> texts;
+  std::string list;
+  for (char c = 'A'; c <= 'E'; ++c) {
+    texts.push_back(std::string(27, c) + "1");
+    list += texts.back() + "\n";
+  }
+  const std::string two = test::TypedJobBytes("", {texts[0], texts[1]});
+  for (const bool comes_back : {true, false}) {
+    SCOPED_TRACE(comes_back ? "the reader comes back" : "the reader stays away");
+    test::FifoPrinter printer((dir_ / ("printer" + std::to_string(comes_back))).string());
+    printer.PauseAfter(two.size() + 100);
+    test::ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--wait", "1", "-p", printer.Path()},
+                             {.environment = {}, .input = list});
+    // Said once the port's time-out is over; the run gives up a second later.
+    const auto refused = Clock::now();
+    while (child.Errors().find("the printer is not ready") == std::string::npos &&
+           Clock::now() - refused < 20s) {
+      std::this_thread::sleep_for(20ms);
+    }
+    if (comes_back) {
+      std::this_thread::sleep_for(2s);
+      printer.GoOn();
+    }
+    const auto status = child.Wait();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(test::ExitStatus(*status), 1);
+    const std::string errors = child.Errors();
+    EXPECT_NE(errors.find("printed 2 of 5 labels; resume with --skip 2\n"), std::string::npos) << errors;
+    const std::size_t at = errors.find("label 3 was cut after ");
+    ASSERT_NE(at, std::string::npos) << errors;
+    const std::size_t cut = two.size() + std::stoul(errors.substr(at + 22));
+    if (!comes_back) {
+      EXPECT_NE(errors.find("may still be inside a command"), std::string::npos) << errors;
+      continue;
+    }
+    EXPECT_NE(errors.find("the printer got what finishes it and feeds to the next label"), std::string::npos)
+        << errors;
+    ASSERT_TRUE(printer.WaitForBytes(cut, 10));
+    const std::string received = printer.Received();
+    const test::StreamCheck check =
+        test::CheckSessionStream(std::vector<std::uint8_t>(received.begin(), received.end()), {cut});
+    EXPECT_TRUE(check.problems.empty()) << check.problems.front();
+    EXPECT_EQ(check.labels.size(), 3u);
+  }
 }
 
 TEST_F(PrinterFaultsE2eTest, ThePrinterIsClosedBetweenJobs) {
