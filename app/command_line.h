@@ -2,22 +2,27 @@
 // The program's arguments. With none it is the full-screen program; with a
 // command it prints without a screen:
 //   stripewright print [--name NAME] [--copies N] [FILE|-]
-//   stripewright series [--name NAME] FROM TO
+//   stripewright print --csv FILE|- [--delimiter C|--tab] [--header]
+//                      [--column N|HEADER] [--copies-column N|HEADER]
+//   stripewright series [--name NAME] [--format FORMAT] [--step N] FROM TO
 //   stripewright test-pattern [--passes N]
 //   stripewright profiles
-// print and series with --max-labels N, each with --printer/-p TARGET,
-// --wait SECONDS, --skip N, --pins 9|24, -P/--profile NAME and the stock
-// options (--stock, --across, --column-pitch, --left, --top); -P NAME alone
-// starts the full-screen program with that profile; --help and --version
-// anywhere. Nothing here reads a file or the environment: what the program
-// was given (its arguments, the variables, the profiles read) comes in, a
-// plain value goes out.
+// print and series with --max-labels N, --check-digit visible|hidden and
+// --full-ascii, each with --printer/-p TARGET, --wait SECONDS, --skip N,
+// --pins 9|24, -P/--profile NAME and the stock options (--stock, --across,
+// --column-pitch, --left, --top); -P NAME alone starts the full-screen
+// program with that profile; --help and --version anywhere. Nothing here
+// reads a file or the environment: what the program was given (its
+// arguments, the variables, the profiles read) comes in, a plain value
+// goes out.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "jobs/csv_list.h"
+#include "jobs/label_list.h"
 #include "label/label_setup.h"
 #include "profiles/printer_profiles.h"
 #include "system/list_file.h"
@@ -42,7 +47,7 @@ struct NumberRange {
   std::uint64_t least;
   std::uint64_t most;
 };
-inline constexpr NumberRange kCopiesRange{1, 10'000};
+inline constexpr NumberRange kCopiesRange{1, kMostCopies};
 inline constexpr NumberRange kPassesRange{1, 100};
 inline constexpr NumberRange kWaitRange{0, 86'400};
 inline constexpr NumberRange kMaxLabelsRange{1, 10'000'000};
@@ -61,10 +66,18 @@ struct CommandLine {
   std::uint64_t copies = 1;
   // print: the list's path, "-" (also when none is given) for standard input.
   std::string list = "-";
+  // print: the list is a delimited file (--csv FILE), read as `csv` says.
+  bool csv_list = false;
+  CsvLayout csv;
   // series: the two numbers as typed; the series reads them with
   // SeriesNumber::Read, as menu choice 3 reads its fields.
   std::string from;
   std::string to;
+  // series: --format, and --step; with either, FROM and TO are whole
+  // numbers counted exactly, and every text is written by the format ("%d"
+  // when only --step is given).
+  std::optional<std::string> series_format;
+  std::optional<std::int64_t> step;
   // test-pattern: how many patterns.
   std::uint64_t passes = 1;
   // print and series: the most labels one run may hold.

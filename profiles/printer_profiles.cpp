@@ -115,20 +115,16 @@ const std::vector<KeyEntry>& Keys() {
        }},
       {"check-digit",
        [](std::string_view value, PrinterProfile& profile) -> std::string {
-         constexpr std::array<std::pair<std::string_view, CheckDigit>, 3> kValues{
-             {{"visible", CheckDigit::kVisible}, {"hidden", CheckDigit::kHidden}, {"none", CheckDigit::kNone}}};
-         for (const auto& [name, check] : kValues) {
-           if (value == name) {
-             profile.setup.code39.check_digit = check;
-             return {};
-           }
-         }
-         return "check-digit takes visible, hidden or none, not " + Quoted(value);
+         const std::optional<CheckDigit> check_digit = ParseCheckDigit(value);
+         if (!check_digit) return "check-digit takes visible, hidden or none, not " + Quoted(value);
+         profile.setup.code39.check_digit = *check_digit;
+         return {};
        }},
       {"full-ascii",
        [](std::string_view value, PrinterProfile& profile) -> std::string {
-         if (value != "yes" && value != "no") return "full-ascii takes yes or no, not " + Quoted(value);
-         profile.setup.code39.full_ascii = value == "yes";
+         const std::optional<bool> full_ascii = ParseFullAscii(value);
+         if (!full_ascii) return "full-ascii takes yes or no, not " + Quoted(value);
+         profile.setup.code39.full_ascii = *full_ascii;
          return {};
        }},
   };
