@@ -69,6 +69,13 @@ TEST(CommandLineProfiles, TheProfileIsTheBaseAndVariablesAndOptionsLieOverIt) {
     EXPECT_EQ(line.label.stock, c.stock) << line.profile;
     EXPECT_EQ(line.profile_target, c.profile == "dock" ? std::optional<std::string>("cups:dock") : std::nullopt);
   }
+  // The Code 39 variant of a profile, and the options over it.
+  const PrinterProfiles checked = Profiles("[checked]\ncheck-digit = visible\nfull-ascii = yes\n");
+  EXPECT_EQ(ParseCommandLine({"print", "-P", "checked"}, nullptr, checked, nullptr).label.code39,
+            (Code39Options{CheckDigit::kVisible, true}));
+  EXPECT_EQ(ParseCommandLine({"print", "-P", "checked", "--check-digit", "none"}, nullptr, checked, nullptr)
+                .label.code39.check_digit,
+            CheckDigit::kNone);
   // The stock options without any file.
   const CommandLine plain = ParseCommandLine({"test-pattern", "--stock", "4in x 1.5in"}, nullptr);
   EXPECT_EQ(plain.label.stock, dock);
