@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <variant>
 
 #include "app/command_line.h"
 #include "server/print_server.h"
@@ -38,8 +39,9 @@ constexpr std::string_view kServeHelp =
     "                         closed (10)\n"
     "  --help                 show this help\n"
     "\n"
-    "The printer is STRIPEWRIGHT_PRINTER, laid out for STRIPEWRIGHT_PINS, served\n"
-    "as the printer named default. SIGTERM or SIGINT ends the server once the\n"
+    "Every profile of printers.conf is a printer of its own, named as the profile;\n"
+    "without profiles, STRIPEWRIGHT_PRINTER laid out for STRIPEWRIGHT_PINS is the\n"
+    "printer named default. SIGTERM or SIGINT ends the server once the\n"
     "label being printed is whole; the rest of every job prints at the next start.\n";
 
 bool ReadNumber(const std::string& text, std::uint64_t least, std::uint64_t most, std::uint64_t& value) {
@@ -59,17 +61,6 @@ class StandardErrorLog {
  private:
   std::mutex mutex_;
 };
-
-// The printers the server serves: without a configuration of printers, the
-// one the full-screen program uses, named "default". A configuration of
-// several printers gives one ServedPrinter for each of them here.
-ServedPrinters PrintersToServe(std::string& fault) {
-  const PinsSetting pins = ReadPinsSetting(std::getenv("STRIPEWRIGHT_PINS"));
-  fault = pins.fault;
-  ServedPrinter printer{"default", PrinterTargetFromEnvironment(std::getenv("STRIPEWRIGHT_PRINTER")), {}};
-  printer.setup.kind = pins.kind;
-  return {printer};
-}
 
 }  // namespace
 
@@ -136,7 +127,33 @@ ServeSettings ParseServeArguments(const std::vector<std::string>& arguments) {
   return settings;
 }
 
-int RunServe(const std::vector<std::string>& arguments) {
+ServedPrinters PrintersToServe(const PrinterProfiles& profiles, const char* printer_setting,
+                               const char* pins_setting, std::string& fault) {
+  fault = profiles.fault;
+  ServedPrinters printers;
+  if (!fault.empty()) return printers;
+  if (profiles.profiles.empty()) {
+    const PinsSetting pins = ReadPinsSetting(pins_setting);
+    fault = pins.fault;
+    ServedPrinter printer{"default", ReadPrinterTarget(nullptr, printer_setting), {}};
+    printer.setup.kind = pins.kind;
+    printers.push_back(std::move(printer));
+  }
+  // Each profile keeps its own target: one variable for all of them would
+  // send every queue to one printer.
+  for (const PrinterProfile& profile : profiles.profiles) {
+    const char* const target = profile.target ? profile.target->c_str() : printer_setting;
+    printers.push_back({profile.name, ReadPrinterTarget(nullptr, target), profile.setup});
+  }
+  for (const ServedPrinter& printer : printers) {
+    if (const auto* refused = std::get_if<RefusedTarget>(&printer.target)) {
+      fault = "printer " + ShowText(printer.name) + " names no printer: " + refused->reason;
+    }
+  }
+  return printers;
+}
+
+int RunServe(const std::vector<std::string>& arguments, const PrinterProfiles& profiles) {
   const ServeSettings settings = ParseServeArguments(arguments);
   if (settings.help) {
     std::fputs(std::string(kServeHelp).c_str(), stdout);
@@ -161,7 +178,8 @@ int RunServe(const std::vector<std::string>& arguments) {
     return refuse("listening on " + ShowText(settings.listen) + ", off this machine, needs --token-file", kExitUsage);
   }
   std::string printers_fault;
-  const ServedPrinters printers = PrintersToServe(printers_fault);
+  const ServedPrinters printers =
+      PrintersToServe(profiles, std::getenv("STRIPEWRIGHT_PRINTER"), std::getenv("STRIPEWRIGHT_PINS"), printers_fault);
   if (!printers_fault.empty()) return refuse(printers_fault, kExitUsage);
 
   const std::string state_path = settings.state_dir.value_or(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "profiles/printer_profiles.h"
 #include "server/http_api.h"
 
 namespace sw {
@@ -28,7 +29,15 @@ struct ServeSettings {
 // Reads the arguments after "serve".
 ServeSettings ParseServeArguments(const std::vector<std::string>& arguments);
 
-// Runs the server; returns the exit status.
-int RunServe(const std::vector<std::string>& arguments);
+// The printers the server serves: one for each profile of printers.conf,
+// named as the profile is, its target the profile's (else
+// STRIPEWRIGHT_PRINTER, else /dev/lp0); without profiles the printer the
+// full-screen program uses, named "default". `fault` says what cannot be
+// served.
+ServedPrinters PrintersToServe(const PrinterProfiles& profiles, const char* printer_setting,
+                               const char* pins_setting, std::string& fault);
+
+// Runs the server on the printers of `profiles`; returns the exit status.
+int RunServe(const std::vector<std::string>& arguments, const PrinterProfiles& profiles);
 
 }  // namespace sw

@@ -87,6 +87,19 @@ void CheckPrinter(JobPlan& plan, bool given, const JobRules& rules, Faults& faul
   }
 }
 
+// The job's Code 39 variant: its printer's, with what the job asks for over it.
+struct AskedVariant {
+  std::optional<CheckDigit> check_digit;
+  std::optional<bool> full_ascii;
+};
+void ChooseVariant(JobPlan& plan, const AskedVariant& asked, const JobRules& rules) {
+  const auto printer = std::find(rules.printers.begin(), rules.printers.end(), plan.printer);
+  const auto index = static_cast<std::size_t>(printer - rules.printers.begin());
+  if (index < rules.code39.size()) plan.code39 = rules.code39[index];
+  if (asked.check_digit) plan.code39.check_digit = *asked.check_digit;
+  if (asked.full_ascii) plan.code39.full_ascii = *asked.full_ascii;
+}
+
 void CheckTotal(const JobPlan& plan, const JobRules& rules, Faults& faults) {
   if (plan.Total() > rules.max_labels) {
     faults.Say("the job holds " + std::to_string(plan.Total()) + " labels, more than the " +
@@ -206,6 +219,7 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
   JobPlan& plan = request.plan;
   int contents = 0;
   bool printer_given = false;
+  AskedVariant asked;
   for (const auto& [key, value] : document.items()) {
     if (key == "printer") {
       if (auto text = Text(value, "printer", faults)) plan.printer = *text;
@@ -224,13 +238,14 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
       ++contents;
       plan.kind = JobKind::kTestPattern;
     } else if (key == "check_digit") {
-      const std::optional<CheckDigit> check_digit =
-          value.is_string() ? ParseCheckDigit(value.get<std::string>()) : std::nullopt;
-      if (!check_digit) faults.Say("check_digit: none, visible or hidden");
-      plan.code39.check_digit = check_digit.value_or(CheckDigit::kNone);
+      asked.check_digit = value.is_string() ? ParseCheckDigit(value.get<std::string>()) : std::nullopt;
+      if (!asked.check_digit) faults.Say("check_digit: none, visible or hidden");
     } else if (key == "full_ascii") {
-      if (!value.is_boolean()) faults.Say("full_ascii: true or false");
-      plan.code39.full_ascii = value.is_boolean() && value.get<bool>();
+      if (value.is_boolean()) {
+        asked.full_ascii = value.get<bool>();
+      } else {
+        faults.Say("full_ascii: true or false");
+      }
     } else {
       faults.Say("'" + ShowText(key) + "' is not a member of a job");
     }
@@ -239,6 +254,9 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
     faults.Say("a job holds exactly one of texts, series and test_pattern");
     return request;
   }
+  // The texts are checked in the variant of the printer they print on.
+  CheckPrinter(plan, printer_given, rules, faults);
+  ChooseVariant(plan, asked, rules);
   if (plan.kind == JobKind::kTexts) {
     ReadTexts(document["texts"], plan, faults);
   } else if (plan.kind == JobKind::kSeries) {
@@ -296,7 +314,6 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
     }
   }
   CheckName(plan, faults);
-  CheckPrinter(plan, printer_given, rules, faults);
   if (faults.list.empty()) CheckTotal(plan, rules, faults);
   return request;
 }
@@ -369,6 +386,7 @@ JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::s
   bool printer_given = false;
   CsvLayout layout;
   bool copies_given = false;
+  AskedVariant asked;
   for (const auto& [key, value] : query) {
     const bool csv_only =
         key == "delimiter" || key == "tab" || key == "header" || key == "column" || key == "copies-column";
@@ -389,13 +407,12 @@ JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::s
         copies_given = true;
       }
     } else if (key == "check-digit") {
-      const std::optional<CheckDigit> check_digit = ParseCheckDigit(value);
-      if (!check_digit) faults.Say("check-digit: none, visible or hidden");
-      plan.code39.check_digit = check_digit.value_or(CheckDigit::kNone);
+      asked.check_digit = ParseCheckDigit(value);
+      if (!asked.check_digit) faults.Say("check-digit: none, visible or hidden");
     } else if (key == "full-ascii" || key == "tab" || key == "header") {
       const std::optional<bool> on = Switch(value);
       if (!on) faults.Say(key + ": yes or no");
-      if (key == "full-ascii") plan.code39.full_ascii = on.value_or(false);
+      if (key == "full-ascii") asked.full_ascii = on;
       if (key == "tab" && on.value_or(false)) layout.delimiter = '\t';
       if (key == "header") layout.header = on.value_or(false);
     } else if (key == "delimiter") {
@@ -417,6 +434,8 @@ JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::s
     }
   }
   if (copies_given && layout.copies) faults.Say("copies and copies-column cannot be given together");
+  CheckPrinter(plan, printer_given, rules, faults);
+  ChooseVariant(plan, asked, rules);
   if (faults.list.empty()) {
     if (kind == TextBody::kCsv) {
       ReadDelimited(body, layout, rules, plan, faults);
@@ -426,7 +445,6 @@ JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::s
   }
   if (plan.texts.empty() && faults.list.empty()) faults.Say("the body holds no labels");
   CheckName(plan, faults);
-  CheckPrinter(plan, printer_given, rules, faults);
   if (faults.list.empty()) CheckTotal(plan, rules, faults);
   return request;
 }

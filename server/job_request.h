@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "label/code39_options.h"
 #include "server/job.h"
 
 namespace sw {
@@ -32,6 +33,8 @@ struct JobRequest {
 struct JobRules {
   std::vector<std::string> printers;  // the names clients may give
   std::uint64_t max_labels = 0;       // the most labels one job may hold
+  // Beside `printers`: each one's Code 39 variant, for a job that names none.
+  std::vector<Code39Options> code39;
 };
 
 // A JSON body: {"printer", "name", "texts": [...] | "series": {"from", "to",

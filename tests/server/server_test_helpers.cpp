@@ -30,11 +30,14 @@ void WriteWhole(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string CommandLineBytes(const std::vector<std::string>& arguments, const std::string& input) {
+std::string CommandLineBytes(const std::vector<std::string>& arguments, const std::string& input,
+                             const EnvironmentChanges& environment) {
   std::vector<std::string> argv{STRIPEWRIGHT_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   argv.insert(argv.end(), {"--printer", "-"});
-  ChildProcess run(argv, {{{"STRIPEWRIGHT_PINS", std::nullopt}}, input});
+  EnvironmentChanges changes = environment;
+  changes.emplace("STRIPEWRIGHT_PINS", std::nullopt);
+  ChildProcess run(argv, {changes, input});
   run.Wait();
   return run.Output();
 }

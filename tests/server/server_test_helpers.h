@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "environment.h"
+
 namespace sw::test {
 
 class TestDirectory {
@@ -23,6 +25,7 @@ std::string ReadWhole(const std::string& path);
 void WriteWhole(const std::string& path, const std::string& bytes);
 
 // What `stripewright ARGUMENTS` prints into a capture file, run now.
-std::string CommandLineBytes(const std::vector<std::string>& arguments, const std::string& input = {});
+std::string CommandLineBytes(const std::vector<std::string>& arguments, const std::string& input = {},
+                             const EnvironmentChanges& environment = {});
 
 }  // namespace sw::test

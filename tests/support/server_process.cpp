@@ -6,7 +6,8 @@
 namespace sw::test {
 
 ServerProcess::ServerProcess(const std::string& printer, const std::string& state_dir,
-                             const std::vector<std::string>& arguments, const std::vector<std::string>& prefix) {
+                             const std::vector<std::string>& arguments, const std::vector<std::string>& prefix,
+                             const EnvironmentChanges& changes) {
   std::vector<std::string> argv = prefix;
   argv.push_back(STRIPEWRIGHT_BINARY);
   argv.push_back("serve");
@@ -15,7 +16,8 @@ ServerProcess::ServerProcess(const std::string& printer, const std::string& stat
   if (!listen_given) argv.insert(argv.end(), {"--listen", "127.0.0.1:0"});
   argv.insert(argv.end(), {"--state-dir", state_dir});
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  const EnvironmentChanges environment{{"STRIPEWRIGHT_PRINTER", printer}, {"STRIPEWRIGHT_PINS", std::nullopt}};
+  EnvironmentChanges environment{{"STRIPEWRIGHT_PRINTER", printer}, {"STRIPEWRIGHT_PINS", std::nullopt}};
+  for (const auto& [name, value] : changes) environment[name] = value;
   process_ = std::make_unique<ChildProcess>(argv, ChildProcess::Options{environment, std::nullopt});
 }
 

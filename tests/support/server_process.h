@@ -19,9 +19,10 @@ class ServerProcess {
  public:
   // `printer` is STRIPEWRIGHT_PRINTER; `arguments` come after "serve"
   // (--listen 127.0.0.1:0 unless they give one); `prefix` is a command the
-  // server runs under (prlimit ...).
+  // server runs under (prlimit ...); `environment` changes its environment.
   ServerProcess(const std::string& printer, const std::string& state_dir,
-                const std::vector<std::string>& arguments = {}, const std::vector<std::string>& prefix = {});
+                const std::vector<std::string>& arguments = {}, const std::vector<std::string>& prefix = {},
+                const EnvironmentChanges& environment = {});
 
   // True once the server said where it listens (within 20 s); false when
   // it ended or said nothing.
