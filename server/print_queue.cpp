@@ -130,8 +130,9 @@ void PrintQueue::Finish(const std::shared_ptr<Job>& job, JobProgress progress, c
       log_(JobWords(*job) + ": its end could not be recorded in the state directory");
     }
   }
-  job->SetProgress(progress);
+  // Logged first: a job shown finished has its line in the log.
   log_(log_line);
+  job->SetProgress(progress);
   finished_(job);
 }
 

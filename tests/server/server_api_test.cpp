@@ -69,8 +69,8 @@ TEST(ServerApiTest, JobsPrintTheBytesTheCommandLinePrints) {
   EXPECT_EQ(job["printed"], 4);
   EXPECT_EQ(job["name"], "DOCK");
   EXPECT_EQ(json::parse(server.Get("/api/jobs").body).size(), std::size(cases));
-  EXPECT_NE(server.Errors().find("job 1 on default accepted from 127.0.0.1, 3 labels"), std::string::npos);
-  EXPECT_NE(server.Errors().find("job 1 on default printed, 3 of 3 labels"), std::string::npos);
+  EXPECT_TRUE(server.WaitForLog("job 1 on default accepted from 127.0.0.1, 3 labels")) << server.Errors();
+  EXPECT_TRUE(server.WaitForLog("job 1 on default printed, 3 of 3 labels")) << server.Errors();
 }
 
 TEST(ServerApiTest, RefusedJobsNameEveryFaultAndPrintNothing) {
@@ -222,7 +222,7 @@ TEST(ServerApiTest, AJobTheStateDirectoryCannotHoldIsRefused) {
   const test::HttpAnswer answer = server.Post("/api/jobs", large.dump());
   EXPECT_EQ(answer.status, 507) << answer.body;
   EXPECT_EQ(server.Get("/api/jobs").body, "[]\n");
-  EXPECT_NE(server.Errors().find("refused: the state directory is full"), std::string::npos);
+  EXPECT_TRUE(server.WaitForLog("refused: the state directory is full")) << server.Errors();
 
   const long long small = server.PostJob({{"texts", {"SMALL"}}});
   ASSERT_EQ(small, 1);

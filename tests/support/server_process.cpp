@@ -76,4 +76,13 @@ bool ServerProcess::WaitForJob(long long id, const std::string& state, std::chro
   return false;
 }
 
+bool ServerProcess::WaitForLog(const std::string& text, std::chrono::milliseconds timeout) const {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (Errors().find(text) != std::string::npos) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
 }  // namespace sw::test

@@ -47,6 +47,8 @@ class ServerProcess {
   pid_t Pid() const { return process_->Pid(); }
   std::optional<int> Wait(std::chrono::milliseconds timeout = 30s) { return process_->Wait(timeout); }
   std::string Errors() const { return process_->Errors(); }
+  // Waits until the log (standard error) holds `text`; false when it never does.
+  bool WaitForLog(const std::string& text, std::chrono::milliseconds timeout = 10s) const;
 
  private:
   std::vector<std::string> Headers(std::vector<std::string> more = {}) const;
