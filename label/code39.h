@@ -43,6 +43,11 @@ struct Code39Symbol {
 // the table but the start/stop "*".
 bool IsCode39DataChar(std::uint8_t character);
 
+// The nine elements of a character's pattern in print order, bar first, N
+// narrow and W wide; empty for a character the symbology has no pattern
+// for. "*" has one: the start/stop character.
+std::string_view Code39Elements(char character);
+
 // Encodes a label text of 0 to 28 characters. A character that has no Code
 // 39 pattern gets the pattern of the nearest character before it that has
 // one (at least the leading "*"), while SymbolText keeps it as typed. A

@@ -1,0 +1,158 @@
+// Thermal labels in ZPL II: the formats the program writes are read back as
+// the printer reads them, drawn dot for dot and decoded with zxing-cpp, at
+// each resolution the printers come in.
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "label/zpl_format.h"
+#include "preview/zpl_reader.h"
+#include "preview/zpl_renderer.h"
+
+namespace sw::preview {
+namespace {
+
+// The one symbol an image holds, or none.
+std::vector<std::string> Decode(const GreyImage& image) {
+  const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
+  const ZXing::Result result =
+      ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::Code39));
+  if (!result.isValid()) return {};
+  return {result.text()};
+}
+
+ZplLabel Label(const std::string& text) { return {.name = "STOCKROOM", .bar_data = text, .readable = "*" + text + "*"}; }
+
+LabelStock Stock(std::int64_t width_nm, int across = 1) {
+  LabelStock stock;
+  stock.width_nm = width_nm;
+  stock.across = across;
+  return stock;
+}
+
+class ZplResolution : public testing::TestWithParam<int> {};
+
+TEST_P(ZplResolution, EveryCharacterAndTheLongestTextScan) {
+  const int dpi = GetParam();
+  const LabelStock wide = Stock(5 * kNanometresPerInch);
+  ASSERT_EQ(LongestZplText(wide, dpi), 28u);
+  for (const std::string& text : {std::string("0123456789ABCDEFGHIJKLMNOPQR"), std::string("STUVWXYZ-. $/+%"),
+                                 std::string("A"), std::string("PART-0042")}) {
+    SCOPED_TRACE(text);
+    const ZplReading reading = ReadZpl(ZplRowFormat(dpi, wide, 0, {Label(text)}));
+    ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
+    ASSERT_EQ(reading.labels.size(), 1u);
+    EXPECT_EQ(Decode(RenderZplLabel(reading.labels[0])), std::vector<std::string>{text});
+  }
+}
+
+TEST_P(ZplResolution, TheLabelsOfARowScanInTheirColumns) {
+  const int dpi = GetParam();
+  LabelStock stock = Stock(2 * kNanometresPerInch + kNanometresPerInch / 2, 3);
+  stock.column_pitch_nm = 2 * kNanometresPerInch + 3 * kNanometresPerInch / 4;
+  const ZplReading reading = ReadZpl(ZplRowFormat(dpi, stock, 0, {Label("A1"), Label("B2"), Label("C3")}));
+  ASSERT_FALSE(reading.error) << reading.error->message;
+  ASSERT_EQ(reading.labels.size(), 1u);
+  const GreyImage row = RenderZplLabel(reading.labels[0]);
+  const int column = static_cast<int>(DotsFrom(stock.column_pitch_nm, dpi));
+  const std::vector<std::string> texts{"A1", "B2", "C3"};
+  for (int j = 0; j < 3; ++j) {
+    GreyImage one;
+    one.width = column;
+    one.height = row.height;
+    for (int y = 0; y < row.height; ++y) {
+      for (int x = 0; x < column; ++x) one.pixels.push_back(x + j * column < row.width ? row.At(x + j * column, y) : 255);
+    }
+    EXPECT_EQ(Decode(one), std::vector<std::string>{texts[j]}) << "column " << j;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ZplResolution, testing::Values(203, 300, 600),
+                         [](const testing::TestParamInfo<int>& p) { return std::to_string(p.param) + "dpi"; });
+
+TEST(ZplFormat, TheModuleIsWholeDotsNoNarrowerThanSevenAndAHalfMil) {
+  struct Case {
+    int dpi, narrow;
+  };
+  for (const Case c : {Case{203, 2}, Case{300, 3}, Case{600, 5}}) {
+    const ZplModule module = ChooseZplModule(c.dpi);
+    EXPECT_EQ(module.narrow_dots, c.narrow) << c.dpi;
+    EXPECT_GE(module.narrow_dots * 25.4 / c.dpi, 0.19) << c.dpi;
+    EXPECT_EQ(module.wide_dots, 3 * module.narrow_dots) << c.dpi;
+  }
+}
+
+TEST(ZplFormat, ContinuousRowsDoNotDrift) {
+  LabelStock stock;
+  stock.pitch_nm = 25 * kNanometresPerMillimetre;  // 196.85 dots at 203 dpi
+  std::int64_t fed = 0;
+  for (std::uint64_t row = 0; row < 100'000; ++row) {
+    const ZplReading reading = row % 9973 == 0 ? ReadZpl(ZplRowFormat(203, stock, row, {Label("A")})) : ZplReading{};
+    if (row % 9973 == 0) {
+      ASSERT_FALSE(reading.error);
+      const std::int64_t length = reading.labels.at(0).length;
+      EXPECT_EQ(fed, DotsFrom(static_cast<std::int64_t>(row) * stock.pitch_nm, 203));
+      fed += length;
+    } else {
+      fed = DotsFrom(static_cast<std::int64_t>(row + 1) * stock.pitch_nm, 203);
+    }
+  }
+}
+
+TEST(ZplFormat, FieldTextEscapesWhatZplTakesAsItsOwn) {
+  EXPECT_EQ(ZplFieldText("BIN 7/C"), "BIN 7/C");
+  EXPECT_EQ(ZplFieldText("A^B~C_D"), "A_5EB_7EC_5FD");
+  EXPECT_EQ(ZplFieldText(std::string("\x01\x7F", 2)), "_01_7F");
+  const ZplReading reading = ReadZpl(ZplRowFormat(203, LabelStock{}, 0, {{.name = "A^B~C_D", .bar_data = "A", .readable = "*A*"}}));
+  ASSERT_FALSE(reading.error) << reading.error->message;
+  EXPECT_EQ(reading.labels.at(0).texts.at(0).text, "A^B~C_D");
+}
+
+TEST(ZplFormat, JobStartSetsOnlyWhatTheProfileGives) {
+  EXPECT_EQ(ZplJobStart({}), "");
+  ZplMedia media;
+  media.tracking = ZplMedia::Tracking::kGap;
+  media.method = ZplMedia::Method::kTransfer;
+  media.darkness = 8;
+  media.speed = 4;
+  EXPECT_EQ(ZplJobStart(media), "~SD08^XA^MNY^MTT^PR4^XZ");
+  const ZplReading reading = ReadZpl(ZplJobStart(media));
+  ASSERT_FALSE(reading.error);
+  EXPECT_TRUE(reading.labels.empty());
+  EXPECT_EQ(reading.setting_formats, 1);
+  EXPECT_EQ(reading.darkness, 8);
+}
+
+TEST(ZplReader, RefusesWhatTheProgramNeverSends) {
+  struct Case {
+    const char* stream;
+    std::size_t offset;
+  };
+  for (const Case c : {Case{"^XA^FO0,0^A0N,25,25^FDA^FS", 0}, Case{"^XA^JUS^XZ", 3}, Case{"^XA^XA^XZ", 3},
+                       Case{"^XZ", 0}, Case{"^XA^FO0,0^B3N,N,10,N,N^FDA^FS^XZ", 22}, Case{"hello", 0},
+                       Case{"^XA^FO0,0^BY2,3.0,10^B3N,N,10,N,N^FDa^FS^XZ", 33}}) {
+    const ZplReading reading = ReadZpl(c.stream);
+    ASSERT_TRUE(reading.error) << c.stream;
+    EXPECT_EQ(reading.error->offset, c.offset) << c.stream << ": " << reading.error->message;
+  }
+  // A format cut short and cancelled with ~JX prints nothing.
+  const ZplReading cancelled = ReadZpl("^XA^FO0,0^A0N,25,25^FDHALF^FS~JX^XA^XZ");
+  ASSERT_FALSE(cancelled.error) << cancelled.error->message;
+  EXPECT_TRUE(cancelled.labels.empty());
+}
+
+TEST(ZplFormat, TestPatternFramesEveryLabelOfTheRow) {
+  LabelStock stock = Stock(2 * kNanometresPerInch, 2);
+  const ZplReading reading = ReadZpl(ZplTestPatternFormat(300, stock, 0));
+  ASSERT_FALSE(reading.error) << reading.error->message;
+  ASSERT_EQ(reading.labels.size(), 1u);
+  EXPECT_EQ(reading.labels[0].boxes.size(), 2u);
+  EXPECT_EQ(reading.labels[0].boxes[1].x, 600);
+}
+
+}  // namespace
+}  // namespace sw::preview
