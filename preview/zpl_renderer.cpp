@@ -1,10 +1,12 @@
 #include "preview/zpl_renderer.h"
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <algorithm>
 
 #include "label/code39.h"
+#include "preview/png_writer.h"
 
 namespace sw::preview {
 namespace {
@@ -91,6 +93,79 @@ GreyImage RenderZplLabel(const ZplDrawing& drawing) {
   for (const ZplBars& bars : drawing.bars) DrawBars(image, bars);
   DrawTexts(image, drawing);
   return image;
+}
+
+bool WriteZplPng(const ZplReading& reading, const std::string& path, int dpi, std::string& error) {
+  int width = 1, height = 0;
+  for (const ZplDrawing& label : reading.labels) {
+    width = std::max(width, label.width);
+    height += std::max(1, label.length);
+  }
+  GreyPngWriter writer;
+  if (!writer.Open(path, width, std::max(1, height), dpi)) {
+    error = writer.error();
+    return false;
+  }
+  for (const ZplDrawing& label : reading.labels) {
+    const GreyImage row = RenderZplLabel(label);
+    GreyImage band;
+    band.width = width;
+    band.height = row.height;
+    band.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(row.height), 255);
+    for (int y = 0; y < row.height; ++y) {
+      std::copy_n(row.pixels.begin() + static_cast<std::ptrdiff_t>(y) * row.width, row.width,
+                  band.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    if (!writer.WriteRows(band)) {
+      error = writer.error();
+      return false;
+    }
+  }
+  if (!writer.Close()) {
+    error = writer.error();
+    return false;
+  }
+  return true;
+}
+
+bool WriteZplPdf(const ZplReading& reading, const std::string& path, int dpi, std::string& error) {
+  constexpr double kPointsPerInch = 72.0;
+  const double scale = kPointsPerInch / dpi;
+  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  for (const ZplDrawing& label : reading.labels) {
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
+    const GreyImage row = RenderZplLabel(label);
+    cairo_pdf_surface_set_size(surface, row.width * scale, row.height * scale);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A8, row.width, row.height);
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < row.height; ++y) {
+      for (int x = 0; x < row.width; ++x) {
+        data[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(x)] =
+            static_cast<unsigned char>(255 - row.At(x, y));
+      }
+    }
+    cairo_surface_mark_dirty(image);
+    cairo_save(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_mask_surface(cr, image, 0, 0);
+    cairo_restore(cr);
+    cairo_surface_destroy(image);
+    cairo_show_page(cr);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = cairo_status_to_string(status);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sw::preview
