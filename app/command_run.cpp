@@ -116,15 +116,15 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   const bool test_pattern = command.command == Command::kTestPattern;
   printer.TitleJob(
       JobTitle(command.name, test_pattern ? "test pattern" : LabelCount(plan.total - command.skip)));
-  if (test_pattern) StartTestPattern(printer);
+  if (test_pattern) StartTestPattern(printer, command.label);
   for (std::uint64_t i = command.skip; i < plan.total; ++i) {
     report.Progress(i + 1, plan.Text(i));
     if (test_pattern) {
-      PrintTestPatternPass(printer);
+      PrintTestPatternPass(printer, command.label, static_cast<std::int64_t>(i - command.skip));
     } else if (command.command == Command::kPrint) {
-      PrintTypedLabel(printer, command.label, command.name, plan.Text(i));
+      PrintTypedLabel(printer, command.label, command.name, plan.Text(i), static_cast<std::int64_t>(i - command.skip));
     } else {
-      PrintSeriesLabel(printer, command.label, command.name, plan.Text(i));
+      PrintSeriesLabel(printer, command.label, command.name, plan.Text(i), static_cast<std::int64_t>(i - command.skip));
     }
     if (printer.PrinterAborted()) break;
     printed = i + 1;
@@ -137,7 +137,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   if (printer.PrinterAborted() || test_pattern) {
     printer.FinishJob();
   } else {
-    EndLabelJob(printer);
+    EndLabelJob(printer, command.label);
   }
   report.Summary(printed, printer.TakeJobSummary());
   if (host.StopRequests() > 0) return stopped_status();

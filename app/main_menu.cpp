@@ -108,7 +108,7 @@ void RunMainMenu(Program& p) {
           console.SetBackground(0);
           console.ClearScreen();
           PromptLabelStock(screen, p.printer);
-          if (JobMayStart(p)) PrintTestPattern(screen, p.printer);
+          if (JobMayStart(p)) PrintTestPattern(screen, p.printer, p.label_setup);
           // The readiness check opened the printer; it is free again.
           p.printer.FinishJob();
           break;
@@ -129,7 +129,7 @@ void RunMainMenu(Program& p) {
           // An Esc meant to stop the job that came too late for it does not
           // reach the option field.
           console.DropTypedEscapes();
-          EndLabelJob(p.printer);
+          EndLabelJob(p.printer, p.label_setup);
           break;
         case 4:
           console.SetBackground(0);

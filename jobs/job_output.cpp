@@ -1,16 +1,24 @@
 #include "jobs/job_output.h"
 
-#include "label/label_layout.h"
-#include "label/printer_commands.h"
+#include "label/label_drawing.h"
+#include "label/printer_language.h"
 
 namespace sw {
 namespace {
 
-// Five of these and a blank line at 1/6 inch move the paper one inch.
-constexpr std::string_view kPatternRow = " ********************************";
-constexpr int kPatternRows = 5;
-void AdvanceToNextLabel(PrinterChannel& printer, PrinterKind kind) {
-  for (int i = AdvanceLineEnds(kind); i > 0; --i) printer.WriteLine();
+void Send(PrinterChannel& printer, const PrinterWrites& writes) {
+  for (const std::string& write : writes) printer.Write(write);
+}
+
+void PrintRow(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
+              std::span<const std::string_view> texts, std::int64_t row, LabelJobKind job) {
+  const PrinterLanguage& language = LanguageFor(setup.kind);
+  LabelRow labels{{}, row};
+  labels.labels.reserve(texts.size());
+  for (const std::string_view text : texts) labels.labels.push_back(DrawLabel(label_name, text));
+  Send(printer, language.LabelRow(setup.stock, labels));
+  Send(printer, language.RowAdvance(setup.stock, row, job));
+  printer.FinishLabel();
 }
 
 }  // namespace
@@ -25,33 +33,37 @@ std::string LabelCount(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " label" : " labels");
 }
 
-void StartTestPattern(PrinterChannel& printer) { printer.Write(kSpacingOneSixth); }
+void StartTestPattern(PrinterChannel& printer, const LabelSetup& setup) {
+  Send(printer, LanguageFor(setup.kind).StartTestPattern());
+}
 
-void PrintTestPatternPass(PrinterChannel& printer) {
-  for (int row = 0; row < kPatternRows; ++row) printer.WriteLine(kPatternRow);
-  printer.WriteLine();
+void PrintTestPatternPass(PrinterChannel& printer, const LabelSetup& setup, std::int64_t row) {
+  Send(printer, LanguageFor(setup.kind).TestPatternRow(setup.stock, row));
   printer.FinishLabel();
+}
+
+void PrintTypedRow(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
+                   std::span<const std::string_view> texts, std::int64_t row) {
+  PrintRow(printer, setup, label_name, texts, row, LabelJobKind::kTyped);
+}
+
+void PrintSeriesRow(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
+                    std::span<const std::string_view> texts, std::int64_t row) {
+  PrintRow(printer, setup, label_name, texts, row, LabelJobKind::kSeries);
 }
 
 void PrintTypedLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
-                     std::string_view text) {
-  PrintLabel(printer, setup.kind, label_name, text);
-  // The label left the spacing at 2 units already; this job sets it again
-  // before its advance, and the printer stream keeps those bytes.
-  printer.Write(kLabelLineSpacing);
-  AdvanceToNextLabel(printer, setup.kind);
-  printer.FinishLabel();
+                     std::string_view text, std::int64_t row) {
+  PrintRow(printer, setup, label_name, {&text, 1}, row, LabelJobKind::kTyped);
 }
 
 void PrintSeriesLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
-                      std::string_view text) {
-  PrintLabel(printer, setup.kind, label_name, text);
-  AdvanceToNextLabel(printer, setup.kind);
-  printer.FinishLabel();
+                      std::string_view text, std::int64_t row) {
+  PrintRow(printer, setup, label_name, {&text, 1}, row, LabelJobKind::kSeries);
 }
 
-void EndLabelJob(PrinterChannel& printer) {
-  printer.Write(kSpacingOneSixth);
+void EndLabelJob(PrinterChannel& printer, const LabelSetup& setup) {
+  Send(printer, LanguageFor(setup.kind).EndLabels());
   printer.FinishJob();
 }
 

@@ -5,15 +5,15 @@
 
 namespace sw {
 
-void PrintTestPattern(Screen& screen, PrinterChannel& printer) {
+void PrintTestPattern(Screen& screen, PrinterChannel& printer, const LabelSetup& setup) {
   Console& console = screen.console;
   printer.TitleJob(JobTitle({}, "test pattern"));
-  StartTestPattern(printer);
-  for (;;) {
+  StartTestPattern(printer, setup);
+  for (std::int64_t row = 0;; ++row) {
     console.MoveCursor(35, 12);
     console.WriteText("PRINTING TEST PATTERN");
     NormalColours(console);
-    PrintTestPatternPass(printer);
+    PrintTestPatternPass(printer, setup, row);
     // Each pass is a job of its own: it prints at once, and the printer is
     // free while the question waits.
     printer.FinishJob();

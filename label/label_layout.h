@@ -1,24 +1,20 @@
 #pragma once
-// The byte stream of one barcode label for an Epson-compatible 9-pin or
-// 24-pin printer: a header line with the label name centred on it, the Code
-// 39 symbol as passes of 120-dpi bit-image graphics, and the human-readable
-// text under the bars. Both kinds put every part at the same place on the
-// label and leave the line spacing at 2 of the printer's units; the advance
-// to the next label belongs to the job.
+// One barcode label on one-across one-inch stock, as the writes a printer
+// of the kind is sent: the label drawn (label/label_drawing.h) and put in
+// the kind's language (label/printer_language.h). Both kinds put every
+// part at the same place on the label and leave the line spacing at 2 of
+// the printer's units; the advance to the next label belongs to the job.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "label/label_drawing.h"
 #include "label/printer_channel.h"
 #include "label/printer_kind.h"
 
 namespace sw {
-
-// The spaces in front of every graphics pass and of the human-readable line,
-// chosen by the length of the label text (without its asterisks).
-std::string LabelMargin(std::size_t text_length);
 
 // ESC "3" 2, the name centred in 34 positions, a line end.
 std::string LabelHeader(std::string_view label_name);

@@ -16,6 +16,12 @@ inline constexpr std::string_view kSpacingOneSixth{"\x1B\x32", 2};
 inline constexpr std::string_view kLabelLineSpacing{"\x1B\x33\x02", 3};
 // ESC "L" 21 0: the next 21 bytes are columns of 120-dpi 8-dot graphics.
 inline constexpr std::string_view kCellGraphics{"\x1B\x4C\x15\x00", 4};
+// ESC "J" n: feed the paper n steps at once (n from 1 to 255); the byte n
+// follows.
+inline constexpr std::string_view kFeed{"\x1B\x4A", 2};
+// ESC "$" nL nH: move the head to nL + 256 × nH sixtieths of an inch from
+// the left margin, on either kind; nL and nH follow.
+inline constexpr std::string_view kAbsolutePosition{"\x1B\x24", 2};
 // ESC "J" 19: feed the paper 19/216 inch at once (9-pin).
 inline constexpr std::string_view kFeed19{"\x1B\x4A\x13", 3};
 // ESC "*" 40 63 0: the next 63 columns are 24-dot graphics at 360 columns

@@ -1,0 +1,173 @@
+#include "label/dot_matrix_language.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "label/printer_commands.h"
+#include "label/stock_placement.h"
+
+namespace sw {
+namespace {
+
+// A label is laid out at ESC "3" 2: a line end moves the paper 2 steps.
+constexpr int kLabelSpacing = 2;
+// The test pattern: a space and up to 32 asterisks on each of up to five
+// rows at the printer's own 1/6-inch spacing.
+constexpr int kPatternRows = 5;
+constexpr int kPatternStars = 32;
+// ESC "$" places the head in 1/60 inch from the left margin.
+constexpr int kAbsoluteStep = kDrawingUnitsPerInch / 60;
+// ESC "J" feeds at most 255 steps at once.
+constexpr std::int64_t kLongestFeed = 255;
+
+// The line ends from `y` steps to the nearest place they reach to `target`
+// drawing units (halves downwards), none when it is above.
+std::int64_t LineEndsTo(int y, int target, int units_per_step) {
+  const int rest = target - y * units_per_step;
+  const int line = kLabelSpacing * units_per_step;
+  return rest <= 0 ? 0 : (2 * rest + line - 1) / (2 * line);
+}
+
+}  // namespace
+
+DotMatrixLanguage::DotMatrixLanguage(int steps_per_inch, int label_steps)
+    : steps_per_inch_(steps_per_inch), label_steps_(label_steps) {}
+
+std::string DotMatrixLanguage::Line(std::string bytes) {
+  bytes += kLineEnd;
+  return bytes;
+}
+
+std::string DotMatrixLanguage::PlaceAcross(const std::vector<Placed>& parts) {
+  std::string line;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Placed& part = parts[i];
+    // A line's first part is placed with spaces when it starts on a
+    // character position, as on one-across stock it always does.
+    if (i == 0 && part.x % kCharacterWidth == 0) {
+      line.append(static_cast<std::size_t>(part.x / kCharacterWidth), ' ');
+    } else if (!part.bytes.empty()) {
+      assert(part.x % kAbsoluteStep == 0);
+      const int position = part.x / kAbsoluteStep;
+      line += kAbsolutePosition;
+      line += static_cast<char>(position & 0xFF);
+      line += static_cast<char>(position >> 8);
+    }
+    line += part.bytes;
+  }
+  return line;
+}
+
+std::vector<int> DotMatrixLanguage::ColumnLefts(const LabelStock& stock, std::size_t count) {
+  std::vector<int> lefts;
+  for (std::size_t column = 0; column < count; ++column) {
+    const std::int64_t left = ColumnLeftNm(stock, static_cast<int>(column));
+    lefts.push_back(static_cast<int>(NearestSteps(left, 60)) * kAbsoluteStep);
+  }
+  return lefts;
+}
+
+void DotMatrixLanguage::AddFeed(PrinterWrites& writes, std::int64_t steps) {
+  if (steps <= 0) return;
+  std::string feed;
+  for (; steps > 0; steps -= kLongestFeed) {
+    feed += kFeed;
+    feed += static_cast<char>(std::min(steps, kLongestFeed));
+  }
+  writes.push_back(std::move(feed));
+}
+
+void DotMatrixLanguage::AddLineEnds(PrinterWrites& writes, std::int64_t count) {
+  for (; count > 0; --count) writes.push_back(Line({}));
+}
+
+DotMatrixLanguage::RowSteps DotMatrixLanguage::StepsOfRow(const LabelStock& stock, std::int64_t index) const {
+  return {NearestSteps(index * stock.pitch_nm, steps_per_inch_),
+          NearestSteps(index * stock.pitch_nm + stock.top_nm, steps_per_inch_),
+          NearestSteps((index + 1) * stock.pitch_nm, steps_per_inch_)};
+}
+
+PrinterWrites DotMatrixLanguage::LabelRow(const LabelStock& stock, const sw::LabelRow& row) const {
+  assert(!row.labels.empty());
+  const auto [top, start, next] = StepsOfRow(stock, row.index);
+  const std::vector<int> lefts = ColumnLefts(stock, row.labels.size());
+  const DrawnBars& bars = row.labels.front().bars;
+
+  PrinterWrites writes;
+  writes.reserve(40);
+  AddFeed(writes, start - top);
+  std::vector<Placed> names;
+  std::vector<Placed> cells;
+  std::vector<Placed> readables;
+  for (std::size_t i = 0; i < row.labels.size(); ++i) {
+    const LabelDrawing& label = row.labels[i];
+    names.push_back({lefts[i] + label.name.x, label.name.text});
+    cells.push_back({lefts[i] + label.bars.x, BarCells(label.bars)});
+    readables.push_back({lefts[i] + label.readable.x, label.readable.text});
+  }
+
+  // The name line sets the label's spacing; line ends then take the paper
+  // to the bars.
+  writes.push_back(Line(std::string(kLabelLineSpacing) + PlaceAcross(names)));
+  int y = kLabelSpacing;
+  const std::int64_t to_bars = LineEndsTo(y, bars.y, UnitsPerStep());
+  AddLineEnds(writes, to_bars);
+  y += static_cast<int>(to_bars) * kLabelSpacing;
+  y += AddPasses(writes, PlaceAcross(cells), bars, y);
+
+  // The spacing set again on the first line end to the readable line.
+  const std::int64_t to_readable = LineEndsTo(y, row.labels.front().readable.y, UnitsPerStep());
+  assert(to_readable >= 1);
+  writes.push_back(Line(std::string(kLabelLineSpacing)));
+  AddLineEnds(writes, to_readable - 1);
+  y += static_cast<int>(to_readable) * kLabelSpacing;
+  writes.push_back(Line(PlaceAcross(readables)));
+  y += kLabelSpacing;
+  assert(y == label_steps_);
+  return writes;
+}
+
+// Line ends as far as one-inch stock has them after its label, ESC "J" for
+// what a longer pitch adds (or an odd step).
+PrinterWrites DotMatrixLanguage::RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const {
+  const auto [top, start, next] = StepsOfRow(stock, index);
+  PrinterWrites writes;
+  if (job == LabelJobKind::kTyped) writes.emplace_back(kLabelLineSpacing);
+  const std::int64_t advance = std::max<std::int64_t>(0, next - (start + label_steps_));
+  const std::int64_t line_ends = std::min<std::int64_t>(advance, steps_per_inch_ - label_steps_) / kLabelSpacing;
+  AddFeed(writes, advance - line_ends * kLabelSpacing);
+  AddLineEnds(writes, line_ends);
+  return writes;
+}
+
+PrinterWrites DotMatrixLanguage::EndLabels() const { return {std::string(kSpacingOneSixth)}; }
+
+PrinterWrites DotMatrixLanguage::StartTestPattern() const { return {std::string(kSpacingOneSixth)}; }
+
+PrinterWrites DotMatrixLanguage::TestPatternRow(const LabelStock& stock, std::int64_t index) const {
+  const auto [top, start, next] = StepsOfRow(stock, index);
+  const int line = steps_per_inch_ / 6;
+  const int character_height = steps_per_inch_ / 8;
+
+  PrinterWrites writes;
+  AddFeed(writes, start - top);
+  // As many rows as stand on the label, five on one-inch stock.
+  int rows = kPatternRows;
+  while (rows > 1 && (rows - 1) * line + character_height > next - start) --rows;
+  // The mark fits the label: a space and the asterisks.
+  const std::int64_t positions = stock.width_nm * 10 / kNanometresPerInch;
+  const std::string mark =
+      " " + std::string(static_cast<std::size_t>(std::clamp<std::int64_t>(positions - 1, 1, kPatternStars)), '*');
+  std::vector<Placed> marks;
+  for (const int left : ColumnLefts(stock, static_cast<std::size_t>(stock.across))) marks.push_back({left, mark});
+  const std::string pattern_line = Line(PlaceAcross(marks));
+  for (int r = 0; r < rows; ++r) writes.push_back(pattern_line);
+
+  // Blank lines at 1/6 inch, ESC "J" for the rest.
+  const std::int64_t rest = std::max<std::int64_t>(0, next - (start + rows * line));
+  AddLineEnds(writes, rest / line);
+  AddFeed(writes, rest % line);
+  return writes;
+}
+
+}  // namespace sw

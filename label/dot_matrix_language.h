@@ -1,0 +1,73 @@
+#pragma once
+// What the Epson-compatible dot-matrix languages share: a label row is its
+// name line, passes of bit-image graphics for the bars and its readable
+// line, laid out at a line spacing of 2 steps, with the paper moved by
+// line ends and ESC "J" and every part of a line placed by spaces or ESC
+// "$"; the test pattern is rows of asterisks at 1/6-inch spacing. A kind
+// of printer adds the graphics of its head: how a cell of bars is drawn and
+// how the passes cover the bars.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "label/printer_language.h"
+
+namespace sw {
+
+class DotMatrixLanguage : public PrinterLanguage {
+ public:
+  PrinterWrites LabelRow(const LabelStock& stock, const sw::LabelRow& row) const override;
+  PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const override;
+  PrinterWrites EndLabels() const override;
+  PrinterWrites StartTestPattern() const override;
+  PrinterWrites TestPatternRow(const LabelStock& stock, std::int64_t index) const override;
+  int PaperStepsPerInch() const override { return steps_per_inch_; }
+  int LabelSteps() const override { return label_steps_; }
+
+ protected:
+  DotMatrixLanguage(int steps_per_inch, int label_steps);
+
+  // Drawing units in one step of paper motion.
+  int UnitsPerStep() const { return kDrawingUnitsPerInch / steps_per_inch_; }
+
+  // The graphics commands and columns that draw one label's bars on one pass.
+  virtual std::string BarCells(const DrawnBars& bars) const = 0;
+  // The passes that cover the bars from `y` (in steps below the label's
+  // top, where the first pass prints) down to bars.y + bars.height, each
+  // pass the same graphics line (without its line end). Adds one write per
+  // line and returns the steps the paper moved; the spacing must be 2 again
+  // by the next line end.
+  virtual int AddPasses(PrinterWrites& writes, const std::string& pass, const DrawnBars& bars, int y) const = 0;
+
+  // Bytes and the line end that ends them.
+  static std::string Line(std::string bytes);
+
+ private:
+  // A line's parts at their places across, in drawing units from the left
+  // margin, as the bytes that put each there.
+  struct Placed {
+    int x = 0;
+    std::string bytes;
+  };
+  static std::string PlaceAcross(const std::vector<Placed>& parts);
+  // The left edge of each column's label, in drawing units on the 1/60-inch
+  // grid of ESC "$".
+  static std::vector<int> ColumnLefts(const LabelStock& stock, std::size_t count);
+  // ESC "J" runs for `steps`, one write, nothing when 0.
+  static void AddFeed(PrinterWrites& writes, std::int64_t steps);
+  static void AddLineEnds(PrinterWrites& writes, std::int64_t count);
+  // Where row `index` has its top edge, where its labels start (below it by
+  // the top offset) and where the next row has its top edge, in steps.
+  struct RowSteps {
+    std::int64_t top = 0;
+    std::int64_t start = 0;
+    std::int64_t next = 0;
+  };
+  RowSteps StepsOfRow(const LabelStock& stock, std::int64_t index) const;
+
+  int steps_per_inch_;
+  int label_steps_;
+};
+
+}  // namespace sw

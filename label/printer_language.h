@@ -1,0 +1,65 @@
+#pragma once
+// A printer language: what a printer of one kind is sent for a row of
+// labels drawn without a printer in mind (label/label_drawing.h), for a
+// job's end and for the test pattern. A language is one file and one entry
+// in the table behind LanguageFor; nothing else knows its bytes.
+//
+// Rows are where the stock puts them: row `index` of a job has its top
+// edge index × pitch below the top of the job's first row, and its labels
+// stand in the stock's columns from the left. Each row is placed from that
+// exact position, so a pitch that is no whole number of the printer's
+// steps does not drift over a long job.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "label/label_drawing.h"
+#include "label/label_stock.h"
+#include "label/printer_kind.h"
+
+namespace sw {
+
+// The two label jobs differ in one byte run only: a typed job sets the
+// label's line spacing again before it moves on to the next row.
+enum class LabelJobKind { kTyped, kSeries };
+
+// One row of a job's labels, left to right from the stock's first column:
+// one to `across` of them, fewer only in a job's last row.
+struct LabelRow {
+  std::vector<LabelDrawing> labels;
+  std::int64_t index = 0;
+};
+
+// What a language sends, as the channel's write operations in order: each
+// holds only whole commands, and a job stops (the channel sending what it
+// holds) only between them.
+using PrinterWrites = std::vector<std::string>;
+
+class PrinterLanguage {
+ public:
+  virtual ~PrinterLanguage() = default;
+
+  // The row's labels, from the row's top edge.
+  virtual PrinterWrites LabelRow(const LabelStock& stock, const sw::LabelRow& row) const = 0;
+  // After row `index`: the paper motion that brings the next row's top
+  // edge to where this row's was.
+  virtual PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const = 0;
+  // After a job of labels, however it ended: the printer as a job found it.
+  virtual PrinterWrites EndLabels() const = 0;
+  // Before a test pattern's first row.
+  virtual PrinterWrites StartTestPattern() const = 0;
+  // One pass of the test pattern: a mark on every label of row `index`,
+  // and the motion to the next row.
+  virtual PrinterWrites TestPatternRow(const LabelStock& stock, std::int64_t index) const = 0;
+
+  // The printer's unit of paper motion, and how far down a label's drawing
+  // reaches in it: the shortest pitch a label fits.
+  virtual int PaperStepsPerInch() const = 0;
+  virtual int LabelSteps() const = 0;
+};
+
+// The language of a printer of the kind.
+const PrinterLanguage& LanguageFor(PrinterKind kind);
+
+}  // namespace sw

@@ -1,0 +1,36 @@
+#include "label/printer_language.h"
+
+#include <cassert>
+#include <iterator>
+
+#include "label/nine_pin_language.h"
+#include "label/twenty_four_pin_language.h"
+
+namespace sw {
+namespace {
+
+const NinePinLanguage kNinePin;
+const TwentyFourPinLanguage kTwentyFourPin;
+
+struct LanguageEntry {
+  PrinterKind kind;
+  const PrinterLanguage* language;
+};
+
+// Every kind of printer and the language it is sent.
+const LanguageEntry kLanguages[] = {
+    {PrinterKind::kNinePin, &kNinePin},
+    {PrinterKind::kTwentyFourPin, &kTwentyFourPin},
+};
+
+}  // namespace
+
+const PrinterLanguage& LanguageFor(PrinterKind kind) {
+  for (const LanguageEntry& entry : kLanguages) {
+    if (entry.kind == kind) return *entry.language;
+  }
+  assert(false && "a printer kind without a language");
+  return kNinePin;
+}
+
+}  // namespace sw
