@@ -1,8 +1,10 @@
 #pragma once
-// The two kinds of Epson-compatible dot-matrix printer the labels are laid
-// out for. They take the same commands but read them differently: ESC "3" n
-// and ESC "J" n move the paper n/216 inch on a 9-pin printer and n/180 inch
-// on a 24-pin one, and each has its own bit-image graphics.
+// The kinds of printer the labels are laid out for. The two Epson-
+// compatible dot-matrix kinds take the same commands but read them
+// differently: ESC "3" n and ESC "J" n move the paper n/216 inch on a 9-pin
+// printer and n/180 inch on a 24-pin one, and each has its own bit-image
+// graphics. Thermal label printers take ZPL II and differ in the dots
+// their heads have to the inch.
 
 namespace sw {
 
@@ -11,6 +13,15 @@ enum class PrinterKind {
   kNinePin,
   // Paper motion in 1/180 inch; 24-dot graphics with ESC "*" 40, pins 1/180 inch apart.
   kTwentyFourPin,
+  // ZPL II, a format per label row, at 203, 300 and 600 dots per inch.
+  kZpl203,
+  kZpl300,
+  kZpl600,
 };
+
+// True for the thermal kinds, which speak ZPL.
+constexpr bool IsZpl(PrinterKind kind) {
+  return kind == PrinterKind::kZpl203 || kind == PrinterKind::kZpl300 || kind == PrinterKind::kZpl600;
+}
 
 }  // namespace sw

@@ -5,12 +5,16 @@
 
 #include "label/nine_pin_language.h"
 #include "label/twenty_four_pin_language.h"
+#include "label/zpl_language.h"
 
 namespace sw {
 namespace {
 
 const NinePinLanguage kNinePin;
 const TwentyFourPinLanguage kTwentyFourPin;
+const ZplLanguage kZpl203(203);
+const ZplLanguage kZpl300(300);
+const ZplLanguage kZpl600(600);
 
 struct LanguageEntry {
   PrinterKind kind;
@@ -21,6 +25,9 @@ struct LanguageEntry {
 const LanguageEntry kLanguages[] = {
     {PrinterKind::kNinePin, &kNinePin},
     {PrinterKind::kTwentyFourPin, &kTwentyFourPin},
+    {PrinterKind::kZpl203, &kZpl203},
+    {PrinterKind::kZpl300, &kZpl300},
+    {PrinterKind::kZpl600, &kZpl600},
 };
 
 }  // namespace

@@ -3,21 +3,13 @@
 #include <algorithm>
 
 #include "label/code39.h"
-#include "label/label_layout.h"
+#include "label/stock_placement.h"
 
 namespace sw {
 namespace {
 
-// Where the dot-matrix label has its parts, in 1/216 inch below its top:
-// the bars from the first pass to the last pin, the readable line.
-constexpr std::int64_t kLayoutUnitsPerInch = 216;
-constexpr std::int64_t kBarsTop = 32;
-constexpr std::int64_t kBarsBottom = 130;
-constexpr std::int64_t kReadableTop = 136;
 // Text as tall as the dot-matrix printer's: 1/8 inch.
-constexpr std::int64_t kTextHeightUnits = 27;
-// A margin space of the dot-matrix label is 1/10 inch.
-constexpr std::int64_t kMarginSpacesPerInch = 10;
+constexpr std::int64_t kTextHeightUnits = kDrawingUnitsPerInch / 8;
 // Code 39 wants a quiet zone of at least ten narrow modules on either side.
 constexpr int kQuietModules = 10;
 // 0.19 mm, the narrowest module a scanner of the stockroom reads well, in
@@ -28,52 +20,48 @@ std::int64_t DotsFromUnits(std::int64_t units, std::int64_t per_inch, int dpi) {
   return (2 * units * dpi + per_inch) / (2 * per_inch);
 }
 
-std::int64_t DotsFromLayout(std::int64_t units, int dpi) { return DotsFromUnits(units, kLayoutUnitsPerInch, dpi); }
-
-std::int64_t ColumnPitch(const LabelStock& stock) {
-  return stock.column_pitch_nm > 0 ? stock.column_pitch_nm : stock.width_nm;
-}
+std::int64_t DotsFromDrawing(std::int64_t units, int dpi) { return DotsFromUnits(units, kDrawingUnitsPerInch, dpi); }
 
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
 void AddTextField(std::string& format, std::int64_t x, std::int64_t y, std::int64_t block_width, int dpi,
                   std::string_view text) {
-  const std::string height = Number(DotsFromLayout(kTextHeightUnits, dpi));
+  const std::string height = Number(DotsFromDrawing(kTextHeightUnits, dpi));
   format += "^FO" + Number(x) + "," + Number(y) + "^A0N," + height + "," + height;
   format += "^FB" + Number(block_width) + ",1,0,C,0";
   format += "^FH^FD" + ZplFieldText(text) + "^FS";
 }
 
-void AddLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_t x0, const ZplLabel& label) {
+void AddLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_t x0, const LabelDrawing& label) {
   const ZplModule module = ChooseZplModule(dpi);
   const std::int64_t width = DotsFrom(stock.width_nm, dpi);
-  if (!label.name.empty()) AddTextField(format, x0, 0, width, dpi, label.name);
+  if (!label.name.text.empty()) {
+    AddTextField(format, x0, DotsFromDrawing(label.name.y, dpi), width, dpi, label.name.text);
+  }
 
-  const std::int64_t symbol = Code39SymbolDots(label.bar_data.size() + 2, module);
+  const DrawnBars& bars = label.bars;
+  const std::string data = bars.symbol_text.substr(1, bars.symbol_text.size() - 2);
+  const std::int64_t symbol = Code39SymbolDots(bars.symbol_text.size(), module);
   const std::int64_t quiet = kQuietModules * module.narrow_dots;
-  // The bars start where the dot-matrix label starts them, unless the symbol
-  // would then reach the label's right edge: then it is centred.
-  const auto margin_spaces = static_cast<std::int64_t>(LabelMargin(label.bar_data.size()).size());
-  std::int64_t bars_x = DotsFromUnits(margin_spaces, kMarginSpacesPerInch, dpi);
+  std::int64_t bars_x = DotsFromDrawing(bars.x, dpi);
   if (bars_x + symbol + quiet > width) bars_x = std::max(quiet, (width - symbol) / 2);
 
-  const std::int64_t bars_height = DotsFromLayout(kBarsBottom - kBarsTop, dpi);
-  format += "^FO" + Number(x0 + bars_x) + "," + Number(DotsFromLayout(kBarsTop, dpi));
+  const std::int64_t bars_height = DotsFromDrawing(bars.height, dpi);
+  format += "^FO" + Number(x0 + bars_x) + "," + Number(DotsFromDrawing(bars.y, dpi));
   format += "^BY" + Number(module.narrow_dots) + "," + Number(module.ratio_tenths / 10) + "." +
             Number(module.ratio_tenths % 10) + "," + Number(bars_height);
-  format += "^B3N,N," + Number(bars_height) + ",N,N^FD" + label.bar_data + "^FS";
+  format += "^B3N,N," + Number(bars_height) + ",N,N^FD" + data + "^FS";
 
-  AddTextField(format, x0 + bars_x, DotsFromLayout(kReadableTop, dpi), symbol, dpi, label.readable);
+  AddTextField(format, x0 + bars_x, DotsFromDrawing(label.readable.y, dpi), symbol, dpi, label.readable.text);
 }
 
 // The start of a row's format: the width the row takes, the length of this
 // row (so that rows k of a continuous roll start at k × pitch to the dot),
 // and where the stock's first label stands.
-std::string RowHead(int dpi, const LabelStock& stock, std::uint64_t row) {
+std::string RowHead(int dpi, const LabelStock& stock, std::int64_t row) {
   const std::int64_t across = std::max(1, stock.across);
-  const std::int64_t row_width = (across - 1) * ColumnPitch(stock) + stock.width_nm;
-  const auto k = static_cast<std::int64_t>(row);
-  const std::int64_t length = DotsFrom((k + 1) * stock.pitch_nm, dpi) - DotsFrom(k * stock.pitch_nm, dpi);
+  const std::int64_t row_width = (across - 1) * ColumnPitchNm(stock) + stock.width_nm;
+  const std::int64_t length = DotsFrom((row + 1) * stock.pitch_nm, dpi) - DotsFrom(row * stock.pitch_nm, dpi);
   std::string format = "^XA^PW" + Number(DotsFrom(stock.left_nm + row_width, dpi));
   format += "^LL" + Number(length);
   format += "^LH" + Number(DotsFrom(stock.left_nm, dpi)) + "," + Number(DotsFrom(stock.top_nm, dpi));
@@ -111,9 +99,11 @@ std::size_t LongestZplText(const LabelStock& stock, int dpi) {
   return longest;
 }
 
-std::string ZplRowFormat(int dpi, const LabelStock& stock, std::uint64_t row, const std::vector<ZplLabel>& labels) {
+std::int64_t ZplLabelDots(int dpi) { return DotsFromDrawing(kReadableTop + kTextHeightUnits, dpi); }
+
+std::string ZplRowFormat(int dpi, const LabelStock& stock, std::int64_t row, const std::vector<LabelDrawing>& labels) {
   std::string format = RowHead(dpi, stock, row);
-  const std::int64_t pitch = ColumnPitch(stock);
+  const std::int64_t pitch = ColumnPitchNm(stock);
   for (std::size_t j = 0; j < labels.size(); ++j) {
     AddLabel(format, dpi, stock, DotsFrom(static_cast<std::int64_t>(j) * pitch, dpi), labels[j]);
   }
@@ -140,14 +130,13 @@ std::string ZplJobStart(const ZplMedia& media) {
   return start;
 }
 
-std::string ZplTestPatternFormat(int dpi, const LabelStock& stock, std::uint64_t row) {
+std::string ZplTestPatternFormat(int dpi, const LabelStock& stock, std::int64_t row) {
   std::string format = RowHead(dpi, stock, row);
   const std::int64_t width = DotsFrom(stock.width_nm, dpi);
-  const auto k = static_cast<std::int64_t>(row);
-  const std::int64_t length = DotsFrom((k + 1) * stock.pitch_nm, dpi) - DotsFrom(k * stock.pitch_nm, dpi);
+  const std::int64_t length = DotsFrom((row + 1) * stock.pitch_nm, dpi) - DotsFrom(row * stock.pitch_nm, dpi);
   const std::int64_t line = std::max<std::int64_t>(2, dpi / 100);
   for (int j = 0; j < std::max(1, stock.across); ++j) {
-    const std::int64_t x0 = DotsFrom(j * ColumnPitch(stock), dpi);
+    const std::int64_t x0 = DotsFrom(j * ColumnPitchNm(stock), dpi);
     format += "^FO" + Number(x0) + ",0^GB" + Number(width) + "," + Number(length) + "," + Number(line) + "^FS";
     format += "^FO" + Number(x0) + ",0^GD" + Number(width) + "," + Number(length) + "," + Number(line) + ",B,L^FS";
     format += "^FO" + Number(x0) + ",0^GD" + Number(width) + "," + Number(length) + "," + Number(line) + ",B,R^FS";

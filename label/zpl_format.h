@@ -2,9 +2,9 @@
 // ZPL II for thermal label printers: one format (^XA ... ^XZ) per row of
 // labels, each label drawn with the printer's own Code 39 command, so the
 // bars come out in whole dots of the print head whatever its resolution.
-// Every part of a label stands where the dot-matrix label has it: the name
-// centred on the top line, the bars from 32/216 to 130/216 inch below the
-// label's top, the readable line with its stars at 136/216 inch.
+// Every part of a label stands where the label's drawing (and so the
+// dot-matrix label) has it: the name on the top line, the bars 32/216 inch
+// below the label's top, the readable line with its stars at 136/216 inch.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "label/label_drawing.h"
 #include "label/label_stock.h"
 
 namespace sw {
@@ -49,13 +50,6 @@ ZplModule ChooseZplModule(int dpi);
 // elements, and a narrow gap stands between two characters.
 std::int64_t Code39SymbolDots(std::size_t symbol_characters, const ZplModule& module);
 
-// One label of a row as the format draws it.
-struct ZplLabel {
-  std::string name;      // centred on the top line, ASCII
-  std::string bar_data;  // the Code 39 data characters, without the stars
-  std::string readable;  // the readable line, stars included
-};
-
 // A whole number of dots from a length, to the nearest dot.
 std::int64_t DotsFrom(std::int64_t nanometres, int dpi);
 
@@ -65,10 +59,17 @@ std::int64_t DotsFrom(std::int64_t nanometres, int dpi);
 std::size_t LongestZplText(const LabelStock& stock, int dpi);
 
 // The format of one row: labels[j] goes to column j (a row may hold fewer
-// labels than the stock has across). `row` is the row's number in the job,
-// from 0, so that on continuous media the label lengths of the rows add up
-// to k × pitch without drifting.
-std::string ZplRowFormat(int dpi, const LabelStock& stock, std::uint64_t row, const std::vector<ZplLabel>& labels);
+// labels than the stock has across), each part where the drawing places it
+// (the name centred across the label, the bars from their left edge unless
+// they would then reach the label's right edge, when they are centred, the
+// readable line centred under them). `row` is the row's number in the job,
+// from 0, so that on continuous media the lengths of the rows add up to
+// k × pitch without drifting.
+std::string ZplRowFormat(int dpi, const LabelStock& stock, std::int64_t row, const std::vector<LabelDrawing>& labels);
+
+// How far down a label's drawing reaches, in dots: its readable line's
+// foot.
+std::int64_t ZplLabelDots(int dpi);
 
 // Sent once before a job's first label: the media settings the profile
 // gives, in a format that prints nothing, and the darkness (an absolute
@@ -78,7 +79,7 @@ std::string ZplJobStart(const ZplMedia& media);
 
 // A test pattern row: every label of the row framed and crossed, so that a
 // user sees where the printer puts each one.
-std::string ZplTestPatternFormat(int dpi, const LabelStock& stock, std::uint64_t row);
+std::string ZplTestPatternFormat(int dpi, const LabelStock& stock, std::int64_t row);
 
 // What leaves a printer given up inside a format clean without printing the
 // part it has: ~JX cancels the format being received and nothing else.

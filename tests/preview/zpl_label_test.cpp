@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "label/label_drawing.h"
 #include "label/zpl_format.h"
 #include "preview/zpl_reader.h"
+#include "jobs/job_output.h"
+#include "preview/zpl_reader.h"
 #include "preview/zpl_renderer.h"
+#include "program_fixture.h"
 
 namespace sw::preview {
 namespace {
@@ -25,7 +29,21 @@ std::vector<std::string> Decode(const GreyImage& image) {
   return {result.text()};
 }
 
-ZplLabel Label(const std::string& text) { return {.name = "STOCKROOM", .bar_data = text, .readable = "*" + text + "*"}; }
+// Column j of a drawn row, `width` dots wide.
+GreyImage Column(const GreyImage& row, int j, int width) {
+  GreyImage one;
+  one.width = width;
+  one.height = row.height;
+  for (int y = 0; y < row.height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int from = x + j * width;
+      one.pixels.push_back(from < row.width ? row.At(from, y) : 255);
+    }
+  }
+  return one;
+}
+
+LabelDrawing Label(const std::string& text) { return DrawLabel("STOCKROOM", text); }
 
 LabelStock Stock(std::int64_t width_nm, int across = 1) {
   LabelStock stock;
@@ -61,13 +79,34 @@ TEST_P(ZplResolution, TheLabelsOfARowScanInTheirColumns) {
   const int column = static_cast<int>(DotsFrom(stock.column_pitch_nm, dpi));
   const std::vector<std::string> texts{"A1", "B2", "C3"};
   for (int j = 0; j < 3; ++j) {
-    GreyImage one;
-    one.width = column;
-    one.height = row.height;
-    for (int y = 0; y < row.height; ++y) {
-      for (int x = 0; x < column; ++x) one.pixels.push_back(x + j * column < row.width ? row.At(x + j * column, y) : 255);
+    EXPECT_EQ(Decode(Column(row, j, column)), std::vector<std::string>{texts[j]}) << "column " << j;
+  }
+}
+
+// A typed job and a series of 2-across stock through the jobs' own output:
+// a format per row, every label in its column, the job ending on a whole
+// format.
+TEST_P(ZplResolution, JobsPrintAFormatPerRow) {
+  const int dpi = GetParam();
+  LabelSetup setup;
+  setup.kind = dpi == 203 ? PrinterKind::kZpl203 : dpi == 300 ? PrinterKind::kZpl300 : PrinterKind::kZpl600;
+  setup.stock = Stock(2 * kNanometresPerInch + kNanometresPerInch / 2, 2);
+  test::ScriptedProgram sp;
+  const std::vector<std::string_view> first{"A1", "B2"}, second{"C3"};
+  PrintTypedRow(sp.printer, setup, "STOCKROOM", first, 0);
+  PrintSeriesRow(sp.printer, setup, "STOCKROOM", second, 1);
+  EndLabelJob(sp.printer, setup);
+  const ZplReading reading = ReadZpl(sp.Printed());
+  ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
+  ASSERT_EQ(reading.labels.size(), 2u);
+  const int column = static_cast<int>(DotsFrom(setup.stock.width_nm, dpi));
+  const std::vector<std::vector<std::string>> expected{{"A1", "B2"}, {"C3"}};
+  for (std::size_t r = 0; r < 2; ++r) {
+    const GreyImage row = RenderZplLabel(reading.labels[r]);
+    for (std::size_t j = 0; j < expected[r].size(); ++j) {
+      EXPECT_EQ(Decode(Column(row, static_cast<int>(j), column)), std::vector<std::string>{expected[r][j]})
+          << "row " << r << " column " << j;
     }
-    EXPECT_EQ(Decode(one), std::vector<std::string>{texts[j]}) << "column " << j;
   }
 }
 
@@ -90,12 +129,12 @@ TEST(ZplFormat, ContinuousRowsDoNotDrift) {
   LabelStock stock;
   stock.pitch_nm = 25 * kNanometresPerMillimetre;  // 196.85 dots at 203 dpi
   std::int64_t fed = 0;
-  for (std::uint64_t row = 0; row < 100'000; ++row) {
+  for (std::int64_t row = 0; row < 100'000; ++row) {
     const ZplReading reading = row % 9973 == 0 ? ReadZpl(ZplRowFormat(203, stock, row, {Label("A")})) : ZplReading{};
     if (row % 9973 == 0) {
       ASSERT_FALSE(reading.error);
       const std::int64_t length = reading.labels.at(0).length;
-      EXPECT_EQ(fed, DotsFrom(static_cast<std::int64_t>(row) * stock.pitch_nm, 203));
+      EXPECT_EQ(fed, DotsFrom(row * stock.pitch_nm, 203));
       fed += length;
     } else {
       fed = DotsFrom(static_cast<std::int64_t>(row + 1) * stock.pitch_nm, 203);
@@ -107,7 +146,7 @@ TEST(ZplFormat, FieldTextEscapesWhatZplTakesAsItsOwn) {
   EXPECT_EQ(ZplFieldText("BIN 7/C"), "BIN 7/C");
   EXPECT_EQ(ZplFieldText("A^B~C_D"), "A_5EB_7EC_5FD");
   EXPECT_EQ(ZplFieldText(std::string("\x01\x7F", 2)), "_01_7F");
-  const ZplReading reading = ReadZpl(ZplRowFormat(203, LabelStock{}, 0, {{.name = "A^B~C_D", .bar_data = "A", .readable = "*A*"}}));
+  const ZplReading reading = ReadZpl(ZplRowFormat(203, LabelStock{}, 0, {DrawLabel("A^B~C_D", "A")}));
   ASSERT_FALSE(reading.error) << reading.error->message;
   EXPECT_EQ(reading.labels.at(0).texts.at(0).text, "A^B~C_D");
 }

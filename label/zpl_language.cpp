@@ -1,0 +1,24 @@
+#include "label/zpl_language.h"
+
+#include "label/zpl_format.h"
+
+namespace sw {
+
+PrinterWrites ZplLanguage::LabelRow(const LabelStock& stock, const sw::LabelRow& row) const {
+  return {ZplRowFormat(dpi_, stock, row.index, row.labels)};
+}
+
+PrinterWrites ZplLanguage::RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const {
+  static_cast<void>(stock);
+  static_cast<void>(index);
+  static_cast<void>(job);
+  return {};
+}
+
+PrinterWrites ZplLanguage::TestPatternRow(const LabelStock& stock, std::int64_t index) const {
+  return {ZplTestPatternFormat(dpi_, stock, index)};
+}
+
+int ZplLanguage::LabelSteps() const { return static_cast<int>(ZplLabelDots(dpi_)); }
+
+}  // namespace sw
