@@ -116,7 +116,11 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   const bool test_pattern = command.command == Command::kTestPattern;
   printer.TitleJob(
       JobTitle(command.name, test_pattern ? "test pattern" : LabelCount(plan.total - command.skip)));
-  if (test_pattern) StartTestPattern(printer, command.label);
+  if (test_pattern) {
+    StartTestPattern(printer, command.label);
+  } else {
+    StartLabelJob(printer, command.label);
+  }
   for (std::uint64_t i = command.skip; i < plan.total; ++i) {
     report.Progress(i + 1, plan.Text(i));
     if (test_pattern) {

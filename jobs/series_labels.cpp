@@ -51,6 +51,7 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& 
   }
   // How many numbers the series holds is only known once it is printed.
   printer.TitleJob(JobTitle(label_name, "series " + current.ToText() + " to " + end.ToText()));
+  StartLabelJob(printer, setup);
   console.ClearScreen();
   SetCursorShape(console, HiddenCursor);
   for (;;) {

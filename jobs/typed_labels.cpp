@@ -45,6 +45,7 @@ void RunTypedLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& s
   const int entered = EnterTexts(screen, slots);
   if (entered == 0) return;
   printer.TitleJob(JobTitle(label_name, LabelCount(static_cast<std::uint64_t>(entered))));
+  StartLabelJob(printer, setup);
   SetCursorShape(screen.console, HiddenCursor);
   screen.console.ClearScreen();
   for (int index = 0; index < entered; ++index) {

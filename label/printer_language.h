@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "label/label_drawing.h"
+#include "label/label_setup.h"
 #include "label/label_stock.h"
 #include "label/printer_kind.h"
 
@@ -40,6 +41,12 @@ class PrinterLanguage {
  public:
   virtual ~PrinterLanguage() = default;
 
+  // Before a job's first label: what the printer is to be set to for the
+  // job (a thermal printer's media settings); nothing by default.
+  virtual PrinterWrites StartLabels(const LabelSetup& setup) const {
+    static_cast<void>(setup);
+    return {};
+  }
   // The row's labels, from the row's top edge.
   virtual PrinterWrites LabelRow(const LabelStock& stock, const sw::LabelRow& row) const = 0;
   // After row `index`: the paper motion that brings the next row's top

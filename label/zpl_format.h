@@ -7,28 +7,15 @@
 // below the label's top, the readable line with its stars at 136/216 inch.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "label/label_drawing.h"
 #include "label/label_stock.h"
+#include "label/zpl_media.h"
 
 namespace sw {
-
-// The media settings a profile may give a thermal printer; each one left
-// out is left as the printer has it.
-struct ZplMedia {
-  enum class Tracking { kContinuous, kGap, kMark };
-  enum class Method { kDirect, kTransfer };
-  std::optional<Tracking> tracking;  // ^MN
-  std::optional<Method> method;      // ^MT
-  std::optional<int> darkness;       // ~SD, 0 to 30
-  std::optional<int> speed;          // ^PR, inches per second
-
-  bool operator==(const ZplMedia&) const = default;
-};
 
 // The Code 39 module a head draws: the narrow element and the wide one in
 // whole dots, and the ratio that asks the printer for exactly that wide

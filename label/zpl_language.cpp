@@ -4,6 +4,12 @@
 
 namespace sw {
 
+PrinterWrites ZplLanguage::StartLabels(const LabelSetup& setup) const {
+  std::string start = ZplJobStart(setup.zpl_media);
+  if (start.empty()) return {};
+  return {std::move(start)};
+}
+
 PrinterWrites ZplLanguage::LabelRow(const LabelStock& stock, const sw::LabelRow& row) const {
   return {ZplRowFormat(dpi_, stock, row.index, row.labels)};
 }

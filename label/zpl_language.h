@@ -11,6 +11,7 @@ class ZplLanguage : public PrinterLanguage {
  public:
   explicit ZplLanguage(int dpi) : dpi_(dpi) {}
 
+  PrinterWrites StartLabels(const LabelSetup& setup) const override;
   PrinterWrites LabelRow(const LabelStock& stock, const sw::LabelRow& row) const override;
   PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const override;
   PrinterWrites EndLabels() const override { return {}; }
