@@ -1,5 +1,6 @@
 #include "app/command_run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -121,17 +122,24 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   } else {
     StartLabelJob(printer, command.label);
   }
-  for (std::uint64_t i = command.skip; i < plan.total; ++i) {
+  // A row of labels at a time (a test pattern's pass is a row of its own).
+  const std::uint64_t across = test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, command.label.stock.across));
+  std::vector<std::string_view> row;
+  for (std::uint64_t i = command.skip; i < plan.total; i += across) {
+    const std::uint64_t row_end = std::min(plan.total, i + across);
+    const auto row_index = static_cast<std::int64_t>((i - command.skip) / across);
     report.Progress(i + 1, plan.Text(i));
+    row.clear();
+    for (std::uint64_t j = i; j < row_end; ++j) row.push_back(plan.Text(j));
     if (test_pattern) {
-      PrintTestPatternPass(printer, command.label, static_cast<std::int64_t>(i - command.skip));
+      PrintTestPatternPass(printer, command.label, row_index);
     } else if (command.command == Command::kPrint) {
-      PrintTypedLabel(printer, command.label, command.name, plan.Text(i), static_cast<std::int64_t>(i - command.skip));
+      PrintTypedRow(printer, command.label, command.name, row, row_index);
     } else {
-      PrintSeriesLabel(printer, command.label, command.name, plan.Text(i), static_cast<std::int64_t>(i - command.skip));
+      PrintSeriesRow(printer, command.label, command.name, row, row_index);
     }
     if (printer.PrinterAborted()) break;
-    printed = i + 1;
+    printed = row_end;
     // A stop signal takes effect once the label being printed is whole.
     if (host.StopRequests() > 0) break;
   }

@@ -1,6 +1,8 @@
 #include "jobs/series_labels.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "jobs/job_output.h"
 #include "jobs/job_screen.h"
@@ -54,13 +56,25 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& 
   StartLabelJob(printer, setup);
   console.ClearScreen();
   SetCursorShape(console, HiddenCursor);
-  for (;;) {
-    const std::string text = current.ToText();
-    ShowPrintingLabel(screen, text);
+  // A row of labels at a time, left to right, the numbers counted on
+  // until the row is full or the series done; the keyboard is looked at
+  // before each row.
+  const std::size_t across = static_cast<std::size_t>(std::max(1, setup.stock.across));
+  std::vector<std::string> texts;
+  for (std::int64_t row = 0;; ++row) {
+    texts.assign(1, current.ToText());
+    bool done = false;
+    for (;;) {
+      current = current.PlusOne();
+      done = current > end;
+      if (done || texts.size() == across) break;
+      texts.push_back(current.ToText());
+    }
+    ShowPrintingLabel(screen, texts.front());
     if (!GoOnPrinting(screen, printer)) return;
-    PrintSeriesLabel(printer, setup, label_name, text);
-    current = current.PlusOne();
-    if (current > end) break;
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    PrintSeriesRow(printer, setup, label_name, views, row);
+    if (done) break;
   }
   console.ClearScreen();
   console.SetBackground(0);

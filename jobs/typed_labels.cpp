@@ -1,5 +1,8 @@
 #include "jobs/typed_labels.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "jobs/job_output.h"
 #include "jobs/job_screen.h"
 #include "jobs/printing_screen.h"
@@ -48,11 +51,18 @@ void RunTypedLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& s
   StartLabelJob(printer, setup);
   SetCursorShape(screen.console, HiddenCursor);
   screen.console.ClearScreen();
-  for (int index = 0; index < entered; ++index) {
+  // The list ends at its first empty slot after the first.
+  int count = 1;
+  while (count < entered && !slots[count].empty()) ++count;
+  // A row of labels at a time, left to right; the keyboard is looked at
+  // before each row.
+  const int across = std::max(1, setup.stock.across);
+  std::vector<std::string_view> row;
+  for (int index = 0; index < count; index += across) {
     ShowPrintingLabel(screen, slots[index]);
     if (!GoOnPrinting(screen, printer)) return;
-    PrintTypedLabel(printer, setup, label_name, slots[index]);
-    if (index + 1 < kLabelSlots && slots[index + 1].empty()) return;
+    row.assign(slots.begin() + index, slots.begin() + std::min(count, index + across));
+    PrintTypedRow(printer, setup, label_name, row, index / across);
   }
 }
 

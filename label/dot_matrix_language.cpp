@@ -87,7 +87,7 @@ DotMatrixLanguage::RowSteps DotMatrixLanguage::StepsOfRow(const LabelStock& stoc
           NearestSteps((index + 1) * stock.pitch_nm, steps_per_inch_)};
 }
 
-PrinterWrites DotMatrixLanguage::LabelRow(const LabelStock& stock, const sw::LabelRow& row) const {
+PrinterWrites DotMatrixLanguage::Row(const LabelStock& stock, const LabelRow& row) const {
   assert(!row.labels.empty());
   const auto [top, start, next] = StepsOfRow(stock, row.index);
   const std::vector<int> lefts = ColumnLefts(stock, row.labels.size());
@@ -132,6 +132,7 @@ PrinterWrites DotMatrixLanguage::LabelRow(const LabelStock& stock, const sw::Lab
 PrinterWrites DotMatrixLanguage::RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const {
   const auto [top, start, next] = StepsOfRow(stock, index);
   PrinterWrites writes;
+  writes.reserve(static_cast<std::size_t>((steps_per_inch_ - label_steps_) / kLabelSpacing) + 2);
   if (job == LabelJobKind::kTyped) writes.emplace_back(kLabelLineSpacing);
   const std::int64_t advance = std::max<std::int64_t>(0, next - (start + label_steps_));
   const std::int64_t line_ends = std::min<std::int64_t>(advance, steps_per_inch_ - label_steps_) / kLabelSpacing;
@@ -159,7 +160,8 @@ PrinterWrites DotMatrixLanguage::TestPatternRow(const LabelStock& stock, std::in
   const std::string mark =
       " " + std::string(static_cast<std::size_t>(std::clamp<std::int64_t>(positions - 1, 1, kPatternStars)), '*');
   std::vector<Placed> marks;
-  for (const int left : ColumnLefts(stock, static_cast<std::size_t>(stock.across))) marks.push_back({left, mark});
+  const auto across = static_cast<std::size_t>(std::max(1, stock.across));
+  for (const int left : ColumnLefts(stock, across)) marks.push_back({left, mark});
   const std::string pattern_line = Line(PlaceAcross(marks));
   for (int r = 0; r < rows; ++r) writes.push_back(pattern_line);
 

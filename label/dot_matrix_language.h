@@ -17,7 +17,7 @@ namespace sw {
 
 class DotMatrixLanguage : public PrinterLanguage {
  public:
-  PrinterWrites LabelRow(const LabelStock& stock, const sw::LabelRow& row) const override;
+  PrinterWrites Row(const LabelStock& stock, const LabelRow& row) const override;
   PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const override;
   PrinterWrites EndLabels() const override;
   PrinterWrites StartTestPattern() const override;

@@ -15,7 +15,7 @@ std::string LabelHeader(std::string_view label_name) {
 }
 
 std::vector<std::string> LayOutLabel(PrinterKind kind, std::string_view label_name, std::string_view text) {
-  return LanguageFor(kind).LabelRow(LabelStock{}, {{DrawLabel(label_name, text)}, 0});
+  return LanguageFor(kind).Row(LabelStock{}, {{DrawLabel(label_name, text)}, 0});
 }
 
 int AdvanceLineEnds(PrinterKind kind) {

@@ -48,7 +48,7 @@ class PrinterLanguage {
     return {};
   }
   // The row's labels, from the row's top edge.
-  virtual PrinterWrites LabelRow(const LabelStock& stock, const sw::LabelRow& row) const = 0;
+  virtual PrinterWrites Row(const LabelStock& stock, const LabelRow& row) const = 0;
   // After row `index`: the paper motion that brings the next row's top
   // edge to where this row's was.
   virtual PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const = 0;

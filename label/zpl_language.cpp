@@ -10,7 +10,7 @@ PrinterWrites ZplLanguage::StartLabels(const LabelSetup& setup) const {
   return {std::move(start)};
 }
 
-PrinterWrites ZplLanguage::LabelRow(const LabelStock& stock, const sw::LabelRow& row) const {
+PrinterWrites ZplLanguage::Row(const LabelStock& stock, const LabelRow& row) const {
   return {ZplRowFormat(dpi_, stock, row.index, row.labels)};
 }
 

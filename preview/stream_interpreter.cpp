@@ -26,6 +26,9 @@ constexpr GraphicsMode kTwentyFourPinModes[] = {
 };
 // ESC "L" on either head: 8-dot graphics at 120 columns per inch.
 constexpr int kEscLColumnsPerInch = 120;
+// ESC "$" nL nH places the head nL + 256 × nH sixtieths of an inch from
+// the left margin on either head.
+constexpr int kAbsolutePositionsPerInch = 60;
 // 8-dot graphics fire every third step of either head's grid: 1/72 inch on
 // a 9-pin printer, 1/60 inch on a 24-pin one. 24-dot graphics fire every step.
 constexpr int kEightDotPitch = 3;
@@ -62,6 +65,7 @@ bool StreamInterpreter::Feed(std::span<const std::uint8_t> bytes) {
       case State::kEscape: Escape(byte); break;
       case State::kParameter: Parameter(byte); break;
       case State::kGraphicsHeader: GraphicsHeader(byte); break;
+      case State::kPositionParameters: PositionParameter(byte); break;
       case State::kGraphicsData: break;
     }
     if (error_) break;
@@ -77,6 +81,7 @@ ParseResult StreamInterpreter::Finish() && {
       case State::kText: break;
       case State::kEscape: Fail("ESC at the end of the stream"); break;
       case State::kParameter: Fail(CommandName() + " cut short: its parameter is missing"); break;
+      case State::kPositionParameters: Fail(CommandName() + " cut short: its position is missing"); break;
       case State::kGraphicsHeader:
         Fail(CommandName() + " cut short: its " +
              (command_ == '*' && header_size_ == 0 ? "mode and column count are" : "column count is") +
@@ -132,6 +137,10 @@ void StreamInterpreter::Escape(std::uint8_t command) {
       header_size_ = 0;
       state_ = State::kGraphicsHeader;
       return;
+    case '$':
+      header_size_ = 0;
+      state_ = State::kPositionParameters;
+      return;
     case '*':
       if (head_.pins == PinKind::kTwentyFour) {
         header_size_ = 0;
@@ -151,6 +160,16 @@ void StreamInterpreter::Parameter(std::uint8_t n) {
   } else {
     MovePaper(n);
   }
+}
+
+void StreamInterpreter::PositionParameter(std::uint8_t byte) {
+  header_[header_size_++] = byte;
+  if (header_size_ < 2) return;
+  state_ = State::kText;
+  const int position = (header_[0] + 256 * header_[1]) * (head_.columns_per_inch / kAbsolutePositionsPerInch);
+  if (position >= PaperWidthColumns(head_)) return Fail("ESC \"$\" past the right edge of the 8-inch paper");
+  in_text_ = false;
+  x_ = position;
 }
 
 void StreamInterpreter::GraphicsHeader(std::uint8_t byte) {

@@ -1,8 +1,9 @@
 #pragma once
 // Reads a printer stream as the program sends it to an Epson-compatible
 // printer and works out the paper it prints. Only the commands such a label
-// stream uses are understood: ESC "3" n, ESC "2", ESC "J" n, ESC "L" nL nH
-// with its columns, CR, LF and the printable characters 32 to 126; for a
+// stream uses are understood: ESC "3" n, ESC "2", ESC "J" n, ESC "$" nL nH
+// (the head nL + 256 × nH sixtieths of an inch from the left margin),
+// ESC "L" nL nH with its columns, CR, LF and the printable characters 32 to 126; for a
 // 24-pin printer also ESC "*" m nL nH in its 8-dot and 24-dot modes. Anything
 // else is a stream the program could not have sent, and is refused.
 //
@@ -60,7 +61,7 @@ class StreamInterpreter {
 
  private:
   // What the next byte is to the interpreter.
-  enum class State { kText, kEscape, kParameter, kGraphicsHeader, kGraphicsData };
+  enum class State { kText, kEscape, kParameter, kPositionParameters, kGraphicsHeader, kGraphicsData };
   // A graphics command's columns as its mode lays them out.
   struct Graphics {
     std::size_t columns = 0;
@@ -72,6 +73,7 @@ class StreamInterpreter {
   void Text(std::uint8_t byte);
   void Escape(std::uint8_t command);
   void Parameter(std::uint8_t n);
+  void PositionParameter(std::uint8_t byte);
   void GraphicsHeader(std::uint8_t byte);
   // Takes up to the rest of the graphics data from bytes; returns how many.
   std::size_t GraphicsData(std::span<const std::uint8_t> bytes);
@@ -86,7 +88,7 @@ class StreamInterpreter {
   std::size_t offset_ = 0;         // of the next byte
   std::size_t command_start_ = 0;  // of the ESC of the command being read
   std::uint8_t command_ = 0;
-  std::uint8_t header_[3] = {};  // ESC "L": nL nH; ESC "*": m nL nH
+  std::uint8_t header_[3] = {};  // ESC "L" and ESC "$": nL nH; ESC "*": m nL nH
   int header_size_ = 0;
   Graphics graphics_;
   std::size_t data_left_ = 0;  // bytes of graphics data still to come
