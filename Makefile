@@ -11,7 +11,8 @@ RUN_DEPS   = cmake make g++ pkg-config libncurses-dev libcairo2-dev fonts-dejavu
 # private copy (tools/install-deps installs it without starting the
 # system's); cups-client: lpadmin, cupsdisable, cupsenable, cancel.
 TEST_DEPS  = $(RUN_DEPS) googletest libgtest-dev libvterm-dev libzxing-dev cups cups-client
-BENCH_DEPS = $(TEST_DEPS) libbenchmark-dev
+# time: /usr/bin/time, which the start-up benchmark reads peak memory from.
+BENCH_DEPS = $(TEST_DEPS) libbenchmark-dev time
 FUZZ_DEPS  = $(TEST_DEPS) clang libclang-rt-dev
 
 .PHONY: run test build bench fuzz install clean deps-run deps-test deps-bench deps-fuzz

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include <array>
+#include <string>
 #include <string_view>
 
 #include "jobs/label_list.h"
@@ -18,18 +18,50 @@ constexpr std::string_view kProgram = "stripewright";
 
 enum class Option { kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kHelp, kVersion };
 
-// Which commands take an option.
-enum CommandSet : unsigned { kForPrint = 1, kForSeries = 2, kForTestPattern = 4, kForAll = 7 };
+// A set of commands, one bit for each.
+class CommandSet {
+ public:
+  constexpr CommandSet() = default;
+  constexpr explicit CommandSet(Command command) : bits_(1u << static_cast<unsigned>(command)) {}
+  constexpr CommandSet operator|(CommandSet other) const { return CommandSet(bits_ | other.bits_); }
+  constexpr bool Has(Command command) const { return (bits_ & CommandSet(command).bits_) != 0; }
+
+ private:
+  constexpr explicit CommandSet(unsigned bits) : bits_(bits) {}
+  unsigned bits_ = 0;
+};
+
+struct CommandEntry {
+  Command command;
+  std::string_view word;
+};
+
+// The commands; an option for every command applies to each one here.
+constexpr CommandEntry kCommands[] = {
+    {Command::kPrint, "print"},
+    {Command::kSeries, "series"},
+    {Command::kTestPattern, "test-pattern"},
+};
+
+constexpr CommandSet kForPrint{Command::kPrint};
+constexpr CommandSet kForSeries{Command::kSeries};
+constexpr CommandSet kForTestPattern{Command::kTestPattern};
+constexpr CommandSet kForAll = [] {
+  CommandSet all;
+  for (const CommandEntry& entry : kCommands) all = all | CommandSet(entry.command);
+  return all;
+}();
 
 struct OptionEntry {
   Option option;
   std::string_view long_name;  // without the "--"
   char short_name;             // 0: none
   bool takes_value;
-  unsigned commands;
+  CommandSet commands;         // the commands it applies to
 };
 
-constexpr std::array<OptionEntry, 10> kOptions{{
+// A row for each option; the table has no length to raise.
+constexpr OptionEntry kOptions[] = {
     {Option::kName, "name", 0, true, kForPrint | kForSeries},
     {Option::kCopies, "copies", 0, true, kForPrint},
     {Option::kPasses, "passes", 0, true, kForTestPattern},
@@ -38,21 +70,20 @@ constexpr std::array<OptionEntry, 10> kOptions{{
     {Option::kWait, "wait", 0, true, kForAll},
     {Option::kSkip, "skip", 0, true, kForAll},
     {Option::kPins, "pins", 0, true, kForAll},
-    {Option::kHelp, "help", 0, false, kForAll},
+    {Option::kHelp, "help", 'h', false, kForAll},
     {Option::kVersion, "version", 0, false, kForAll},
-}};
-
-struct CommandEntry {
-  Command command;
-  std::string_view word;
-  CommandSet set;
 };
 
-constexpr std::array<CommandEntry, 3> kCommands{{
-    {Command::kPrint, "print", kForPrint},
-    {Command::kSeries, "series", kForSeries},
-    {Command::kTestPattern, "test-pattern", kForTestPattern},
-}};
+// The commands' words as a list ending in `last` ("print, series or test-pattern").
+std::string CommandWords(std::string_view last) {
+  std::string words;
+  const std::size_t count = std::size(kCommands);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) words += i + 1 == count ? " " + std::string(last) + " " : ", ";
+    words += kCommands[i].word;
+  }
+  return words;
+}
 
 // An option as it was met: its entry in the table, how it was typed, its value.
 struct OptionUse {
@@ -100,7 +131,9 @@ std::string HelpText() {
          RangeText(kMaxLabelsRange) + ", default " + std::to_string(kDefaultMaxLabels) +
          ")\n"
          "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n"
-         "                           socket://HOST[:PORT], or - for standard output\n"
+         "                           socket://HOST[:PORT], cups:QUEUE, ipp://HOST/...,\n"
+         "                           ipps://HOST/..., serial:DEVICE?OPTIONS, or - for\n"
+         "                           standard output\n"
          "                           (default: STRIPEWRIGHT_PRINTER, else /dev/lp0)\n"
          "      --wait SECONDS     how long to wait for a printer that is not ready\n"
          "                           (" +
@@ -112,14 +145,15 @@ std::string HelpText() {
          ", default 0)\n"
          "      --pins 9|24        the printer's kind, 9-pin or 24-pin\n"
          "                           (default: STRIPEWRIGHT_PINS, else 9)\n"
-         "      --help             show this help and exit\n"
+         "  -h, --help             show this help and exit\n"
          "      --version          show the version and exit\n"
          "\n"
          "Exit status:\n"
          "  0    every label was handed to the printer\n"
          "  1    the printer was not ready within --wait\n"
          "  2    bad usage or a bad list; nothing was printed\n"
-         "  130  stopped by Ctrl-C (143: by SIGTERM), after the label being printed\n"
+         "  130  stopped by Ctrl-C (143: SIGTERM, 129: SIGHUP, 131: SIGQUIT), after the\n"
+         "         label being printed\n"
          "\n"
          "See stripewright(1) for the list format and the full-screen program.\n";
 }
@@ -299,21 +333,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
     uses.push_back(std::move(use));
   }
 
-  if (words.empty()) return UsageError("a command is needed: print, series or test-pattern");
+  if (words.empty()) return UsageError("a command is needed: " + CommandWords("or"));
   const CommandEntry* command = nullptr;
   for (const CommandEntry& entry : kCommands) {
     if (entry.word == words[0]) command = &entry;
   }
   if (command == nullptr) {
     return UsageError("unknown command " + Quoted(words[0]) +
-                      "; the commands are print, series and test-pattern");
+                      "; the commands are " + CommandWords("and"));
   }
 
   CommandLine line;
   line.command = command->command;
   bool pins_given = false;
   for (const OptionUse& use : uses) {
-    if ((use.entry->commands & command->set) == 0) {
+    if (!use.entry->commands.Has(command->command)) {
       return UsageError(std::string(command->word) + " takes no " + use.typed + " option");
     }
     const std::string fault = TakeOption(use, line);

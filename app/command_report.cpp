@@ -8,6 +8,10 @@ void CommandReport::Progress(std::uint64_t number, std::string_view text) {
   if (!host_.TellsATerminal()) return;
   std::string line = unit_ + " " + std::to_string(number) + "/" + std::to_string(total_);
   if (!text.empty()) line += "  " + ShowText(text);
+  // A line as wide as the terminal would wrap, and \r would then redraw
+  // only its last row.
+  const int columns = host_.TerminalColumns();
+  if (columns > 1 && line.size() >= static_cast<std::size_t>(columns)) line.resize(static_cast<std::size_t>(columns) - 1);
   // Blanks over what is left of a longer line before.
   const std::size_t width = line.size();
   if (width < progress_width_) line.append(progress_width_ - width, ' ');
@@ -27,9 +31,15 @@ void CommandReport::Say(std::string_view line) {
 }
 
 void CommandReport::Summary(std::uint64_t printed, std::string_view job) {
-  std::string line = "printed " + std::to_string(printed) + " of " + std::to_string(total_) + " " + unit_ +
-                     (total_ == 1 ? "" : "s");
-  if (printed > 0 && printed < total_) line += "; resume with --skip " + std::to_string(printed);
+  const std::uint64_t to_print = total_ - skipped_;
+  std::string line = "printed " + std::to_string(printed) + " of " + std::to_string(to_print) + " " + unit_ +
+                     (to_print == 1 ? "" : "s");
+  if (skipped_ > 0) line += " after skipping " + std::to_string(skipped_) + " of " + std::to_string(total_);
+  // A run that printed nothing of a list it began at its start is run
+  // again as it was; one that skipped labels goes on from where it began.
+  if ((printed > 0 || skipped_ > 0) && printed < to_print) {
+    line += "; resume with --skip " + std::to_string(skipped_ + printed);
+  }
   if (!job.empty()) line += "; " + std::string(job);
   Say(line + "\n");
 }

@@ -14,18 +14,21 @@ namespace sw {
 
 class CommandReport {
  public:
-  // `unit` names one of what is printed ("label", "test pattern").
-  CommandReport(CommandHost& host, std::string_view unit, std::uint64_t total)
-      : host_(host), unit_(unit), total_(total) {}
+  // `unit` names one of what is printed ("label", "test pattern"); of the
+  // `total`, the first `skipped` are left out (--skip).
+  CommandReport(CommandHost& host, std::string_view unit, std::uint64_t total, std::uint64_t skipped = 0)
+      : host_(host), unit_(unit), total_(total), skipped_(skipped) {}
 
   // On a terminal: the progress line for number `number` (1-based) of the
-  // run, `text` beside it. Nothing on a pipe or a file.
+  // whole list, `text` beside it, cut to the terminal's width. Nothing on a
+  // pipe or a file.
   void Progress(std::uint64_t number, std::string_view text);
   // A message of one line, ending in its line end.
   void Say(std::string_view line);
-  // How far the run came: `printed` of the total; when it stopped short
-  // after printing some, how to go on from there; then where the job went
-  // when the printer told (`job`: "job labels-42 queued on labels").
+  // How far the run came: it printed `printed` of those it was to print,
+  // after the ones it skipped; when it stopped short after printing some,
+  // or after skipping some, how to go on from there; then where the job went when the printer
+  // told (`job`: "job labels-42 queued on labels").
   void Summary(std::uint64_t printed, std::string_view job = {});
 
  private:
@@ -34,6 +37,7 @@ class CommandReport {
   CommandHost& host_;
   std::string unit_;
   std::uint64_t total_;
+  std::uint64_t skipped_;
   std::size_t progress_width_ = 0;  // the progress line on the screen, 0: none
 };
 

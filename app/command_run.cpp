@@ -31,9 +31,14 @@ struct Plan {
   }
 };
 
+// A plan's fault when a stop signal ended it before anything was printed.
+constexpr std::string_view kStoppedWhilePlanning = "stopped";
+
 // The labels of a list file, each `copies` times in a row.
-std::string PlanList(const CommandLine& command, int standard_input, Plan& plan) {
-  const ListFile file = ReadListFile(command.list, command.max_labels, standard_input);
+std::string PlanList(const CommandLine& command, int standard_input, CommandHost& host, Plan& plan) {
+  const ListFile file = ReadListFile(command.list, command.max_labels, standard_input,
+                                     [&] { return host.StopRequests() > 0; });
+  if (file.stopped) return std::string(kStoppedWhilePlanning);
   if (!file.error.empty()) return file.error;
   LabelListResult list = ReadLabelList(file.bytes, file.name, command.max_labels);
   if (!list.error.empty()) return list.error;
@@ -73,9 +78,9 @@ std::string PlanSeries(const CommandLine& command, Plan& plan) {
   return {};
 }
 
-std::string PlanRun(const CommandLine& command, int standard_input, Plan& plan) {
+std::string PlanRun(const CommandLine& command, int standard_input, CommandHost& host, Plan& plan) {
   switch (command.command) {
-    case Command::kPrint: return PlanList(command, standard_input, plan);
+    case Command::kPrint: return PlanList(command, standard_input, host, plan);
     case Command::kSeries: return PlanSeries(command, plan);
     case Command::kTestPattern:
       plan.unit = "test pattern";
@@ -88,8 +93,18 @@ std::string PlanRun(const CommandLine& command, int standard_input, Plan& plan) 
 }  // namespace
 
 int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host, int standard_input) {
+  const auto stopped_status = [&] { return 128 + host.StopSignal(); };
+  const bool to_standard_output = command.printer && *command.printer == "-";
+  if (to_standard_output && host.StandardOutputIsATerminal()) {
+    host.Tell("stripewright: --printer - sends the printer's bytes to standard output, which is a terminal; "
+              "send them to a file or a program (| lp -o raw)\n");
+    return kExitUsage;
+  }
   Plan plan;
-  std::string fault = PlanRun(command, standard_input, plan);
+  std::string fault = PlanRun(command, standard_input, host, plan);
+  // A stop signal before the first label ends the run at once: nothing
+  // was printed, so there is nothing to resume.
+  if (fault == kStoppedWhilePlanning || host.StopRequests() > 0) return stopped_status();
   if (fault.empty() && command.skip >= plan.total) {
     fault = "--skip " + std::to_string(command.skip) + " leaves none of the " + std::to_string(plan.total) +
             " " + plan.unit + (plan.total == 1 ? "" : "s") + " to print";
@@ -99,11 +114,12 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     return kExitUsage;
   }
 
-  CommandReport report(host, plan.unit, plan.total);
+  CommandReport report(host, plan.unit, plan.total, command.skip);
   CommandWatch watch(host, report, command.wait_seconds);
+  // A program reading standard output that has ended cannot come back.
+  if (to_standard_output) watch.refusal_is_final = [&] { return host.StandardOutputReaderGone(); };
   PrinterChannel printer(port, watch);
-  std::uint64_t printed = command.skip;
-  const auto stopped_status = [&] { return 128 + host.StopSignal(); };
+  std::uint64_t printed = 0;  // by this run, after those skipped
   // A second stop signal ends the run at once, wherever it stands.
   watch.on_second_stop = [&] {
     report.Summary(printed);
@@ -139,7 +155,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
       PrintSeriesRow(printer, command.label, command.name, row, row_index);
     }
     if (printer.PrinterAborted()) break;
-    printed = row_end;
+    printed = row_end - command.skip;
     // A stop signal takes effect once the label being printed is whole.
     if (host.StopRequests() > 0) break;
   }
@@ -151,6 +167,9 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   } else {
     EndLabelJob(printer, command.label);
   }
+  // A job ended on the spooler's side prints none of its labels: the run
+  // printed nothing, and goes on from its own first label.
+  if (port.PortJobLost()) printed = 0;
   report.Summary(printed, printer.TakeJobSummary());
   if (host.StopRequests() > 0) return stopped_status();
   if (printer.PrinterAborted()) return kExitPrinterNotReady;

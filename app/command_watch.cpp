@@ -20,7 +20,11 @@ void CommandWatch::PrinterRefused(std::string_view reason, bool first) {
   refused_since_ms_ = host_.NowMs();
   std::string line = "stripewright: the printer is not ready";
   if (!reason.empty()) line += ": " + ShowText(reason);
-  line += "; asking again for up to " + std::to_string(wait_ms_ / 1000) + " s\n";
+  if (refusal_is_final && refusal_is_final()) {
+    line += "; it cannot come back\n";
+  } else {
+    line += "; asking again for up to " + std::to_string(wait_ms_ / 1000) + " s\n";
+  }
   report_.Say(line);
 }
 
@@ -35,6 +39,7 @@ bool CommandWatch::WaitBeforeRetry(int milliseconds) {
 bool CommandWatch::GivenUp() {
   // A stop signal while the printer refuses: the label cannot be finished.
   if (host_.StopRequests() > 0) return true;
+  if (refusal_is_final && refusal_is_final()) return true;
   return static_cast<std::uint64_t>(host_.NowMs() - refused_since_ms_) >= wait_ms_;
 }
 

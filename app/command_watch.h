@@ -21,6 +21,9 @@ class CommandWatch : public PrinterWatch {
 
   // Called when a second stop signal has come: the run is to end at once.
   std::function<void()> on_second_stop;
+  // True when the printer refuses for good (the program reading standard
+  // output has ended): it is given up at once instead of asked again.
+  std::function<bool()> refusal_is_final;
 
   void BeforeSending() override {}
   void PrinterWaits() override {}

@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/command_line.h"
@@ -16,20 +18,13 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "system/command_host.h"
+#include "system/standard_output.h"
 #include "terminal/console.h"
 #include "printer_port/printer_port_factory.h"
 #include "printer_port/printer_target.h"
 #include "terminal/terminal_backend.h"
 
 namespace {
-
-// The printer a run prints on: the --printer value ("-" is standard
-// output), else the variable.
-std::unique_ptr<sw::PrinterPort> OpenPrinter(const char* target) {
-  if (target != nullptr && std::string_view(target) == "-")
-    return sw::MakePrinterPort(sw::StandardOutputTarget{});
-  return sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target));
-}
 
 int RunFullScreen() {
   // The kind of printer is chosen once, before the terminal is taken over.
@@ -49,7 +44,8 @@ int RunFullScreen() {
     const std::unique_ptr<unsigned char[]> working_memory(
         new (std::nothrow) unsigned char[sw::kWorkingMemoryBytes]);
     if (!working_memory) return 0;
-    const std::unique_ptr<sw::PrinterPort> port = OpenPrinter(std::getenv("STRIPEWRIGHT_PRINTER"));
+    const std::unique_ptr<sw::PrinterPort> port =
+        sw::MakePrinterPort(sw::ReadPrinterTarget(nullptr, std::getenv("STRIPEWRIGHT_PRINTER")));
     sw::Program program(console, *port);
     program.label_setup.kind = pins.kind;
     sw::StartUp(program.screen);
@@ -74,18 +70,26 @@ int main(int argc, char** argv) {
   switch (command.command) {
     case sw::Command::kFullScreen: return RunFullScreen();
     case sw::Command::kHelp:
-    case sw::Command::kVersion: std::fputs(command.text.c_str(), stdout); return 0;
+    case sw::Command::kVersion:
+      if (const std::string fault = sw::WriteStandardOutput(command.text); !fault.empty()) {
+        std::fputs(("stripewright: write error: " + fault + "\n").c_str(), stderr);
+        return 1;
+      }
+      return 0;
     case sw::Command::kUsageError: std::fputs(command.text.c_str(), stderr); return command.exit_status;
     case sw::Command::kPrint:
     case sw::Command::kSeries:
     case sw::Command::kTestPattern: break;
   }
   sw::StandardErrorHost host;
-  const char* const target = command.printer ? command.printer->c_str() : std::getenv("STRIPEWRIGHT_PRINTER");
-  // Only the command line can name standard output: the variable names files.
-  const std::unique_ptr<sw::PrinterPort> port =
-      command.printer && *command.printer == "-"
-          ? OpenPrinter("-")
-          : sw::MakePrinterPort(sw::PrinterTargetFromEnvironment(target));
+  sw::PrinterTarget target = sw::ReadPrinterTarget(command.printer ? command.printer->c_str() : nullptr,
+                                                   std::getenv("STRIPEWRIGHT_PRINTER"));
+  // A variable that names no printer is a mistake no wait mends (--printer
+  // values are checked with the arguments).
+  if (const auto* refused = std::get_if<sw::RefusedTarget>(&target)) {
+    std::fputs(("stripewright: STRIPEWRIGHT_PRINTER names no printer: " + refused->reason + "\n").c_str(), stderr);
+    return sw::kExitUsage;
+  }
+  const std::unique_ptr<sw::PrinterPort> port = sw::MakePrinterPort(std::move(target));
   return sw::RunCommand(command, *port, host);
 }

@@ -100,6 +100,8 @@ PrinterChannel::Outcome PrinterChannel::Persist(Attempt attempt) {
   std::uint8_t status = attempt();
   if (!Refused(status)) return Outcome::kAtOnce;
   while (Refused(status)) {
+    // A job the printer's side has ended cannot be asked back.
+    if (port_.PortJobLost()) return GiveUp();
     const bool first = !refusing_;
     refusing_ = true;
     // An Esc that cut the last attempt short counts at once.
@@ -140,6 +142,8 @@ void PrinterChannel::FinishLabel() {
 
 void PrinterChannel::FinishJob() {
   FinishLabel();
+  // A printer that keeps a list of jobs closes the job: asked as a drain is.
+  if (!aborted_ && Persist([&] { return port_.PortEndJob(); }) == Outcome::kAfterRefusals) watch_.PrinterTook();
   ClosePort();
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "preview/paper_renderer.h"
 #include "preview/progress_bar.h"
 #include "preview/stream_interpreter.h"
+#include "preview/temporary_output.h"
 
 #ifndef STRIPEWRIGHT_VERSION
 #error "STRIPEWRIGHT_VERSION, the project's version, comes from the build"
@@ -36,6 +38,9 @@ constexpr int kProgressFromInches = 10;
 // is some 9,000 labels of a series (a typed job is at most 50), and drawing
 // it holds about 0.8 GB of dots.
 constexpr std::uint64_t kDefaultMaxBytes = 16ull << 20;
+// The most rows libpng writes (its PNG_USER_HEIGHT_MAX); a taller PNG is
+// refused before anything is drawn.
+constexpr std::int64_t kMaxPngRows = 1'000'000;
 // The stream is read and checked a piece of this size at a time.
 constexpr std::size_t kReadChunk = 64 * 1024;
 
@@ -245,37 +250,52 @@ int RunPreview(std::span<const std::string> args, int standard_input, std::ostre
     input.owned = true;
   }
 
-  StreamInterpreter interpreter(options.pins);
-  const Reading reading = ReadStream(input.fd, options.max_bytes, interpreter);
-  if (reading.read_error != 0) return cannot_read(reading.read_error);
-  auto refuse = [&](std::uint64_t offset, const std::string& message) {
-    err << kProgram << ": " << source << ": byte " << offset << ": " << message << "; nothing drawn\n";
-    return kExitRefused;
-  };
-  if (reading.too_long) {
-    return refuse(reading.bytes, "the stream is longer than " + std::to_string(options.max_bytes) +
-                                     " bytes, the most --max-size allows");
-  }
-  const ParseResult parsed = std::move(interpreter).Finish();
-  if (parsed.error) return refuse(parsed.error->offset, parsed.error->message);
-  if (reading.bytes == 0) {
-    err << kProgram << ": " << source << ": nothing to draw: the stream is empty\n";
-    return kExitRefused;
-  }
+  try {
+    StreamInterpreter interpreter(options.pins);
+    const Reading reading = ReadStream(input.fd, options.max_bytes, interpreter);
+    if (reading.read_error != 0) return cannot_read(reading.read_error);
+    auto refuse = [&](std::uint64_t offset, const std::string& message) {
+      err << kProgram << ": " << source << ": byte " << offset << ": " << message << "; nothing drawn\n";
+      return kExitRefused;
+    };
+    if (reading.too_long) {
+      return refuse(reading.bytes, "the stream is longer than " + std::to_string(options.max_bytes) +
+                                       " bytes, the most --max-size allows");
+    }
+    const ParseResult parsed = std::move(interpreter).Finish();
+    if (parsed.error) return refuse(parsed.error->offset, parsed.error->message);
+    if (reading.bytes == 0) {
+      err << kProgram << ": " << source << ": nothing to draw: the stream is empty\n";
+      return kExitRefused;
+    }
 
-  ProgressBar bar(err, err_is_terminal && PaperInches(parsed.paper) >= kProgressFromInches);
-  const RenderProgress progress = [&bar](int done, int total) { bar.Update(done, total); };
-  std::string problem;
-  const bool written = options.format == Format::kPng
-                           ? WritePng(parsed.paper, options.output, options.dpi, progress, problem)
-                           : WritePdf(parsed.paper, options.output, progress, problem);
-  bar.Finish();
-  if (!written) {
-    // A picture cut short must not pass for the whole stream.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(options.output, ignored))
-      std::filesystem::remove(options.output, ignored);
-    err << kProgram << ": cannot write " << options.output << ": " << problem << "\n";
+    const int inches = PaperInches(parsed.paper);
+    if (options.format == Format::kPng && static_cast<std::int64_t>(inches) * options.dpi > kMaxPngRows) {
+      err << kProgram << ": " << source << ": " << inches << " inches of paper at " << options.dpi
+          << " dpi make a PNG " << static_cast<std::int64_t>(inches) * options.dpi << " rows high, more than the "
+          << kMaxPngRows << " a PNG may have; draw it with --dpi " << kMaxPngRows / inches
+          << " or lower, or as a PDF; nothing drawn\n";
+      return kExitRefused;
+    }
+
+    ProgressBar bar(err, err_is_terminal && inches >= kProgressFromInches);
+    const RenderProgress progress = [&bar](int done, int total) { bar.Update(done, total); };
+    std::string problem;
+    TemporaryOutput picture(options.output);
+    const bool written = (options.format == Format::kPng
+                              ? WritePng(parsed.paper, picture.path(), options.dpi, progress, problem)
+                              : WritePdf(parsed.paper, picture.path(), progress, problem)) &&
+                         picture.Commit(problem);
+    bar.Finish();
+    if (!written) {
+      // A picture cut short must not pass for the whole stream: the
+      // temporary file goes, a picture of the name from before stays.
+      err << kProgram << ": cannot write " << options.output << ": " << problem << "\n";
+      return kExitRefused;
+    }
+  } catch (const std::bad_alloc&) {
+    err << kProgram << ": " << source << ": out of memory drawing the stream; refuse streams this long with a "
+        << "lower --max-size than " << options.max_bytes << " bytes, or draw the stream in parts\n";
     return kExitRefused;
   }
   return 0;

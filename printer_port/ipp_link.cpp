@@ -21,15 +21,15 @@ constexpr std::string_view kConnectionLost = "connection to the scheduler lost";
 // libcups ignores SIGPIPE for the whole program the first time it starts;
 // the program keeps its own way with it instead (writes hold it back while
 // they run), so the setting is put back as it was.
-void StartLibcups() {
-  static const bool started = [] {
+void StartLibcups(const CupsLibrary& cups) {
+  static const bool started = [&] {
     struct sigaction before {};
     sigaction(SIGPIPE, nullptr, &before);
-    httpInitialize();
+    cups.httpInitialize();
     sigaction(SIGPIPE, &before, nullptr);
     // Never a password prompt on the terminal: a queue that asks for one
     // is refused with its reason.
-    cupsSetPasswordCB2(
+    cups.cupsSetPasswordCB2(
         [](const char*, http_t*, const char*, const char*, void*) -> const char* { return nullptr; },
         nullptr);
     return true;
@@ -45,17 +45,16 @@ std::string ConnectWords(const TcpConnection& made) {
 
 }  // namespace
 
-IppLink::IppLink(std::string host, std::uint16_t port, bool encrypted, std::chrono::milliseconds time_out)
-    : host_(std::move(host)), port_(port), encrypted_(encrypted), time_out_(time_out) {
-  StartLibcups();
-}
+IppLink::IppLink(std::string host, std::uint16_t port, bool encrypted, std::chrono::milliseconds time_out,
+                 const char* library)
+    : library_(library), host_(std::move(host)), port_(port), encrypted_(encrypted), time_out_(time_out) {}
 
 IppLink::~IppLink() { Close(); }
 
 void IppLink::Close() {
   if (http_ != nullptr) {
     const BrokenPipeHeld held;
-    httpClose(http_);
+    cups_->httpClose(http_);
   }
   http_ = nullptr;
   awaiting_ = false;
@@ -80,15 +79,21 @@ class IppLinkWaitScope {
 
 std::string IppLink::Open(PortWait& wait) {
   if (http_ != nullptr) return {};
+  if (cups_ == nullptr) {
+    const CupsLibraryLoad& load = LoadCupsLibrary(library_);
+    if (!load.loaded) return load.missing;
+    cups_ = &load.functions;
+    StartLibcups(*cups_);
+  }
   const IppLinkWaitScope scope(wait_, wait);
   std::string host = host_;
   int port = port_;
   http_encryption_t encryption = encrypted_ ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
   if (host.empty()) {
     // As lp finds its scheduler: CUPS_SERVER, client.conf, else the local one.
-    host = cupsServer();
-    port = ippPort();
-    encryption = cupsEncryption();
+    host = cups_->cupsServer();
+    port = cups_->ippPort();
+    encryption = cups_->cupsEncryption();
   }
   uri_host_ = host.starts_with('/') ? "localhost" : host;
   uri_port_ = port;
@@ -101,8 +106,8 @@ std::string IppLink::Connect(PortWait& wait, const std::string& host, int port,
   http_t* made = nullptr;
   if (host.starts_with('/')) {
     // The local scheduler's socket answers a connection at once.
-    made = httpConnect2(host.c_str(), port, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1,
-                        static_cast<int>(kWaitSlice.count()), nullptr);
+    made = cups_->httpConnect2(host.c_str(), port, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1,
+                               static_cast<int>(kWaitSlice.count()), nullptr);
     if (made == nullptr) {
       return errno == ENOENT || errno == ECONNREFUSED ? "scheduler not running (no " + host + ")"
                                                       : ErrorWords(errno);
@@ -134,16 +139,16 @@ std::string IppLink::Connect(PortWait& wait, const std::string& host, int port,
                 std::min<std::size_t>(probe.address->ai_addrlen, sizeof answered.addr));
     const int family = probe.address->ai_family;
     freeaddrinfo(addresses);
-    made = httpConnect2(host.c_str(), port, &answered, family, HTTP_ENCRYPTION_IF_REQUESTED, 1,
-                        static_cast<int>(std::max(wait.Slice(), kWaitSlice).count()), nullptr);
+    made = cups_->httpConnect2(host.c_str(), port, &answered, family, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                               static_cast<int>(std::max(wait.Slice(), kWaitSlice).count()), nullptr);
     if (made == nullptr) return ErrorWords(errno);
   }
   http_ = made;
-  httpSetTimeout(http_, std::chrono::duration<double>(kWaitSlice).count(), StillWaiting, this);
+  cups_->httpSetTimeout(http_, std::chrono::duration<double>(kWaitSlice).count(), StillWaiting, this);
   if (encryption == HTTP_ENCRYPTION_ALWAYS || encryption == HTTP_ENCRYPTION_REQUIRED) {
     // Encrypted once the connection's waits ask the watch.
-    if (httpEncryption(http_, encryption) != 0) {
-      const std::string why = std::string("encryption failed: ") + cupsLastErrorString();
+    if (cups_->httpEncryption(http_, encryption) != 0) {
+      const std::string why = std::string("encryption failed: ") + cups_->cupsLastErrorString();
       Close();
       return why;
     }
@@ -169,23 +174,24 @@ IppLink::Outcome IppLink::Exchange(ipp_t& request, const std::string& resource,
   const IppLinkWaitScope scope(wait_, wait);
   {
     const BrokenPipeHeld held;
-    httpClearFields(http_);
-    httpSetField(http_, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
-    httpSetLength(http_, ippLength(&request) + document.size());
+    cups_->httpClearFields(http_);
+    cups_->httpSetField(http_, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+    cups_->httpSetLength(http_, cups_->ippLength(&request) + document.size());
     // No "Expect: 100-continue": libcups would wait a whole second for it
     // without asking the watch.
-    httpSetExpect(http_, HTTP_STATUS_NONE);
-    if (httpPost(http_, resource.c_str()) != 0) return Broken(Outcome::kNotDone, kConnectionLost, fault);
-    ippSetState(&request, IPP_STATE_IDLE);
-    for (ipp_state_t state = ippWrite(http_, &request); state != IPP_STATE_DATA;
-         state = ippWrite(http_, &request)) {
+    cups_->httpSetExpect(http_, HTTP_STATUS_NONE);
+    if (cups_->httpPost(http_, resource.c_str()) != 0)
+      return Broken(Outcome::kNotDone, kConnectionLost, fault);
+    cups_->ippSetState(&request, IPP_STATE_IDLE);
+    for (ipp_state_t state = cups_->ippWrite(http_, &request); state != IPP_STATE_DATA;
+         state = cups_->ippWrite(http_, &request)) {
       if (state == IPP_STATE_ERROR) return Broken(Outcome::kNotDone, kConnectionLost, fault);
     }
-    if (!document.empty() && httpWrite2(http_, reinterpret_cast<const char*>(document.data()),
-                                        document.size()) < static_cast<ssize_t>(document.size())) {
+    if (!document.empty() && cups_->httpWrite2(http_, reinterpret_cast<const char*>(document.data()),
+                                               document.size()) < static_cast<ssize_t>(document.size())) {
       return Broken(Outcome::kNotDone, wait.GoOn() ? kConnectionLost : kSchedulerNotAnswering, fault);
     }
-    if (httpFlushWrite(http_) < 0) return Broken(Outcome::kNotDone, kConnectionLost, fault);
+    if (cups_->httpFlushWrite(http_) < 0) return Broken(Outcome::kNotDone, kConnectionLost, fault);
   }
   awaiting_ = true;
   return AwaitAnswer(wait, answer, fault);
@@ -197,13 +203,13 @@ IppLink::Outcome IppLink::AwaitAnswer(PortWait& wait, IppMessage& answer, std::s
   const BrokenPipeHeld held;
   // The answer has begun once the connection has something to read; until
   // then nothing of libcups's reading state changes.
-  if (!httpWait(http_, 0) && wait.ForEvents(httpGetFd(http_), POLLIN) == 0) {
+  if (!cups_->httpWait(http_, 0) && wait.ForEvents(cups_->httpGetFd(http_), POLLIN) == 0) {
     fault = kSchedulerNotAnswering;
     return Outcome::kAwaited;
   }
   http_status_t status = HTTP_STATUS_CONTINUE;
   do {
-    status = httpUpdate(http_);
+    status = cups_->httpUpdate(http_);
   } while (status == HTTP_STATUS_CONTINUE);
   awaiting_ = false;
   if (status == HTTP_STATUS_ERROR) return Broken(Outcome::kLost, kConnectionLost, fault);
@@ -214,13 +220,13 @@ IppLink::Outcome IppLink::AwaitAnswer(PortWait& wait, IppMessage& answer, std::s
                                 : "scheduler refused the request (HTTP " + std::to_string(status) + ")";
     return Broken(Outcome::kNotDone, why, fault);
   }
-  IppMessage message(ippNew());
-  for (ipp_state_t state = ippRead(http_, message.get()); state != IPP_STATE_DATA;
-       state = ippRead(http_, message.get())) {
+  IppMessage message = Owned(cups_->ippNew());
+  for (ipp_state_t state = cups_->ippRead(http_, message.get()); state != IPP_STATE_DATA;
+       state = cups_->ippRead(http_, message.get())) {
     if (state == IPP_STATE_ERROR) return Broken(Outcome::kLost, kConnectionLost, fault);
   }
   // Whatever follows the message is not the next answer's.
-  if (httpGetState(http_) != HTTP_STATE_WAITING) httpFlush(http_);
+  if (cups_->httpGetState(http_) != HTTP_STATE_WAITING) cups_->httpFlush(http_);
   answer = std::move(message);
   return Outcome::kAnswered;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One connection to an IPP server (a print spooler's scheduler, or a
-// printer that speaks IPP) through libcups, with every wait in the slices
+// printer that speaks IPP) through libcups, loaded when the link is first
+// opened, with every wait in the slices
 // of a PortWait: the name lookup, the connection, each request and each
 // answer. An answer that has not come when a wait is over stays awaited
 // on the same connection, so that a later call learns how the request
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "printer_port/cups_library.h"
 #include "printer_port/host_lookup.h"
 #include "printer_port/port_wait.h"
 
@@ -23,9 +25,10 @@ namespace sw {
 // Why a call ended with no answer from the server in time.
 inline constexpr std::string_view kSchedulerNotAnswering = "scheduler not answering";
 
-// Deletes an IPP message.
+// Deletes an IPP message through the library that made it.
 struct IppDelete {
-  void operator()(ipp_t* message) const { ippDelete(message); }
+  const CupsLibrary* cups = nullptr;
+  void operator()(ipp_t* message) const { cups->ippDelete(message); }
 };
 using IppMessage = std::unique_ptr<ipp_t, IppDelete>;
 
@@ -34,14 +37,21 @@ class IppLink {
   // `host` empty: the scheduler the user's CUPS configuration names
   // (CUPS_SERVER, client.conf, else the local one), with its port and
   // encryption; otherwise `host` and `port`, encrypted when asked.
-  IppLink(std::string host, std::uint16_t port, bool encrypted, std::chrono::milliseconds time_out);
+  // `library` is the spooler library's file, loaded at the first Open.
+  IppLink(std::string host, std::uint16_t port, bool encrypted, std::chrono::milliseconds time_out,
+          const char* library = kCupsLibraryFile);
   ~IppLink();
   IppLink(const IppLink&) = delete;
   IppLink& operator=(const IppLink&) = delete;
 
-  // Connects when there is no connection. Empty when connected, else why
-  // not ("scheduler not running (connection refused)").
+  // Connects when there is no connection, loading the spooler library
+  // first when it is not yet. Empty when connected, else why not
+  // ("scheduler not running (connection refused)", the library missing).
   std::string Open(PortWait& wait);
+  // The library's functions: only once Open has succeeded.
+  const CupsLibrary& Cups() const { return *cups_; }
+  // A message of the library's, deleted by it.
+  IppMessage Owned(ipp_t* message) const { return IppMessage(message, IppDelete{cups_}); }
   bool IsOpen() const { return http_ != nullptr; }
   // Drops the connection, and any answer still awaited on it.
   void Close();
@@ -73,6 +83,8 @@ class IppLink {
   // Closes the connection; returns `outcome` with `fault` set to `why`.
   Outcome Broken(Outcome outcome, std::string_view why, std::string& fault);
 
+  const char* library_;
+  const CupsLibrary* cups_ = nullptr;
   std::string host_;
   std::uint16_t port_;
   bool encrypted_;

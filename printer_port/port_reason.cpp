@@ -57,8 +57,13 @@ std::string PortReasonText(std::string_view target, std::string_view what) {
   if (target.size() <= room) {
     text = target;
   } else if (room > kShortened.size()) {
-    text = kShortened;
-    text += target.substr(target.size() - (room - kShortened.size()));
+    // Its start names the scheme and host, or the device; its end the
+    // queue or the file: the middle goes.
+    const std::size_t kept = room - kShortened.size();
+    const std::size_t head = (kept + 1) / 2;
+    text = target.substr(0, head);
+    text += kShortened;
+    text += target.substr(target.size() - (kept - head));
   } else {
     text = kShortened;
   }

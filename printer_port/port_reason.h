@@ -12,9 +12,9 @@ namespace sw {
 // The width of the screen line a reason is shown on.
 inline constexpr std::size_t kReasonWidth = 78;
 
-// "TARGET: WHAT". When the whole would not fit on the line, the target is
-// shortened from its start ("...usb/lp0: ...") so that what went wrong is
-// still seen whole. Control characters show as "?".
+// "TARGET: WHAT". When the whole would not fit on the line, the middle of
+// the target is left out ("ipp://printserv...ers/labels: ...") so that its
+// start and what went wrong are still seen whole. Control characters show as "?".
 std::string PortReasonText(std::string_view target, std::string_view what);
 
 // Plain words for an errno value from opening or writing a printer target

@@ -85,6 +85,15 @@ class PrinterPort {
   // After PortClose: where the job it closed went, in words a user can act
   // on ("job labels-42 queued on labels"); empty when it closed no such job.
   virtual std::string PortJobSummary() const { return {}; }
+  // The end of a job, after its last drain and before PortClose: a port
+  // that keeps a list of jobs closes the job there, so that it prints.
+  // Answers as PortDrain does; a refusal is asked again the same way.
+  virtual std::uint8_t PortEndJob() { return kStatusTaken; }
+  // True once the port has learnt that the job it prints into has ended
+  // on the printer's side (cancelled, aborted, or lost by a spooler),
+  // until its next job begins: nothing of that job will print, and asking
+  // again cannot change it, so its refusal gives the printer up at once.
+  virtual bool PortJobLost() const { return false; }
 };
 
 }  // namespace sw

@@ -1,7 +1,11 @@
 #include "printer_port/printer_target.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <vector>
 
 #include "printer_port/port_reason.h"
 #include "printer_port/printer_port.h"
@@ -178,26 +182,51 @@ constexpr Scheme kSchemes[] = {
     {"ipps://", ReadIppEncrypted},   {"serial:", ReadSerialTarget},
 };
 
-// "socket, cups, ...": what the reason for an unknown scheme offers instead.
+std::string_view SchemeName(const Scheme& scheme) { return scheme.prefix.substr(0, scheme.prefix.find(':')); }
+
+// "cups, ipp, ...": what the reason for an unknown scheme offers instead.
 std::string KnownSchemes() {
+  std::vector<std::string_view> names;
+  for (const Scheme& scheme : kSchemes) names.push_back(SchemeName(scheme));
+  std::sort(names.begin(), names.end());
   std::string known;
-  for (const Scheme& scheme : kSchemes) {
+  for (const std::string_view name : names) {
     if (!known.empty()) known += ", ";
-    known += scheme.prefix.substr(0, scheme.prefix.find(':'));
+    known += name;
   }
   return known;
 }
 
-// True when `value` starts with NAME:// (a letter, then letters, digits,
-// "+", "-" or "."), as a URI's scheme does; a path never does.
-bool HasScheme(std::string_view value) {
-  const std::size_t end = value.find(kSchemeEnd);
-  if (end == std::string_view::npos || end == 0) return false;
-  if (!std::isalpha(static_cast<unsigned char>(value[0]))) return false;
+// The scheme `value` starts with: NAME followed by ":" (a letter, then
+// letters, digits, "+", "-" or "."), as a URI's scheme is written. A path
+// has a "/" before its first colon, so it has none.
+std::string_view SchemeOf(std::string_view value) {
+  const std::size_t end = value.find(':');
+  if (end == std::string_view::npos || end == 0) return {};
+  if (!std::isalpha(static_cast<unsigned char>(value[0]))) return {};
   for (const char c : value.substr(0, end)) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
   }
-  return true;
+  return value.substr(0, end);
+}
+
+bool FileExists(std::string_view path) {
+  struct stat status {};
+  return lstat(std::string(path).c_str(), &status) == 0;
+}
+
+// WORD:rest that no scheme read. NAME:// is always a mistyped scheme; a
+// bare WORD:rest ("cusp:labels") is one too unless a file of that name is
+// there, which ./cusp:labels names in any case.
+std::optional<PrinterTarget> MistypedScheme(std::string_view value) {
+  const std::string_view word = SchemeOf(value);
+  if (word.empty()) return std::nullopt;
+  if (!value.substr(word.size()).starts_with(kSchemeEnd) && FileExists(value)) return std::nullopt;
+  for (const Scheme& scheme : kSchemes) {
+    if (StartsWithIgnoringCase(word, SchemeName(scheme)) && word.size() == SchemeName(scheme).size())
+      return Refused(value, std::string(SchemeName(scheme)) + " targets start " + std::string(scheme.prefix));
+  }
+  return Refused(value, "unknown scheme " + std::string(word) + " (known: " + KnownSchemes() + ")");
 }
 
 }  // namespace
@@ -209,13 +238,24 @@ PrinterTarget PrinterTargetFromEnvironment(const char* value) {
     if (StartsWithIgnoringCase(text, scheme.prefix))
       return scheme.read(text, text.substr(scheme.prefix.size()));
   }
-  if (HasScheme(text)) return Refused(text, "unknown scheme (known: " + KnownSchemes() + ")");
+  if (std::optional<PrinterTarget> mistyped = MistypedScheme(text)) return *std::move(mistyped);
   // Devices live under /dev; /dev/shm holds files. The serial ports are set
   // as a serial printer is out of the box.
   if (text.starts_with("/dev/ttyS") || text.starts_with("/dev/ttyUSB"))
     return DeviceTarget{std::string(text), SerialSettings{}};
   if (text.starts_with("/dev/") && !text.starts_with("/dev/shm/")) return DeviceTarget{std::string(text)};
   return CaptureFileTarget{std::string(text)};
+}
+
+PrinterTarget ReadPrinterTarget(const char* option, const char* variable) {
+  if (option != nullptr) {
+    if (std::string_view(option) == "-") return StandardOutputTarget{};
+    return PrinterTargetFromEnvironment(option);
+  }
+  if (variable != nullptr && std::string_view(variable) == "-") {
+    return Refused("STRIPEWRIGHT_PRINTER=-", "standard output is --printer - (a file: ./-)");
+  }
+  return PrinterTargetFromEnvironment(variable);
 }
 
 std::string SocketTargetName(const SocketTarget& target) {

@@ -55,7 +55,7 @@ struct SpoolerTarget {
 
 // A setting that names no printer the program can reach: never ready.
 struct RefusedTarget {
-  std::string reason;  // "sockt://printer: unknown scheme (known: socket, cups, ...)"
+  std::string reason;  // "sockt://printer: unknown scheme sockt (known: cups, ipp, ...)"
   bool operator==(const RefusedTarget&) const = default;
 };
 
@@ -68,16 +68,26 @@ struct StandardOutputTarget {
 using PrinterTarget = std::variant<DeviceTarget, CaptureFileTarget, SocketTarget, RefusedTarget,
                                    StandardOutputTarget, SpoolerTarget>;
 
-// `value` is what getenv("STRIPEWRIGHT_PRINTER") returned; null or empty
-// means /dev/lp0. A value that starts with a scheme ("NAME://", any case,
-// or one of cups: and serial:) is read by that scheme's rules: socket://
+// `value` is what getenv("STRIPEWRIGHT_PRINTER") returned, or a --printer
+// value; null or empty means /dev/lp0. A value that starts with a scheme
+// (cups:, ipp://, ipps://, serial:, socket://, any case) is read by that
+// scheme's rules: socket://
 // takes HOST, HOST:PORT, [IPv6] or [IPv6]:PORT, the port 1..65535, 9100
 // when left out; ipp:// and ipps:// take the same and then the resource,
 // port 631 when left out; cups: a queue name or nothing; serial: a device
-// path and options. A scheme the program does not know, or a value its
-// scheme refuses, is a RefusedTarget with the reason. Whether a path is a
+// path and options. A value its scheme refuses is a RefusedTarget with the
+// reason; so is one of another scheme: NAME://..., or WORD:rest with no "/"
+// before the colon ("cusp:labels") unless a file of that name exists. Whether a path is a
 // printer, a FIFO or a plain file is seen only when it is opened.
 PrinterTarget PrinterTargetFromEnvironment(const char* value);
+
+// Where the labels of a run go, for the full-screen program and the command
+// line alike: `option` is the --printer value (null when not given), else
+// `variable` (STRIPEWRIGHT_PRINTER) is read as PrinterTargetFromEnvironment
+// reads it. Only the option names standard output ("-"); the variable set
+// to "-" is refused with the reason, so that the menu never writes on its
+// own screen nor the command line into a file named "-".
+PrinterTarget ReadPrinterTarget(const char* option, const char* variable);
 
 // How reasons and the manual write a network target: socket://HOST:PORT,
 // an IPv6 address in brackets.

@@ -1,6 +1,6 @@
 #pragma once
 // A queue of a print spooler (cups:QUEUE, cups:, ipp://..., ipps://...),
-// reached through IPP with libcups.
+// reached through IPP with libcups (loaded at the first call).
 //
 // - Each job of the program is one spooler job, raw
 //   (application/vnd.cups-raw, so that the spooler passes the bytes on
@@ -12,13 +12,24 @@
 //   exactly what the program printed.
 // - Ready while the queue accepts jobs, is not stopped and reports no error
 //   (off line, out of paper, jammed, paused...). PortStatus asks the
-//   scheduler every time; while printing, the state is asked at most about
-//   once a second, and PortDrain refuses while the queue is not ready.
+//   scheduler every time; while printing, the state is asked about once a
+//   second (and at once after a new connection), and PortDrain refuses
+//   while the queue is not ready.
+// - The job's own state is asked with the queue's, and before the job is
+//   closed: a job cancelled or aborted on the spooler, or one it no longer
+//   knows (the queue deleted, the scheduler restarted), is lost for good
+//   (PortJobLost): nothing more is sent to it, and PortJobSummary says
+//   that its labels will not print.
+// - PortEndJob closes the job; an answer that does not come is awaited
+//   again by the next call, so the channel asks as long as it asks a
+//   drain, and a close given up leaves the job's state unknown, which
+//   PortJobSummary says with how to learn it.
 // - A scheduler that cannot be reached, or does not answer within the
 //   time-out, is not ready, with its reason; no call waits longer. An
 //   answer still to come is awaited again by the next call, so a label is
 //   never handed over twice; when the connection broke first, the job's
-//   documents are counted to learn whether it arrived.
+//   documents are counted to learn whether it arrived. A connection that
+//   breaks is "connection to the scheduler lost", not ready like any other.
 // - A job closed with a label left unfinished (the printer was given up)
 //   holds the labels before it; PortJobSummary then says so and how to
 //   remove the job.
@@ -36,12 +47,15 @@
 #include "printer_port/printer_port.h"
 #include "printer_port/printer_target.h"
 #include "printer_port/queue_state.h"
+#include "printer_port/transport_port.h"
 
 namespace sw {
 
-class SpoolerPrinterPort : public PrinterPort {
+class SpoolerPrinterPort : public PortBookkeeping {
  public:
-  SpoolerPrinterPort(const SpoolerTarget& target, std::chrono::milliseconds time_out);
+  // `library` is the spooler library's file (another only in tests).
+  SpoolerPrinterPort(const SpoolerTarget& target, std::chrono::milliseconds time_out,
+                     const char* library = kCupsLibraryFile);
   // A job still open is closed, as at PortClose.
   ~SpoolerPrinterPort() override;
   SpoolerPrinterPort(const SpoolerPrinterPort&) = delete;
@@ -51,17 +65,25 @@ class SpoolerPrinterPort : public PrinterPort {
   std::uint8_t PortPrintByte(std::uint8_t byte) override;
   std::uint8_t PortStatus() override;
   std::uint8_t PortDrain() override;
+  std::uint8_t PortEndJob() override;
   void PortClose() override;
-  std::string PortReason() const override { return reason_; }
-  void SetWatch(PortWatch watch) override { watch_ = std::move(watch); }
   void PortJobTitle(std::string_view title) override;
   std::string PortJobSummary() const override { return summary_; }
+  bool PortJobLost() const override { return !lost_.empty(); }
 
  private:
   // What an answer still awaited was asked for.
-  enum class Asked { kNothing, kDefault, kState, kCreateJob, kLabel, kLabelCount, kCloseJob };
-
-  PortWait StartWait() const { return PortWait(time_out_, watch_); }
+  enum class Asked {
+    kNothing,
+    kDefault,
+    kState,
+    kJobState,
+    kCreateJob,
+    kLabel,
+    kLabelCount,
+    kCloseJob,
+    kCancelJob
+  };
   // Connected, the queue known and any awaited answer taken in: 0; else the
   // status of a port that is not ready.
   std::uint8_t Reach(PortWait& wait);
@@ -73,6 +95,14 @@ class SpoolerPrinterPort : public PrinterPort {
 
   std::uint8_t ResolveDefault(PortWait& wait);
   std::uint8_t AskState(PortWait& wait);
+  // The job's state, and the queue's: refused when either stops it.
+  std::uint8_t AskStates(PortWait& wait);
+  std::uint8_t AskJobState(PortWait& wait);
+  // How a job ended on the spooler's side.
+  enum class JobEnd { kCancelled, kAborted, kGone };
+  std::uint8_t JobLost(JobEnd end);
+  // Whether `answer` says the job is not there; then it is lost.
+  bool JobGone(ipp_t& answer);
   std::uint8_t CreateJob(PortWait& wait);
   std::uint8_t SendLabel(PortWait& wait);
   std::uint8_t CountLabels(PortWait& wait);
@@ -83,23 +113,23 @@ class SpoolerPrinterPort : public PrinterPort {
   ipp_t* QueueRequest(ipp_op_t operation) const;
   ipp_t* JobRequest(ipp_op_t operation) const;
 
-  std::uint8_t Answered(std::uint8_t status);
+  // The base's, with the words kept for the job's summary and the queue
+  // named once the default one is known.
   std::uint8_t Refused(std::uint8_t status, std::string_view what);
+  const CupsLibrary& Cups() const { return link_.Cups(); }
 
   std::string JobName() const;        // "labels-42"
   std::string Where() const;          // "labels", "labels at printserver"
   std::string CancelCommand() const;  // "cancel labels-42"
+  std::string ListCommand() const;    // "lpstat -W all -o labels"
   std::string Server() const;         // "printserver:631"; empty for the configured scheduler
   void EndJob();
 
   SpoolerTarget target_;
-  std::chrono::milliseconds time_out_;
-  PortWatch watch_;
   IppLink link_;
   std::string queue_;  // target_.queue, or the default destination once found
   std::string resource_;
-  std::string reason_;
-  std::string words_;  // the reason without the target's name
+  std::string words_;  // the last reason without the target's name
   std::string title_ = "STRIPEWRIGHT";
   std::string summary_;
 
@@ -109,6 +139,10 @@ class SpoolerPrinterPort : public PrinterPort {
   int job_id_ = 0;
   int documents_ = 0;           // labels the job holds
   bool label_unknown_ = false;  // the connection broke before the label's answer came
+  bool closed_ = false;         // the job's close was answered
+  bool end_asked_ = false;      // PortEndJob was called for the job
+  std::string lost_;            // how the job ended on the spooler's side; empty while it has not
+  bool cancel_again_ = false;   // the job was cancelled while open, and listed as waiting again
   std::chrono::steady_clock::time_point asked_at_{};
   bool asked_ = false;
   QueueReadiness readiness_{kStatusTaken, {}};

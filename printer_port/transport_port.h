@@ -1,7 +1,8 @@
 #pragma once
 // What every transport of the printer port shares: the target's name, the
-// time-out, the watch, the reason of the last call that failed, the ledger
-// of bytes a kernel queue may still hold, and how one byte is printed.
+// time-out, the watch, the reason of the last call that failed (the
+// bookkeeping the spooler's port shares too), the ledger of bytes a kernel
+// queue may still hold, and how one byte is printed.
 
 #include <chrono>
 #include <cstddef>
@@ -17,7 +18,42 @@
 
 namespace sw {
 
-class TransportPort : public PrinterPort {
+// The bookkeeping every port shares, whatever it reaches: the target's
+// name, the time-out, the watch and the reason of the last call that failed.
+class PortBookkeeping : public PrinterPort {
+ public:
+  std::string PortReason() const override { return reason_; }
+  void SetWatch(PortWatch watch) override { watch_ = std::move(watch); }
+
+ protected:
+  // `name` is how reasons name the target ("/dev/usb/lp0").
+  PortBookkeeping(std::string name, std::chrono::milliseconds time_out)
+      : name_(std::move(name)), time_out_(time_out) {}
+
+  // A wait for one call, ending at the time-out or when the watch says so.
+  PortWait StartWait() const { return PortWait(time_out_, watch_); }
+
+  // The printer answered: no reason; returns `status`.
+  std::uint8_t Answered(std::uint8_t status) {
+    reason_.clear();
+    return status;
+  }
+  // The call failed because of `what`; returns `status`.
+  std::uint8_t Refused(std::uint8_t status, std::string_view what) { return RefusedAs(status, name_, what); }
+  // The same, naming something other than the target (a host name).
+  std::uint8_t RefusedAs(std::uint8_t status, std::string_view named, std::string_view what) {
+    reason_ = PortReasonText(named, what);
+    return status;
+  }
+
+ private:
+  std::string name_;
+  std::chrono::milliseconds time_out_;
+  PortWatch watch_;
+  std::string reason_;
+};
+
+class TransportPort : public PortBookkeeping {
  public:
   // The target is reached (opened or connected) when it is not, the bytes
   // still owed from an earlier stream go first, then the byte.
@@ -26,13 +62,11 @@ class TransportPort : public PrinterPort {
   // it is empty; where nothing tells (a file, a printer driver), answers at
   // once. Bytes still owed are handed over first.
   std::uint8_t PortDrain() final;
-  std::string PortReason() const override { return reason_; }
-  void SetWatch(PortWatch watch) override { watch_ = std::move(watch); }
 
  protected:
   // `name` is how reasons name the target ("/dev/usb/lp0").
   TransportPort(std::string name, std::chrono::milliseconds time_out)
-      : name_(std::move(name)), time_out_(time_out) {}
+      : PortBookkeeping(std::move(name), time_out) {}
 
   virtual bool IsOpen() const = 0;
   // 0 with the target open, opening or connecting it when it is not; else
@@ -57,27 +91,7 @@ class TransportPort : public PrinterPort {
   std::uint8_t HandOwed(PortWait& wait);
   DeliveryLedger& Ledger() { return ledger_; }
 
-  // A wait for one call, ending at the time-out or when the watch says so.
-  PortWait StartWait() const { return PortWait(time_out_, watch_); }
-
-  // The printer answered: no reason; returns `status`.
-  std::uint8_t Answered(std::uint8_t status) {
-    reason_.clear();
-    return status;
-  }
-  // The call failed because of `what`; returns `status`.
-  std::uint8_t Refused(std::uint8_t status, std::string_view what) { return RefusedAs(status, name_, what); }
-  // The same, naming something other than the target (a host name).
-  std::uint8_t RefusedAs(std::uint8_t status, std::string_view named, std::string_view what) {
-    reason_ = PortReasonText(named, what);
-    return status;
-  }
-
  private:
-  std::string name_;
-  std::chrono::milliseconds time_out_;
-  PortWatch watch_;
-  std::string reason_;
   DeliveryLedger ledger_;
 };
 

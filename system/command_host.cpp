@@ -1,5 +1,7 @@
 #include "system/command_host.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -16,6 +18,20 @@ void StandardErrorHost::Tell(std::string_view text) {
     if (written <= 0) return;  // nowhere to say it
     text.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+int StandardErrorHost::TerminalColumns() const {
+  winsize size{};
+  if (!on_terminal_ || ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+bool StandardErrorHost::StandardOutputIsATerminal() const { return isatty(STDOUT_FILENO) == 1; }
+
+bool StandardErrorHost::StandardOutputReaderGone() const {
+  // A pipe without a reader polls as an error or a hang-up.
+  pollfd entry{STDOUT_FILENO, POLLOUT, 0};
+  return poll(&entry, 1, 0) == 1 && (entry.revents & (POLLERR | POLLHUP)) != 0;
 }
 
 std::int64_t StandardErrorHost::NowMs() {

@@ -18,6 +18,13 @@ class CommandHost {
   // True when the messages go to a terminal, where progress is redrawn in
   // place; false on a pipe or a file.
   virtual bool TellsATerminal() const = 0;
+  // The width of that terminal in columns; 0 when not known.
+  virtual int TerminalColumns() const { return 0; }
+  // For a run that prints on the program's standard output (--printer -):
+  // whether that is a terminal, and whether the program reading it from a
+  // pipe has ended (it cannot come back).
+  virtual bool StandardOutputIsATerminal() const { return false; }
+  virtual bool StandardOutputReaderGone() const { return false; }
   // Milliseconds on a clock that only moves forward.
   virtual std::int64_t NowMs() = 0;
   virtual void Sleep(int milliseconds) = 0;
@@ -33,6 +40,9 @@ class StandardErrorHost : public CommandHost {
   StandardErrorHost();
   void Tell(std::string_view text) override;
   bool TellsATerminal() const override { return on_terminal_; }
+  int TerminalColumns() const override;
+  bool StandardOutputIsATerminal() const override;
+  bool StandardOutputReaderGone() const override;
   std::int64_t NowMs() override;
   void Sleep(int milliseconds) override;
   int StopRequests() const override { return StopSignals::Count(); }

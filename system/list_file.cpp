@@ -40,10 +40,14 @@ std::string RefusedType(mode_t mode, int fd) {
   return "is not a file or a pipe";
 }
 
+// The fault a stop signal leaves, for ReadListFile to tell from the others.
+constexpr std::string_view kStopped = "stopped";
+
 // Reads `fd` to its end, or until more than `limit` bytes have come.
 // Returns the fault, empty when the whole stream is in `bytes`.
-std::string ReadBounded(int fd, std::size_t limit, std::string& bytes) {
+std::string ReadBounded(int fd, std::size_t limit, std::string& bytes, const std::function<bool()>& stop) {
   for (;;) {
+    if (stop && stop()) return std::string(kStopped);
     const std::size_t room = limit - std::min(limit, bytes.size()) + 1;
     const std::size_t want = std::min(kReadChunk, room);
     const std::size_t old_size = bytes.size();
@@ -67,6 +71,10 @@ std::string ReadBounded(int fd, std::size_t limit, std::string& bytes) {
 
 ListFile Refuse(ListFile file, std::string_view reason) {
   file.bytes.clear();
+  if (reason == kStopped) {
+    file.stopped = true;
+    return file;
+  }
   file.error = file.name + ": " + std::string(reason);
   return file;
 }
@@ -77,13 +85,14 @@ std::string TooLarge(std::size_t limit, std::size_t max_labels) {
 }
 
 // Reads an open list whose type has been checked.
-ListFile ReadOpened(ListFile file, int fd, const struct stat& info, std::size_t max_labels) {
+ListFile ReadOpened(ListFile file, int fd, const struct stat& info, std::size_t max_labels,
+                    const std::function<bool()>& stop) {
   const std::size_t limit = ListByteLimit(max_labels);
   if (S_ISREG(info.st_mode)) {
     if (static_cast<std::uintmax_t>(info.st_size) > limit) return Refuse(file, TooLarge(limit, max_labels));
     file.bytes.reserve(static_cast<std::size_t>(info.st_size));
   }
-  const std::string fault = ReadBounded(fd, limit, file.bytes);
+  const std::string fault = ReadBounded(fd, limit, file.bytes, stop);
   if (!fault.empty()) return Refuse(file, fault);
   if (file.bytes.size() > limit) return Refuse(file, TooLarge(limit, max_labels));
   return file;
@@ -97,7 +106,8 @@ std::size_t ListByteLimit(std::size_t max_labels) {
   return max_labels * kListBytesPerLabel + kByteOrderMarkSize;
 }
 
-ListFile ReadListFile(std::string_view path, std::size_t max_labels, int standard_input) {
+ListFile ReadListFile(std::string_view path, std::size_t max_labels, int standard_input,
+                      const std::function<bool()>& stop_requested) {
   ListFile file;
   struct stat info {};
   if (path == "-") {
@@ -105,7 +115,7 @@ ListFile ReadListFile(std::string_view path, std::size_t max_labels, int standar
     if (fstat(standard_input, &info) != 0) return Refuse(file, Reason(errno));
     const std::string refused = RefusedType(info.st_mode, standard_input);
     if (!refused.empty()) return Refuse(file, refused);
-    return ReadOpened(file, standard_input, info, max_labels);
+    return ReadOpened(file, standard_input, info, max_labels, stop_requested);
   }
 
   file.name = ShowText(path);
@@ -122,6 +132,7 @@ ListFile ReadListFile(std::string_view path, std::size_t max_labels, int standar
   const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (S_ISFIFO(info.st_mode) ? 0 : O_NONBLOCK);
   int fd = -1;
   do {
+    if (stop_requested && stop_requested()) return Refuse(file, kStopped);
     fd = open(path_text.c_str(), flags);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return Refuse(file, Reason(errno));
@@ -133,7 +144,7 @@ ListFile ReadListFile(std::string_view path, std::size_t max_labels, int standar
     refused = RefusedType(info.st_mode, fd);
     if (refused.empty()) refused = "changed while it was being opened";
   }
-  if (refused.empty()) file = ReadOpened(file, fd, info, max_labels);
+  if (refused.empty()) file = ReadOpened(file, fd, info, max_labels, stop_requested);
   close(fd);
   return refused.empty() ? file : Refuse(file, refused);
 }

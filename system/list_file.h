@@ -3,6 +3,7 @@
 // file or a pipe, never a device, and never endlessly.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ struct ListFile {
   // Empty when the list was read, otherwise one line naming the list and
   // the reason.
   std::string error;
+  // True when a stop signal ended the reading (nothing else is set then).
+  bool stopped = false;
 };
 
 // The largest list file that may hold up to `max_labels` labels.
@@ -36,8 +39,10 @@ std::size_t ListByteLimit(std::size_t max_labels);
 // A FIFO is opened as any reader opens one, waiting for its writer. More
 // than ListByteLimit(max_labels) bytes is refused as soon as it is seen, so
 // a pipe that never ends is read only that far. `standard_input` is left
-// open; a file opened here is closed.
+// open; a file opened here is closed. A wait for a FIFO's writer or for
+// more of a pipe ends when a signal comes and `stop_requested` then says
+// true.
 ListFile ReadListFile(std::string_view path, std::size_t max_labels = kDefaultMaxLabels,
-                      int standard_input = 0);
+                      int standard_input = 0, const std::function<bool()>& stop_requested = {});
 
 }  // namespace sw

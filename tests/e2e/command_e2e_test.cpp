@@ -55,12 +55,13 @@ class CommandE2eTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the program with `arguments` to its end.
-  Finished Run(const std::vector<std::string>& arguments, std::optional<std::string> input = std::nullopt) {
+  Finished Run(const std::vector<std::string>& arguments, std::optional<std::string> input = std::nullopt,
+               std::optional<std::string> printer = std::nullopt) {
     std::vector<std::string> argv{STRIPEWRIGHT_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     ChildProcess::Options options;
     options.input = std::move(input);
-    options.environment["STRIPEWRIGHT_PRINTER"] = std::nullopt;
+    options.environment["STRIPEWRIGHT_PRINTER"] = std::move(printer);
     options.environment["STRIPEWRIGHT_PINS"] = std::nullopt;
     ChildProcess child(argv, options);
     const std::optional<int> status = child.Wait();
@@ -147,7 +148,7 @@ TEST_F(CommandE2eTest, CopiesAndSkipResumeARun) {
   const Finished run =
       Run({"print", "--copies", "2", "--skip", "3", "-p", (dir_ / "labels.prn").string()}, "A\nB\nC\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.errors, "printed 6 of 6 labels\n");
+  EXPECT_EQ(run.errors, "printed 3 of 3 labels after skipping 3 of 6\n");
   EXPECT_TRUE(
       test::SameStream(test::TypedJobBytes("", {"B", "C", "C"}) + kSpacingReset, Read(dir_ / "labels.prn")));
 }
@@ -227,6 +228,51 @@ TEST_F(CommandE2eTest, HelpAndVersionWorkWithoutATerminal) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output, "stripewright " STRIPEWRIGHT_VERSION "\n");
   EXPECT_EQ(version.errors, "");
+}
+
+// A target with a mistyped scheme is refused at once, from the option or
+// the variable, and no file named after it is made.
+TEST_F(CommandE2eTest, AMistypedSchemeIsRefusedAndNothingIsPrintedToAFile) {
+  const std::string known = "(known: cups, ipp, ipps, serial, socket)";
+  const Finished option = Run({"test-pattern", "-p", "cusp:labels"});
+  EXPECT_EQ(option.status, 2);
+  EXPECT_EQ(option.errors, "stripewright: -p: cusp:labels: unknown scheme cusp " + known +
+                               "\nTry 'stripewright --help' for more information.\n");
+  const Finished variable = Run({"test-pattern"}, std::nullopt, "cup:labels");
+  EXPECT_EQ(variable.status, 2);
+  EXPECT_EQ(variable.errors,
+            "stripewright: STRIPEWRIGHT_PRINTER names no printer: cup:labels: unknown scheme cup " + known + "\n");
+  const Finished dash = Run({"test-pattern"}, std::nullopt, "-");
+  EXPECT_EQ(dash.status, 2);
+  EXPECT_FALSE(fs::exists("cusp:labels"));
+  EXPECT_FALSE(fs::exists("cup:labels"));
+  EXPECT_FALSE(fs::exists("-"));
+
+  // With a folder before the colon it is a file.
+  const fs::path file = dir_ / "cusp:labels";
+  EXPECT_EQ(Run({"test-pattern", "-p", file.string()}).status, 0);
+  EXPECT_TRUE(test::SameStream(kSpacingReset + test::TestPatternPassBytes(), Read(file)));
+}
+
+// A stop signal while the list's FIFO has no writer ends the run at once,
+// with nothing printed and nothing said.
+TEST_F(CommandE2eTest, AStopSignalWhileTheListIsAwaitedEndsTheRunAtOnce) {
+  const fs::path fifo = dir_ / "list.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    const fs::path capture = dir_ / "stopped.prn";
+    ChildProcess::Options options;
+    options.environment["STRIPEWRIGHT_PRINTER"] = std::nullopt;
+    ChildProcess child({STRIPEWRIGHT_BINARY, "print", "-p", capture.string(), fifo.string()}, options);
+    std::this_thread::sleep_for(300ms);
+    child.Signal(signal_number);
+    const std::optional<int> status = child.Wait(5s);
+    ASSERT_TRUE(status.has_value()) << "still waiting for the list";
+    EXPECT_EQ(ExitStatus(*status), 128 + signal_number);
+    EXPECT_EQ(child.Errors(), "");
+    EXPECT_FALSE(fs::exists(capture));
+  }
 }
 
 }  // namespace

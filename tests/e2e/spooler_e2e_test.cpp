@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::ChildProcess;
 using test::EndProgram;
+using test::ExitStatus;
 using test::MenuShown;
 using test::PassLabelStockPrompt;
 using test::PrivateScheduler;
@@ -39,6 +40,36 @@ using test::StartLabelJob;
 using test::VtermScreen;
 
 const std::string kSpacingReset = "\x1b\x32";
+
+// Polls `done` for up to `timeout`.
+template <class Done>
+bool Eventually(Done done, std::chrono::milliseconds timeout = 10000ms) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+// The environment of a run that prints to cups:labels of `scheduler`, with
+// nothing of the machine's printing setup read (HOME a fresh folder).
+test::EnvironmentChanges SpoolerEnvironment(const PrivateScheduler& scheduler, const fs::path& home) {
+  return {{"CUPS_SERVER", scheduler.Server()},
+          {"STRIPEWRIGHT_PRINTER", "cups:labels"},
+          {"HOME", home.string()},
+          {"CUPS_SERVERROOT", home.string()},
+          {"LPDEST", std::nullopt},
+          {"PRINTER", std::nullopt},
+          {"STRIPEWRIGHT_PINS", std::nullopt}};
+}
+
+// The first job the scheduler lists on the queue: "labels-7".
+std::string FirstJobOn(PrivateScheduler& scheduler) {
+  std::string listed;
+  if (!scheduler.Tool({"lpstat", "-o", "labels"}, &listed)) return {};
+  return listed.substr(0, listed.find(' '));
+}
 
 // "job labels-7 ...": where the menu says it.
 bool SaysJobOnRow22(const VtermScreen& screen, const std::string& words) {
@@ -62,15 +93,7 @@ class SpoolerE2eTest : public ::testing::Test {
 
   // The scheduler the user's configuration names is the test's; nothing
   // else of the machine's printing setup is read.
-  test::EnvironmentChanges Environment() const {
-    return {{"CUPS_SERVER", scheduler_.Server()},
-            {"STRIPEWRIGHT_PRINTER", "cups:labels"},
-            {"HOME", home_.string()},
-            {"CUPS_SERVERROOT", home_.string()},
-            {"LPDEST", std::nullopt},
-            {"PRINTER", std::nullopt},
-            {"STRIPEWRIGHT_PINS", std::nullopt}};
-  }
+  test::EnvironmentChanges Environment() const { return SpoolerEnvironment(scheduler_, home_); }
   std::unique_ptr<PtySession> StartMenu() {
     PtySession::Options options;
     for (const auto& [name, value] : Environment()) options.environment[name] = value;
@@ -255,6 +278,155 @@ TEST(SpoolerGoneE2eTest, ASilentOrDeadSchedulerIsNotReadyWithItsReasonNeverAHang
     ASSERT_TRUE(session.WaitFor(MenuShown)) << session.Dump();
   }
   EndProgram(session);
+}
+
+// The scheduler stopped and started again, and killed and started again,
+// while a run waits for its stopped queue: a lost connection is one more
+// "not ready", never the end of the program.
+TEST_F(SpoolerE2eTest, ASchedulerRestartedUnderAWaitingRunIsAskedAgainAndTheJobPrints) {
+  ASSERT_TRUE(scheduler_.Tool({"cupsdisable", "labels"}));
+  auto run = StartCommand({"print", "--wait", "60", "--name", "DOCK"}, "A1\nB2\n");
+  ASSERT_TRUE(Eventually([&] {
+    return run->Errors().find("stopped by the administrator") != std::string::npos;
+  })) << run->Errors();
+  for (const bool killed : {false, true}) {
+    ASSERT_TRUE(scheduler_.Restart(killed)) << scheduler_.failure();
+    // Long enough for the run to ask on its old connection.
+    std::this_thread::sleep_for(1500ms);
+  }
+  ASSERT_TRUE(scheduler_.Tool({"cupsenable", "labels"}));
+  const std::optional<int> status = run->Wait(30s);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(ExitStatus(*status), 0) << run->Errors();
+  EXPECT_TRUE(run->Errors().ends_with(" queued on labels\n")) << run->Errors();
+  const std::vector<std::string> jobs = NewJobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_TRUE(test::SameStream(jobs[0], test::TypedJobBytes("DOCK", {"A1", "B2"}) + kSpacingReset));
+}
+
+// The full-screen program at the off-line pop-up of a stopped queue, the
+// scheduler restarted meanwhile: Space asks again on the broken connection,
+// which is one more "not ready", and the job prints once the queue runs.
+TEST_F(SpoolerE2eTest, TheMenuOutlivesASchedulerRestartedUnderItsPopUp) {
+  ASSERT_TRUE(scheduler_.Tool({"cupsdisable", "labels"}));
+  auto session = StartMenu();
+  PassLabelStockPrompt(*session, '1');
+  ASSERT_TRUE(session->WaitForText(21, 14, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT"))
+      << session->Dump();
+  ASSERT_TRUE(scheduler_.Restart()) << scheduler_.failure();
+  ASSERT_TRUE(scheduler_.Tool({"cupsenable", "labels"}));
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForText(21, 14, "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT"))
+      << session->Dump();
+  EXPECT_TRUE(session->WaitFor([](const VtermScreen& s) {
+    return s.Text(1, 24, 80).find("queue labels: connection to the scheduler lost") != std::string::npos;
+  })) << session->Dump();
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForText(20, 12, "DO YOU WANT ANOTHER TEST PATTERN ? Y/N")) << session->Dump();
+  session->Send("n");
+  ASSERT_TRUE(session->WaitFor([](const VtermScreen& s) {
+    return MenuShown(s) && SaysJobOnRow22(s, "queued");
+  })) << session->Dump();
+  EndProgram(*session);
+  EXPECT_EQ(NewJobs(1), std::vector<std::string>{kSpacingReset + test::TestPatternPassBytes()});
+}
+
+// `cancel labels-N` and `cancel -a` while a long series is being sent: the
+// run stops within about a second, prints nothing and says so.
+TEST_F(SpoolerE2eTest, AJobCancelledOnTheSpoolerStopsTheCommandLineRunAndIsNeverReportedPrinted) {
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "cancel -a" : "cancel labels-N");
+    ASSERT_TRUE(queue_->Ready());
+    auto run = StartCommand({"series", "--wait", "60", "1", "100000"}, "");
+    std::string job;
+    ASSERT_TRUE(Eventually([&] { return (job = FirstJobOn(scheduler_)).starts_with("labels-"); }))
+        << run->Errors();
+    ASSERT_TRUE(scheduler_.Tool(all ? std::vector<std::string>{"cancel", "-a"}
+                                    : std::vector<std::string>{"cancel", job}));
+    const std::optional<int> status = run->Wait(10s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(ExitStatus(*status), 1);
+    const std::string errors = run->Errors();
+    EXPECT_TRUE(
+        errors.starts_with("printed 0 of 100000 labels; job " + job + " was cancelled on the spooler: "))
+        << errors;
+    EXPECT_TRUE(errors.ends_with(" labels will not print\n")) << errors;
+    EXPECT_EQ(errors.find("not ready"), std::string::npos) << errors;
+  }
+}
+
+TEST_F(SpoolerE2eTest, AJobCancelledOnTheSpoolerStopsTheMenusJobAndRow22SaysSo) {
+  auto session = StartMenu();
+  StartLabelJob(*session, '3', "BIN");
+  ASSERT_TRUE(session->WaitForText(17, 12, "ENTER STARTING BARCODE NUMBER")) << session->Dump();
+  session->Send("1\r100000\r");
+  ASSERT_TRUE(Eventually([&] { return scheduler_.SpooledDocuments() > 0; })) << session->Dump();
+  ASSERT_TRUE(scheduler_.Tool({"cancel", "-a"}));
+  ASSERT_TRUE(session->WaitFor(
+      [](const VtermScreen& s) { return MenuShown(s) && SaysJobOnRow22(s, "was cancelled on the spooler"); },
+      10000ms))
+      << session->Dump();
+  const std::string row = session->Text(1, 22, 80);
+  EXPECT_NE(row.find(" labels will not print"), std::string::npos) << row;
+  EndProgram(*session);
+}
+
+// One pass or several, a test-pattern run of the command line is one job,
+// as every run of it is.
+TEST_F(SpoolerE2eTest, ATestPatternRunOfTwoPassesIsOneJob) {
+  auto run = StartCommand({"test-pattern", "--passes", "2"}, "");
+  const std::optional<int> status = run->Wait();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(ExitStatus(*status), 0) << run->Errors();
+  EXPECT_EQ(NewJobs(1), std::vector<std::string>{kSpacingReset + test::TestPatternPassBytes() +
+                                                 test::TestPatternPassBytes()});
+}
+
+// A job the spooler no longer has (its queue deleted, the scheduler killed
+// and started again mid-job) is final: the run ends at once, none of the
+// job's labels print, the advice starts at the run's own first label, and
+// there is no job left to cancel. Each case spoils its scheduler.
+TEST(SpoolerLostJobE2eTest, AJobTheSpoolerNoLongerHasEndsTheRunWithTheTrueAdvice) {
+  for (const bool deleted : {true, false}) {
+    SCOPED_TRACE(deleted ? "queue deleted" : "scheduler killed and restarted");
+    test::PrivateQueue queue;
+    ASSERT_EQ(queue.failure(), "");
+    PrivateScheduler& scheduler = queue.scheduler;
+    std::string home = (fs::temp_directory_path() / "stripewright-lost-XXXXXX").string();
+    ASSERT_NE(mkdtemp(home.data()), nullptr);
+    ChildProcess::Options options;
+    options.environment = SpoolerEnvironment(scheduler, home);
+    ChildProcess run({STRIPEWRIGHT_BINARY, "series", "--wait", "60", "--skip", "3", "1", "100000"}, options);
+    ASSERT_TRUE(Eventually([&] { return scheduler.SpooledDocuments() > 0; })) << run.Errors();
+    const std::string job = FirstJobOn(scheduler);
+    if (deleted) {
+      ASSERT_TRUE(scheduler.Tool({"lpadmin", "-x", "labels"}));
+    } else {
+      ASSERT_TRUE(scheduler.Restart(true)) << scheduler.failure();
+    }
+    const std::optional<int> status = run.Wait(20s);
+    fs::remove_all(home);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(ExitStatus(*status), 1);
+    const std::string errors = run.Errors();
+    const std::string summary = errors.substr(errors.rfind("printed "));
+    EXPECT_TRUE(summary.starts_with("printed 0 of 99997 labels after skipping 3 of 100000; resume with --skip 3; job " +
+                                    job + " "))
+        << errors;
+    EXPECT_NE(summary.find(" on the spooler: "), std::string::npos) << errors;
+    EXPECT_EQ(summary.find("cancel"), std::string::npos) << errors;
+  }
+}
+
+// The spooler library is loaded when a spooler target is first used, so
+// the program itself does not need it.
+TEST(SpoolerLibraryE2eTest, TheProgramIsNotLinkedWithTheSpoolerLibrary) {
+  ChildProcess ldd({"/usr/bin/ldd", STRIPEWRIGHT_BINARY}, {});
+  const std::optional<int> status = ldd.Wait();
+  ASSERT_TRUE(status.has_value());
+  ASSERT_EQ(ExitStatus(*status), 0) << ldd.Errors();
+  EXPECT_NE(ldd.Output().find("libc.so"), std::string::npos) << ldd.Output();
+  EXPECT_EQ(ldd.Output().find("libcups"), std::string::npos) << ldd.Output();
 }
 
 }  // namespace

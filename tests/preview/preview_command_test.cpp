@@ -450,5 +450,69 @@ TEST(PreviewCommand, ALongStreamShowsAProgressBarOnATerminalOnly) {
   EXPECT_TRUE(short_run.err.empty());
 }
 
+TEST(PreviewCommand, APngTallerThanAPngMayBeIsRefusedAtOnceSayingWhatToDo) {
+  // 3,334 inches at 300 dpi are 1,000,200 rows.
+  std::string stream = "X";
+  for (int inch = 0; inch < 3334; ++inch) stream += "\x1bJ\xd8";
+  const std::string in = WriteStream("tall.prn", stream);
+  const std::string out = TempPath("tall.png");
+  std::filesystem::remove(out);
+  const Outcome tall = Preview({in, "-o", out});
+  EXPECT_EQ(tall.status, kExitRefused);
+  EXPECT_EQ(tall.err, "stripewright-preview: " + in +
+                          ": 3334 inches of paper at 300 dpi make a PNG 1000200 rows high, more than the 1000000 "
+                          "a PNG may have; draw it with --dpi 299 or lower, or as a PDF; nothing drawn\n");
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_EQ(Preview({in, "-o", out, "--dpi", "20"}).status, 0);
+}
+
+// A run ended by a signal while it draws leaves the picture there was
+// before, and no temporary file beside it.
+TEST(PreviewCommand, AStopSignalWhileDrawingLeavesNoPictureCutShort) {
+  // 300 inches, each with a line of 480 graphics columns: seconds of drawing.
+  std::string stream;
+  for (int inch = 0; inch < 300; ++inch) {
+    stream += std::string("\x1bL\xe0\x01", 4);
+    for (int column = 0; column < 240; ++column) stream += "\xff\x55";
+    stream += "\r\x1bJ\xd8";
+  }
+  const std::string in = WriteStream("stopped.prn", stream);
+  const std::filesystem::path folder = TempPath("stopped_folder");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"out.png", "out.pdf"}) {
+    SCOPED_TRACE(name);
+    const std::string out = (folder / name).string();
+    std::ofstream(out) << "the picture from before";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::ostringstream ignored;
+      const int no_input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      ::_exit(RunPreview(std::vector<std::string>{in, "-o", out, "--dpi", "100"}, no_input, ignored, ignored,
+                         false));
+    }
+    // Once the temporary picture is being written, SIGTERM.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool drawing = false;
+    while (!drawing && std::chrono::steady_clock::now() < deadline) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        drawing = drawing || entry.path().extension() == ".part";
+      if (!drawing) std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_TRUE(drawing);
+    ::kill(child, SIGTERM);
+    int wait_status = 0;
+    ::waitpid(child, &wait_status, 0);
+    ASSERT_TRUE(WIFSIGNALED(wait_status)) << wait_status;
+    EXPECT_EQ(WTERMSIG(wait_status), SIGTERM);
+    EXPECT_EQ(ReadFile(out), "the picture from before");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{name});
+    std::filesystem::remove(out);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace sw::preview

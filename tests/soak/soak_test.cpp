@@ -1,5 +1,5 @@
 // The whole program under seeded random key streams on the scripted console,
-// with a printer that now and then refuses bytes or is not ready. After every
+// laid out for a 9-pin and for a 24-pin printer, with a printer that now and then refuses bytes or is not ready. After every
 // stream: the main menu always waits with no pop-up open on an intact menu
 // screen, and the printer stream is made only of whole test patterns and
 // whole labels, each label scanning as its readable text.
@@ -29,12 +29,13 @@
 #include "screen_diff.h"
 #include "scripted_host.h"
 #include "stream_check.h"
+#include "value_printers.h"
 
 namespace sw {
 namespace {
 
-// Time the soak may take, and the most streams it runs.
-constexpr auto kSoakBudget = std::chrono::seconds(25);
+// Time the soak of each kind of printer may take, and the most streams it runs.
+constexpr auto kSoakBudget = std::chrono::milliseconds(12500);
 constexpr int kMaxStreams = 4000;
 // Bytes one stream may print before it is stopped (a series that no longer
 // counts up runs until Esc and Y, which random keys may never type).
@@ -139,15 +140,20 @@ std::vector<int> RandomKeys(std::mt19937& random, int count) {
 // each name and text is scanned once per soak.
 class LabelScanner {
  public:
+  explicit LabelScanner(PrinterKind kind) : kind_(kind) {}
+
   std::string Scan(const std::string& name, const std::string& text) {
     const auto key = std::make_pair(name, text);
     if (auto it = scanned_.find(key); it != scanned_.end()) return it->second;
-    const std::string bytes = test::LabelBytes(name, text);
+    const std::string bytes = test::LabelBytes(name, text, kind_);
+    const preview::PinKind pins =
+        kind_ == PrinterKind::kTwentyFourPin ? preview::PinKind::kTwentyFour : preview::PinKind::kNine;
     const preview::ParseResult parsed =
-        preview::ParsePrinterStream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        preview::ParsePrinterStream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), pins);
     std::string result = "<unreadable stream>";
     if (!parsed.error) {
-      const preview::GreyImage image = preview::RenderBand(parsed.paper, 200, 0, preview::kLabelPitch);
+      const preview::GreyImage image =
+          preview::RenderBand(parsed.paper, 200, 0, preview::HeadFor(pins).steps_per_inch);
       const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
       const ZXing::Result found =
           ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::Code39));
@@ -157,6 +163,7 @@ class LabelScanner {
   }
 
  private:
+  PrinterKind kind_;
   std::map<std::pair<std::string, std::string>, std::string> scanned_;
 };
 
@@ -172,13 +179,20 @@ bool IsLabelText(const std::string& text) {
   return true;
 }
 
-void SoakOne(std::uint32_t seed, LabelScanner& scanner) {
+std::string KindName(const testing::TestParamInfo<PrinterKind>& info) {
+  return info.param == PrinterKind::kTwentyFourPin ? "TwentyFourPins" : "NinePins";
+}
+
+class Soak : public testing::TestWithParam<PrinterKind> {};
+
+void SoakOne(std::uint32_t seed, PrinterKind kind, LabelScanner& scanner) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   ScriptedConsole backend;
   Console console(backend);
   FlakyPort port(seed);
   Program p(console, port);
+  p.label_setup.kind = kind;
   Screen& screen = p.screen;
   StartUp(screen);
   for (int key : RandomKeys(random, 300 + static_cast<int>(random() % 300))) backend.Type({key});
@@ -206,7 +220,7 @@ void SoakOne(std::uint32_t seed, LabelScanner& scanner) {
   std::vector<std::size_t> cuts = port.gave_up_at;
   cuts.push_back(port.bytes.size());  // wherever the stream stopped
 
-  const test::StreamCheck check = test::CheckSessionStream(port.bytes, cuts);
+  const test::StreamCheck check = test::CheckSessionStream(port.bytes, cuts, kind);
   for (const std::string& problem : check.problems) {
     std::string head(port.bytes.begin(), port.bytes.begin() + std::min<std::size_t>(port.bytes.size(), 400));
     std::string shown;
@@ -226,13 +240,13 @@ void SoakOne(std::uint32_t seed, LabelScanner& scanner) {
   }
 }
 
-TEST(Soak, RandomKeysThroughTheWholeProgram) {
+TEST_P(Soak, RandomKeysThroughTheWholeProgram) {
   const auto start = std::chrono::steady_clock::now();
   int streams = 0;
-  LabelScanner scanner;
+  LabelScanner scanner(GetParam());
   for (std::uint32_t seed = 1; seed <= kMaxStreams; ++seed) {
     if (std::chrono::steady_clock::now() - start > kSoakBudget) break;
-    SoakOne(seed, scanner);
+    SoakOne(seed, GetParam(), scanner);
     ++streams;
     if (HasFailure()) break;
   }
@@ -268,11 +282,11 @@ std::string RandomList(std::mt19937& random) {
   return list;
 }
 
-TEST(Soak, RandomListsThroughTheCommandLine) {
+TEST_P(Soak, RandomListsThroughTheCommandLine) {
   const auto start = std::chrono::steady_clock::now();
-  LabelScanner scanner;
+  LabelScanner scanner(GetParam());
   int lists = 0;
-  for (std::uint32_t seed = 1; std::chrono::steady_clock::now() - start < std::chrono::seconds(5); ++seed) {
+  for (std::uint32_t seed = 1; std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2500); ++seed) {
     SCOPED_TRACE("list seed " + std::to_string(seed));
     std::mt19937 random(seed);
     const std::string list = RandomList(random);
@@ -284,7 +298,8 @@ TEST(Soak, RandomListsThroughTheCommandLine) {
     ASSERT_EQ(pipe(fds), 0);
     ASSERT_EQ(write(fds[1], list.data(), list.size()), static_cast<ssize_t>(list.size()));
     close(fds[1]);
-    const CommandLine command = ParseCommandLine({"print", "--name", "SOAK", "--wait", "0"}, nullptr);
+    const char* pins = GetParam() == PrinterKind::kTwentyFourPin ? "24" : "9";
+    const CommandLine command = ParseCommandLine({"print", "--name", "SOAK", "--wait", "0", "--pins", pins}, nullptr);
     int status = -1;
     try {
       status = RunCommand(command, port, host, fds[0]);
@@ -298,7 +313,7 @@ TEST(Soak, RandomListsThroughTheCommandLine) {
       continue;
     }
     EXPECT_TRUE(status == 0 || status == kExitPrinterNotReady) << status;
-    const test::StreamCheck check = test::CheckSessionStream(port.bytes, {port.bytes.size()});
+    const test::StreamCheck check = test::CheckSessionStream(port.bytes, {port.bytes.size()}, GetParam());
     for (const std::string& problem : check.problems) ADD_FAILURE() << problem;
     std::size_t whole = 0;
     for (const test::StreamLabel& label : check.labels) {
@@ -318,6 +333,9 @@ TEST(Soak, RandomListsThroughTheCommandLine) {
   }
   std::printf("soak: %d lists\n", lists);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Soak, testing::Values(PrinterKind::kNinePin, PrinterKind::kTwentyFourPin),
+                         KindName);
 
 }  // namespace
 }  // namespace sw

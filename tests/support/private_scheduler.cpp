@@ -134,9 +134,13 @@ PrivateScheduler::PrivateScheduler() {
   }
   files.close();
 
+  Start();
+}
+
+void PrivateScheduler::Start() {
   pid_ = fork();
   if (pid_ == 0) {
-    const int log = open((folder_ / "log/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int log = open((folder_ / "log/stdout").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     const int nothing = open("/dev/null", O_RDONLY);
     dup2(nothing, 0);
     dup2(log, 1);
@@ -157,6 +161,22 @@ PrivateScheduler::PrivateScheduler() {
     failure_ = "the scheduler did not start: " + ReadAll(folder_ / "log/stdout") +
                ReadAll(folder_ / "log/error_log");
   }
+}
+
+bool PrivateScheduler::Restart(bool killed) {
+  if (pid_ > 0) {
+    if (stopped_) Continue();
+    kill(pid_, killed ? SIGKILL : SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  // Until the old one's listening socket is gone, the new one cannot bind.
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (Answers(port_) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+  failure_.clear();
+  Start();
+  return failure_.empty();
 }
 
 PrivateScheduler::~PrivateScheduler() {

@@ -53,8 +53,13 @@ class PrivateScheduler {
   void Continue();
   // Ends it at once with SIGKILL.
   void Kill();
+  // Ends it (SIGKILL when `killed`, else SIGTERM, as a service stop does)
+  // and starts it again on the same port with the same queues; false when
+  // it did not start.
+  bool Restart(bool killed = false);
 
  private:
+  void Start();
   bool WaitUntilListening();
 
   std::filesystem::path folder_;

@@ -16,6 +16,9 @@ class ScriptedHost : public CommandHost {
  public:
   void Tell(std::string_view text) override { told += text; }
   bool TellsATerminal() const override { return terminal; }
+  int TerminalColumns() const override { return columns; }
+  bool StandardOutputIsATerminal() const override { return output_terminal; }
+  bool StandardOutputReaderGone() const override { return output_reader_gone; }
   std::int64_t NowMs() override { return clock_ms; }
   void Sleep(int milliseconds) override {
     clock_ms += milliseconds;
@@ -31,6 +34,9 @@ class ScriptedHost : public CommandHost {
 
   std::string told;
   bool terminal = false;
+  int columns = 0;
+  bool output_terminal = false;
+  bool output_reader_gone = false;
   std::int64_t clock_ms = 0;
   int stop_requests = 0;
   int stop_signal = 0;

@@ -45,4 +45,11 @@ std::uint8_t ScriptedPort::PortDrain() {
   return answer;
 }
 
+std::uint8_t ScriptedPort::PortEndJob() {
+  ++job_ends;
+  const std::uint8_t answer = Next(end_job_answers, end_job_status);
+  if ((answer & kStatusFaultMask) != 0) Wait();
+  return answer;
+}
+
 }  // namespace sw

@@ -25,6 +25,11 @@ class ScriptedPort : public PrinterPort {
   // Answers for PortDrain, one per call, then drain_status.
   std::deque<std::uint8_t> drain_answers;
   std::uint8_t drain_status = 0x90;
+  // Answers for PortEndJob, one per call, then end_job_status.
+  std::deque<std::uint8_t> end_job_answers;
+  std::uint8_t end_job_status = 0x90;
+  // What PortJobLost says.
+  bool job_lost = false;
   // What PortReason says.
   std::string reason;
 
@@ -39,6 +44,7 @@ class ScriptedPort : public PrinterPort {
   std::vector<std::uint8_t> offered;
   int status_queries = 0;
   int drains = 0;
+  int job_ends = 0;
   int closes = 0;
   // Called at every PortPrintByte before it answers; tests use it to look at
   // the screen or type keys at a chosen point of a job.
@@ -55,6 +61,8 @@ class ScriptedPort : public PrinterPort {
   std::uint8_t PortPrintByte(std::uint8_t byte) override;
   std::uint8_t PortStatus() override;
   std::uint8_t PortDrain() override;
+  std::uint8_t PortEndJob() override;
+  bool PortJobLost() const override { return job_lost; }
   void PortClose() override { ++closes; }
   std::string PortReason() const override { return reason; }
   void SetWatch(PortWatch port_watch) override { watch = std::move(port_watch); }

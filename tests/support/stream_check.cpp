@@ -12,7 +12,6 @@ namespace {
 const std::string kSpacingReset = "\x1b\x32";
 const std::string kLabelSpacing = "\x1b\x33\x02";
 const std::string kPatternPass = TestPatternPassBytes();
-const std::string kAdvance = AdvanceBytes();
 
 // Reads the stream piece by piece. A give-up (a cut) may end a piece early:
 // what stands before the cut must then be the piece's beginning.
@@ -64,10 +63,13 @@ bool ReadLabelTexts(std::string_view s, std::size_t pos, std::string& name, std:
     break;
   }
   if (!found) return false;
-  // The readable line follows the second spacing command and two line ends.
-  const std::size_t body = s.find(kLabelSpacing + "\r\n\r\n", header_end);
+  // The readable line follows the second spacing command and the line ends
+  // above it (two on a 9-pin printer, four on a 24-pin one); it starts with
+  // the margin's spaces.
+  const std::size_t body = s.find(kLabelSpacing + "\r\n", header_end);
   if (body == std::string_view::npos) return false;
-  const std::size_t line = body + kLabelSpacing.size() + 4;
+  std::size_t line = body + kLabelSpacing.size();
+  while (s.substr(line, 2) == "\r\n") line += 2;
   const std::size_t line_end = s.find("\r\n", line);
   if (line_end == std::string_view::npos) return false;
   const std::string_view readable = s.substr(line, line_end - line);
@@ -88,8 +90,10 @@ std::string CompletionAt(std::string_view stream, std::size_t cut) {
 
 }  // namespace
 
-StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& bytes, const std::vector<std::size_t>& cuts) {
+StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& bytes, const std::vector<std::size_t>& cuts,
+                               PrinterKind kind) {
   const std::string stream(bytes.begin(), bytes.end());
+  const std::string advance = AdvanceBytes(kind);
   const Reader r(stream, cuts);
   StreamCheck out;
   const auto fail = [&](std::size_t at, const std::string& what) {
@@ -127,14 +131,14 @@ StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& bytes, const std
       pos = end;
       continue;
     }
-    const Reader::Match m = r.Take(pos, LabelBytes(label.name, label.text));
+    const Reader::Match m = r.Take(pos, LabelBytes(label.name, label.text, kind));
     if (m == Reader::Match::kNo) return fail(start, "label \"" + label.text + "\" differs from its layout");
     label.whole = m == Reader::Match::kWhole;
     out.labels.push_back(label);
     if (!label.whole) continue;
     // The advance to the next label; the typed-label job sets the spacing first.
     r.Take(pos, kLabelSpacing);
-    if (!r.CutAt(pos) && r.Take(pos, kAdvance) == Reader::Match::kNo) {
+    if (!r.CutAt(pos) && r.Take(pos, advance) == Reader::Match::kNo) {
       return fail(start, "label \"" + label.text + "\" without the advance to the next label");
     }
   }

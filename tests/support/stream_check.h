@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "label/printer_kind.h"
+
 namespace sw::test {
 
 struct StreamLabel {
@@ -24,7 +26,9 @@ struct StreamCheck {
 };
 
 // `cuts` are the offsets in the stream where the user gave the printer up;
-// what was being printed then may end there unfinished.
-StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& stream, const std::vector<std::size_t>& cuts);
+// what was being printed then may end there unfinished. The labels are those
+// the layout makes for a printer of `kind`.
+StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& stream, const std::vector<std::size_t>& cuts,
+                               PrinterKind kind = PrinterKind::kNinePin);
 
 }  // namespace sw::test

@@ -11,4 +11,73 @@ void PrintTo(const SeriesNumber& value, std::ostream* out) {
   out->flags(flags);
 }
 
+void PrintTo(Command value, std::ostream* out) {
+  switch (value) {
+    case Command::kFullScreen: *out << "full screen"; return;
+    case Command::kPrint: *out << "print"; return;
+    case Command::kSeries: *out << "series"; return;
+    case Command::kTestPattern: *out << "test-pattern"; return;
+    case Command::kHelp: *out << "help"; return;
+    case Command::kVersion: *out << "version"; return;
+    case Command::kUsageError: *out << "usage error"; return;
+  }
+  *out << "command " << static_cast<int>(value);
+}
+
+void PrintTo(PrinterKind value, std::ostream* out) {
+  *out << (value == PrinterKind::kTwentyFourPin ? "24 pins" : "9 pins");
+}
+
+void PrintTo(const LabelSetup& value, std::ostream* out) {
+  const LabelStock& stock = value.stock;
+  *out << "{";
+  PrintTo(value.kind, out);
+  *out << ", stock " << stock.width_nm << "x" << stock.pitch_nm << " nm, " << stock.across << " across, column pitch "
+       << stock.column_pitch_nm << ", carriage " << stock.carriage_nm << ", offset " << stock.left_nm << ","
+       << stock.top_nm << ", check digit " << static_cast<int>(value.code39.check_digit)
+       << (value.code39.full_ascii ? ", full ASCII" : "") << "}";
+}
+
+namespace {
+
+void Quote(const std::string& text, std::ostream* out) {
+  *out << '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      *out << '\\' << c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      *out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
+    } else {
+      *out << c;
+    }
+  }
+  *out << '"';
+}
+
+}  // namespace
+
+void PrintTo(const CommandLine& value, std::ostream* out) {
+  *out << "{command: ";
+  PrintTo(value.command, out);
+  *out << ", name: ";
+  Quote(value.name, out);
+  *out << ", copies: " << value.copies << ", list: ";
+  Quote(value.list, out);
+  *out << ", from: ";
+  Quote(value.from, out);
+  *out << ", to: ";
+  Quote(value.to, out);
+  *out << ", passes: " << value.passes << ", max labels: " << value.max_labels << ", printer: ";
+  if (value.printer) {
+    Quote(*value.printer, out);
+  } else {
+    *out << "none";
+  }
+  *out << ", wait: " << value.wait_seconds << ", skip: " << value.skip << ", label: ";
+  PrintTo(value.label, out);
+  *out << ", text: ";
+  Quote(value.text, out);
+  *out << ", exit status: " << value.exit_status << "}";
+}
+
 }  // namespace sw

@@ -121,6 +121,46 @@ TEST_F(ListFileTest, ReadsAFifoOnceItsWriterComes) {
   EXPECT_EQ(file.bytes, "ABC\nDEF\n");
 }
 
+volatile sig_atomic_t stop_signals = 0;
+void CountStop(int) { stop_signals = stop_signals + 1; }
+
+// A stop signal (here SIGUSR1, caught as the command run catches SIGINT and
+// SIGTERM, without restarting calls) ends a wait for a FIFO's writer or
+// for more of a pipe, and the list reads as stopped.
+TEST_F(ListFileTest, AStopSignalEndsTheWaitForAWriterOrForMore) {
+  struct sigaction action = {};
+  struct sigaction before = {};
+  action.sa_handler = CountStop;
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
+  const std::string fifo = Path("nobody.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "A1\n", 3), 3);  // and never ended
+  const auto stopped = [] { return stop_signals > 0; };
+  for (const bool from_fifo : {true, false}) {
+    SCOPED_TRACE(from_fifo ? "a FIFO without a writer" : "a pipe that does not end");
+    stop_signals = 0;
+    const pthread_t reader = pthread_self();
+    std::thread stopper([reader] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      pthread_kill(reader, SIGUSR1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const ListFile file = from_fifo ? ReadListFile(fifo, kDefaultMaxLabels, 0, stopped)
+                                    : ReadListFile("-", kDefaultMaxLabels, ends[0], stopped);
+    stopper.join();
+    EXPECT_TRUE(file.stopped);
+    EXPECT_EQ(file.error, "");
+    EXPECT_EQ(file.bytes, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  close(ends[0]);
+  close(ends[1]);
+  sigaction(SIGUSR1, &before, nullptr);
+}
+
 // Writes to `fd` until the reader goes away; gives how much it wrote.
 std::size_t WriteForever(int fd) {
   const std::string chunk(4096, 'A');

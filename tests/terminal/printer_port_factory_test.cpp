@@ -82,11 +82,13 @@ TEST_P(UnreachableTargetTest, IsNotReadyRefusesBytesPromptlyAndSaysWhy) {
   EXPECT_LE(reason.size(), 78u) << reason;
   bool one_of_them = false;
   for (const std::string& what : c.reasons) {
-    // The name comes first, shortened from its start when the line is short.
+    // The name comes first, its middle left out when the line is short.
     if (!reason.ends_with(": " + what)) continue;
     const std::string shown = reason.substr(0, reason.size() - what.size() - 2);
-    one_of_them =
-        one_of_them || shown == named || (shown.starts_with("...") && named.ends_with(shown.substr(3)));
+    const std::size_t dots = shown.find("...");
+    one_of_them = one_of_them || shown == named ||
+                  (dots != std::string::npos && named.starts_with(shown.substr(0, dots)) &&
+                   named.ends_with(shown.substr(dots + 3)));
   }
   EXPECT_TRUE(one_of_them) << reason;
   if (c.stays_missing) {
@@ -94,7 +96,7 @@ TEST_P(UnreachableTargetTest, IsNotReadyRefusesBytesPromptlyAndSaysWhy) {
   }
 }
 
-constexpr const char* kUnknownScheme = "unknown scheme (known: socket, cups, ipp, ipps, serial)";
+constexpr const char* kUnknownScheme = "unknown scheme sockt (known: cups, ipp, ipps, serial, socket)";
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, UnreachableTargetTest,

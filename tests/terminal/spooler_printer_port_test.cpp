@@ -14,11 +14,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 
 #include "job_listener.h"
+#include "port_test_helpers.h"
 #include "printer_port/printer_port_factory.h"
 #include "printer_port/printer_target.h"
-#include "port_test_helpers.h"
 #include "private_queue.h"
 #include "private_scheduler.h"
 
@@ -305,6 +306,51 @@ TEST_F(SpoolerGoneTest, ASchedulerThatIsGoneIsNotReadyAtOnce) {
   EXPECT_FALSE(Taken(PrintLabel(*port, "label\r\n")));
   port->PortClose();
   EXPECT_EQ(port->PortJobSummary(), "");
+}
+
+// The end of a job waits as long as the channel goes on asking; a close
+// given up leaves the job's state unknown, and the summary says how to learn it.
+TEST_F(SpoolerGoneTest, AnUnansweredCloseIsAskedAgainAndOneGivenUpLeavesTheJobUnknown) {
+  const auto port = PortOn(Uri());
+  ASSERT_EQ(PrintLabel(*port, "first\r\n"), 0x90) << port->PortReason();
+  scheduler_.Stop();
+  EXPECT_EQ(port->PortEndJob(), kStatusTimedOut);
+  EXPECT_EQ(port->PortReason(), Name() + ": scheduler not answering");
+  EXPECT_FALSE(port->PortJobLost());
+  scheduler_.Continue();
+  EXPECT_EQ(port->PortEndJob(), 0x90) << port->PortReason();
+  port->PortClose();
+  EXPECT_TRUE(port->PortJobSummary().ends_with(" queued on labels at " + scheduler_.Server()))
+      << port->PortJobSummary();
+  ASSERT_TRUE(listener_.WaitForJobs(1));
+
+  ASSERT_EQ(PrintLabel(*port, "second\r\n"), 0x90) << port->PortReason();
+  scheduler_.Stop();
+  EXPECT_EQ(port->PortEndJob(), kStatusTimedOut);
+  port->PortClose();
+  const std::string summary = port->PortJobSummary();
+  const std::string job = "labels-" + std::to_string(JobIdIn(summary));
+  EXPECT_EQ(summary, "job " + job +
+                         " not closed (scheduler not answering), whether it prints is not known; " +
+                         "lpstat -h " + scheduler_.Server() + " -W all -o labels shows it");
+  scheduler_.Continue();
+}
+
+// Without the spooler library every spooler target is refused, naming the
+// package to install; nothing else needs it.
+TEST(SpoolerLibraryTest, WithoutTheLibraryASpoolerTargetIsRefusedNamingItsPackage) {
+  const PrinterTarget target = PrinterTargetFromEnvironment("cups:labels");
+  SpoolerPrinterPort port(std::get<SpoolerTarget>(target), kShortTimeOut, "libcups-not-here.so.2");
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_FALSE(Ready(port.PortStatus()));
+    EXPECT_TRUE(port.PortReason().ends_with(
+        ": spooler library missing (Debian package libcups2)"))
+        << port.PortReason();
+  }
+  EXPECT_TRUE(Taken(port.PortPrintByte('A')));
+  EXPECT_FALSE(Taken(port.PortDrain()));
+  port.PortClose();
+  EXPECT_EQ(port.PortJobSummary(), "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "value_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -252,6 +254,7 @@ TEST(CommandLine, HelpAndVersionAnswerWhereverTheyAre) {
   };
   const Case cases[] = {
       {{"--help"}, Command::kHelp},
+      {{"-h"}, Command::kHelp},
       {{"print", "list.txt", "--help"}, Command::kHelp},
       {{"series", "--help", "--bogus"}, Command::kHelp},
       {{"print", "--copies", "0", "--help"}, Command::kHelp},
@@ -286,7 +289,11 @@ TEST(CommandLine, HelpNamesEveryCommandAndOptionWithinEightyColumns) {
                            "--wait SECONDS",
                            "--skip N",
                            "--pins 9|24",
-                           "--help",
+                           "-h, --help",
+                           "cups:QUEUE",
+                           "serial:DEVICE",
+                           "129",
+                           "131",
                            "--version",
                            "STRIPEWRIGHT_PRINTER",
                            "STRIPEWRIGHT_PINS",
@@ -302,6 +309,21 @@ TEST(CommandLine, HelpNamesEveryCommandAndOptionWithinEightyColumns) {
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
   EXPECT_TRUE(help.ends_with("\n"));
+}
+
+// A failed comparison shows the two command lines field by field.
+TEST(CommandLine, PrintsAsItsFields) {
+  const CommandLine line = Of(Command::kSeries, [](CommandLine& l) {
+    l.name = "BIN \"7\"";
+    l.printer = "-";
+    l.label.kind = PrinterKind::kTwentyFourPin;
+  });
+  const std::string shown = testing::PrintToString(line);
+  for (const char* part : {"{command: series, name: \"BIN \\\"7\\\"\"", "printer: \"-\"", "{24 pins, ",
+                           "skip: 0", "exit status: 0}"}) {
+    EXPECT_NE(shown.find(part), std::string::npos) << part << " in " << shown;
+  }
+  EXPECT_EQ(shown.find("-byte object"), std::string::npos) << shown;
 }
 
 }  // namespace

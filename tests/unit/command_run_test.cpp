@@ -69,7 +69,7 @@ TEST(CommandRun, PrintsWhatTheMenusJobsPrintForTheSameLabels) {
        {"print", "--copies", "2", "--skip", "3"},
        "A\nB\n",
        test::TypedJobBytes("", {"B"}) + kSpacingReset,
-       "printed 4 of 4 labels\n"},
+       "printed 1 of 1 label after skipping 3 of 4\n"},
       {"a series",
        {"series", "--name", "BIN", "007", "10"},
        "",
@@ -94,7 +94,7 @@ TEST(CommandRun, PrintsWhatTheMenusJobsPrintForTheSameLabels) {
        {"test-pattern", "--passes", "3", "--skip", "2"},
        "",
        kSpacingReset + test::TestPatternPassBytes(),
-       "printed 3 of 3 test patterns\n"},
+       "printed 1 of 1 test pattern after skipping 2 of 3\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,7 +220,7 @@ TEST(CommandRun, EachRunIsTitledAndItsSummarySaysWhereTheJobWent) {
         Case{{"print", "--copies", "2", "--skip", "1"},
              "A\n",
              "STRIPEWRIGHT 1 label",
-             "printed 2 of 2 labels; " + job + "\n"},
+             "printed 1 of 1 label after skipping 1 of 2; " + job + "\n"},
         Case{{"series", "7", "10"}, "", "STRIPEWRIGHT 4 labels", "printed 4 of 4 labels; " + job + "\n"},
         Case{{"test-pattern", "--passes", "2"},
              "",
@@ -246,6 +246,100 @@ TEST(CommandRun, APrinterGivenUpIsClosedAndTheSummarySaysWhatTheJobHolds) {
   EXPECT_TRUE(
       run.host.told.ends_with("printed 2 of 3 labels; resume with --skip 2; " + run.port.job_summary + "\n"))
       << run.host.told;
+}
+
+// The spooler's side: a job whose close goes unanswered for the whole --wait
+// may or may not print, and a job ended there prints nothing at all.
+TEST(CommandRun, AnUnansweredCloseIsAskedForTheWholeWaitAndEndsTheRunWithStatusOne) {
+  CommandRunner run({"print", "--wait", "3"}, "A\nB\n");
+  run.port.end_job_status = kOffLine;
+  run.port.reason = "queue labels: scheduler not answering";
+  run.port.job_summary = "job labels-7 not closed (scheduler not answering), whether it prints is not known";
+  EXPECT_EQ(run.Go(), kExitPrinterNotReady);
+  EXPECT_GE(run.port.job_ends, 2);
+  EXPECT_EQ(run.port.closes, 1);
+  EXPECT_TRUE(run.host.told.ends_with("printed 2 of 2 labels; " + run.port.job_summary + "\n")) << run.host.told;
+}
+
+TEST(CommandRun, AJobLostOnTheSpoolerStopsAtOnceAndTheAdviceStartsAtTheRunsFirstLabel) {
+  CommandRunner run({"print", "--skip", "1"}, "A\nB\nC\nD\n");
+  run.port.drain_answers = {0x90, kOffLine};
+  run.port.job_lost = true;
+  run.port.job_summary = "job labels-7 was cancelled on the spooler: 2 labels will not print";
+  EXPECT_EQ(run.Go(), kExitPrinterNotReady);
+  EXPECT_EQ(run.port.drains, 2);
+  EXPECT_EQ(run.port.job_ends, 0);
+  // No "asking again": the run ends with the summary alone.
+  EXPECT_EQ(run.host.told,
+            "printed 0 of 3 labels after skipping 1 of 4; resume with --skip 1; " + run.port.job_summary + "\n");
+}
+
+TEST(CommandRun, ASkippedRunSaysWhatItPrintedAndWhatItSkipped) {
+  CommandRunner run({"print", "--copies", "3", "--skip", "4", "--wait", "1"}, "A\nB\nC\n");
+  // The printer stops in the third label this run prints.
+  const std::string two_labels = test::TypedJobBytes("", {"B", "B"});
+  run.port.on_print = [&] {
+    if (run.port.offered.size() == two_labels.size() + 100) run.port.print_status = kOffLine;
+  };
+  EXPECT_EQ(run.Go(), kExitPrinterNotReady);
+  EXPECT_TRUE(run.host.told.ends_with("printed 2 of 5 labels after skipping 4 of 9; resume with --skip 6\n"))
+      << run.host.told;
+}
+
+TEST(CommandRun, AStopSignalWhileTheListIsReadEndsTheRunWithNothingPrinted) {
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    // A list whose writer never ends it.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "A1\n", 3), 3);
+    ScriptedPort port;
+    test::ScriptedHost host;
+    host.Stop(signal_number);
+    EXPECT_EQ(RunCommand(ParseCommandLine({"print"}, nullptr), port, host, fds[0]), 128 + signal_number);
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_EQ(host.told, "");
+    EXPECT_TRUE(port.offered.empty());
+    EXPECT_EQ(port.status_queries, 0);
+  }
+}
+
+TEST(CommandRun, StandardOutputThatCannotTakeTheLabelsEndsTheRunAtOnce) {
+  {
+    CommandRunner run({"print", "-p", "-"}, "A\n");
+    run.host.output_terminal = true;
+    EXPECT_EQ(run.Go(), kExitUsage);
+    EXPECT_EQ(run.host.told,
+              "stripewright: --printer - sends the printer's bytes to standard output, which is a terminal; "
+              "send them to a file or a program (| lp -o raw)\n");
+    EXPECT_EQ(run.port.status_queries, 0);
+  }
+  {
+    // The program reading it has ended after the first label.
+    CommandRunner run({"print", "-p", "-", "--wait", "86400"}, "A\nB\n");
+    const std::string one_label = test::TypedJobBytes("", {"A"});
+    run.port.reason = "standard output: the program reading it has ended";
+    run.port.on_print = [&] {
+      if (run.port.offered.size() == one_label.size() + 10) {
+        run.port.print_status = kOffLine;
+        run.host.output_reader_gone = true;
+      }
+    };
+    EXPECT_EQ(run.Go(), kExitPrinterNotReady);
+    EXPECT_LT(run.host.clock_ms, 1000);
+    EXPECT_EQ(run.host.told,
+              "stripewright: the printer is not ready: standard output: the program reading it has ended; it "
+              "cannot come back\n"
+              "printed 1 of 2 labels; resume with --skip 1\n");
+  }
+}
+
+TEST(CommandRun, TheProgressLineIsCutToTheTerminalsWidth) {
+  CommandRunner run({"print"}, "SKU-0036\nA\n");
+  run.host.terminal = true;
+  run.host.columns = 12;
+  EXPECT_EQ(run.Go(), 0);
+  EXPECT_EQ(run.host.told, "\rlabel 1/2  \rlabel 2/2  \nprinted 2 of 2 labels\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"/devices/lp0", CaptureFileTarget{"/devices/lp0"}},
                       // "://" after a slash is part of a path, not a scheme.
                       TargetCase{"/tmp/a://b", CaptureFileTarget{"/tmp/a://b"}},
-                      TargetCase{"labels:1.prn", CaptureFileTarget{"labels:1.prn"}}));
+                      TargetCase{"./labels:1.prn", CaptureFileTarget{"./labels:1.prn"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Sockets, PrinterTargetTest,
@@ -115,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                    DeviceTarget{"/dev/ttyS0", Serial(9600, 8, Parity::kNone, 1, FlowControl::kHard)}},
         TargetCase{"serial:/dev/ttyS0?flow=xonxoff", DeviceTarget{"/dev/ttyS0", SerialSettings{}}}));
 
-constexpr std::string_view kKnown = "unknown scheme (known: socket, cups, ipp, ipps, serial)";
+std::string Unknown(const std::string& scheme) {
+  return "unknown scheme " + scheme + " (known: cups, ipp, ipps, serial, socket)";
+}
 
 RefusedTarget NoHost(const char* value) {
   return RefusedTarget{std::string(value) + ": no printer host: socket://HOST[:PORT]"};
@@ -141,11 +145,54 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"socket://[::1", RefusedTarget{"socket://[::1: no ] after the IPv6 address"}},
         TargetCase{"socket://[::1]9100", RefusedTarget{"socket://[::1]9100: only :PORT may follow the ]"}},
         // A mistyped scheme is never a capture file named after it.
-        TargetCase{"sockt://printer", RefusedTarget{"sockt://printer: " + std::string(kKnown)}},
-        TargetCase{"IPX://printer/queue", RefusedTarget{"IPX://printer/queue: " + std::string(kKnown)}}));
+        TargetCase{"sockt://printer", RefusedTarget{"sockt://printer: " + Unknown("sockt")}},
+        TargetCase{"IPX://printer/queue", RefusedTarget{PortReasonText("IPX://printer/queue", Unknown("IPX"))}}));
 
 RefusedTarget Because(const char* value, const char* what) {
   return RefusedTarget{PortReasonText(value, what)};
+}
+
+// WORD:rest with a word no scheme has is a mistyped scheme, not a file
+// named after it; a "/" before the colon makes it a path.
+INSTANTIATE_TEST_SUITE_P(
+    MistypedSchemes, PrinterTargetTest,
+    ::testing::Values(
+        TargetCase{"cusp:labels", RefusedTarget{"cusp:labels: " + Unknown("cusp")}},
+        TargetCase{"cup:labels", RefusedTarget{"cup:labels: " + Unknown("cup")}},
+        TargetCase{"lp:", RefusedTarget{"lp:: " + Unknown("lp")}},
+        TargetCase{"ipp:printserver", Because("ipp:printserver", "ipp targets start ipp://")},
+        TargetCase{"Socket:printer:9100", Because("Socket:printer:9100", "socket targets start socket://")},
+        TargetCase{"./cusp:labels", CaptureFileTarget{"./cusp:labels"}},
+        TargetCase{"/tmp/cusp:labels", CaptureFileTarget{"/tmp/cusp:labels"}},
+        TargetCase{"out/2024:labels.prn", CaptureFileTarget{"out/2024:labels.prn"}},
+        TargetCase{"12:30.prn", CaptureFileTarget{"12:30.prn"}},
+        TargetCase{":labels", CaptureFileTarget{":labels"}}));
+
+// A file that is there keeps its name, colon and all.
+TEST(PrinterTargetTest, AnExistingFileWithAColonInItsNameIsACaptureFile) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "colon_target";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  { std::ofstream("cusp:labels") << ""; }
+  const PrinterTarget existing = PrinterTargetFromEnvironment("cusp:labels");
+  const PrinterTarget mistyped = PrinterTargetFromEnvironment("cups2:labels");
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(existing, PrinterTarget(CaptureFileTarget{"cusp:labels"}));
+  EXPECT_EQ(mistyped, PrinterTarget(RefusedTarget{"cups2:labels: " + Unknown("cups2")}));
+}
+
+// The full-screen program and the command line read the target alike;
+// only --printer names standard output.
+TEST(PrinterTargetTest, OnlyTheOptionNamesStandardOutput) {
+  EXPECT_EQ(ReadPrinterTarget("-", "/tmp/x.prn"), PrinterTarget(StandardOutputTarget{}));
+  EXPECT_EQ(ReadPrinterTarget("./-", nullptr), PrinterTarget(CaptureFileTarget{"./-"}));
+  EXPECT_EQ(ReadPrinterTarget("socket://p", "/tmp/x.prn"), PrinterTarget(SocketTarget{"p", 9100}));
+  EXPECT_EQ(ReadPrinterTarget(nullptr, "/tmp/x.prn"), PrinterTarget(CaptureFileTarget{"/tmp/x.prn"}));
+  EXPECT_EQ(ReadPrinterTarget(nullptr, nullptr), PrinterTarget(DeviceTarget{"/dev/lp0"}));
+  EXPECT_EQ(ReadPrinterTarget(nullptr, "-"),
+            PrinterTarget(Because("STRIPEWRIGHT_PRINTER=-", "standard output is --printer - (a file: ./-)")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,15 +251,17 @@ TEST(PrinterTargetReasonTest, AnOverlongValueIsShortenedSoTheReasonFitsOneLine) 
   const auto* refused = std::get_if<RefusedTarget>(&target);
   ASSERT_NE(refused, nullptr);
   EXPECT_EQ(refused->reason.size(), 78u);
-  EXPECT_TRUE(refused->reason.starts_with("...ppp")) << refused->reason;
-  EXPECT_TRUE(refused->reason.ends_with(": " + std::string(kKnown))) << refused->reason;
+  // The start of the value stays, its middle goes.
+  EXPECT_TRUE(refused->reason.starts_with("sockt:...ppp")) << refused->reason;
+  EXPECT_TRUE(refused->reason.ends_with(": " + Unknown("sockt"))) << refused->reason;
 }
 
 TEST(PrinterTargetReasonTest, ControlCharactersInTheValueAreNotPassedOn) {
   const PrinterTarget target = PrinterTargetFromEnvironment("sockt://\x1b[2J\aprinter");
   const auto* refused = std::get_if<RefusedTarget>(&target);
   ASSERT_NE(refused, nullptr);
-  EXPECT_EQ(refused->reason, "sockt://?[2J?printer: " + std::string(kKnown));
+  EXPECT_EQ(refused->reason, PortReasonText("sockt://\x1b[2J\aprinter", Unknown("sockt")));
+  EXPECT_EQ(refused->reason.find('\x1b'), std::string::npos) << refused->reason;
 }
 
 struct StatusCase {
