@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kProgram = "stripewright";
 
-enum class Option { kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kHelp, kVersion };
+enum class Option { kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion };
 
 // A set of commands, one bit for each.
 class CommandSet {
@@ -70,6 +70,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kWait, "wait", 0, true, kForAll},
     {Option::kSkip, "skip", 0, true, kForAll},
     {Option::kPins, "pins", 0, true, kForAll},
+    {Option::kKind, "kind", 0, true, kForAll},
     {Option::kHelp, "help", 'h', false, kForAll},
     {Option::kVersion, "version", 0, false, kForAll},
 };
@@ -145,6 +146,9 @@ std::string HelpText() {
          ", default 0)\n"
          "      --pins 9|24        the printer's kind, 9-pin or 24-pin\n"
          "                           (default: STRIPEWRIGHT_PINS, else 9)\n"
+         "      --kind KIND        the printer's kind: 9-pin, 24-pin, or a thermal\n"
+         "                           label printer speaking ZPL at 203, 300 or 600 dpi\n"
+         "                           (zpl-203, zpl-300, zpl-600)\n"
          "  -h, --help             show this help and exit\n"
          "      --version          show the version and exit\n"
          "\n"
@@ -251,6 +255,12 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
       line.label.kind = *pins;
       return {};
     }
+    case Option::kKind: {
+      const std::optional<PrinterKind> kind = PrinterKindNamed(value);
+      if (!kind) return use.typed + " takes " + PrinterKindNames() + ", not " + Quoted(value);
+      line.label.kind = *kind;
+      return {};
+    }
     case Option::kHelp:
     case Option::kVersion: break;
   }
@@ -352,7 +362,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
     }
     const std::string fault = TakeOption(use, line);
     if (!fault.empty()) return UsageError(fault);
-    pins_given = pins_given || use.entry->option == Option::kPins;
+    pins_given = pins_given || use.entry->option == Option::kPins || use.entry->option == Option::kKind;
   }
   const std::string fault = TakeArguments(command->word, words, line);
   if (!fault.empty()) return UsageError(fault);

@@ -12,6 +12,8 @@
 #include "jobs/series_number.h"
 #include "label/code39.h"
 #include "label/printer_channel.h"
+#include "label/printer_language.h"
+#include "label/zpl_format.h"
 #include "system/list_file.h"
 #include "system/outside_text.h"
 
@@ -78,6 +80,21 @@ std::string PlanSeries(const CommandLine& command, Plan& plan) {
   return {};
 }
 
+// On a thermal printer every text must fit the label's width with the
+// narrowest module its head draws.
+std::string CheckTextsFit(const CommandLine& command, const Plan& plan) {
+  if (!IsZpl(command.label.kind)) return {};
+  const int dpi = LanguageFor(command.label.kind).PaperStepsPerInch();
+  const std::size_t longest = LongestZplText(command.label.stock, dpi);
+  for (std::size_t i = 0; i < plan.texts.size(); ++i) {
+    if (plan.texts[i].size() <= longest) continue;
+    return ShowText(plan.texts[i]) + " does not fit the label at " + std::to_string(dpi) +
+           " dpi: its bars take " + std::to_string(plan.texts[i].size()) + " characters, and the longest text " +
+           "that fits is " + std::to_string(longest) + " characters";
+  }
+  return {};
+}
+
 std::string PlanRun(const CommandLine& command, int standard_input, CommandHost& host, Plan& plan) {
   switch (command.command) {
     case Command::kPrint: return PlanList(command, standard_input, host, plan);
@@ -102,6 +119,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   }
   Plan plan;
   std::string fault = PlanRun(command, standard_input, host, plan);
+  if (fault.empty()) fault = CheckTextsFit(command, plan);
   // A stop signal before the first label ends the run at once: nothing
   // was printed, so there is nothing to resume.
   if (fault == kStoppedWhilePlanning || host.StopRequests() > 0) return stopped_status();

@@ -15,12 +15,12 @@
 #include "app/command_line.h"
 #include "app/command_run.h"
 #include "app/main_menu.h"
+#include "app/printer_port_for.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "system/command_host.h"
 #include "system/standard_output.h"
 #include "terminal/console.h"
-#include "printer_port/printer_port_factory.h"
 #include "printer_port/printer_target.h"
 #include "terminal/terminal_backend.h"
 
@@ -45,7 +45,7 @@ int RunFullScreen() {
         new (std::nothrow) unsigned char[sw::kWorkingMemoryBytes]);
     if (!working_memory) return 0;
     const std::unique_ptr<sw::PrinterPort> port =
-        sw::MakePrinterPort(sw::ReadPrinterTarget(nullptr, std::getenv("STRIPEWRIGHT_PRINTER")));
+        sw::MakePrinterPortFor(sw::ReadPrinterTarget(nullptr, std::getenv("STRIPEWRIGHT_PRINTER")), pins.kind);
     sw::Program program(console, *port);
     program.label_setup.kind = pins.kind;
     sw::StartUp(program.screen);
@@ -90,6 +90,6 @@ int main(int argc, char** argv) {
     std::fputs(("stripewright: STRIPEWRIGHT_PRINTER names no printer: " + refused->reason + "\n").c_str(), stderr);
     return sw::kExitUsage;
   }
-  const std::unique_ptr<sw::PrinterPort> port = sw::MakePrinterPort(std::move(target));
+  const std::unique_ptr<sw::PrinterPort> port = sw::MakePrinterPortFor(std::move(target), command.label.kind);
   return sw::RunCommand(command, *port, host);
 }

@@ -1,0 +1,94 @@
+// Thermal label printers from end to end: the real binary prints to a ZPL
+// printer on loopback, which keeps every format; each label it was sent is
+// drawn as the printer would and decoded.
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "preview/zpl_reader.h"
+#include "preview/zpl_renderer.h"
+#include "zpl_test_printer.h"
+
+namespace sw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ChildProcess;
+
+std::string DecodeOne(const preview::ZplDrawing& drawing) {
+  const preview::GreyImage image = preview::RenderZplLabel(drawing);
+  const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
+  const ZXing::Result result =
+      ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::Code39));
+  return result.isValid() ? result.text() : "<none>";
+}
+
+class ZplPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "stripewright-zpl-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path List(const std::string& lines) {
+    const fs::path path = dir_ / "list.txt";
+    std::ofstream(path) << lines;
+    return path;
+  }
+
+  int Run(const std::vector<std::string>& arguments, std::string* errors = nullptr) {
+    std::vector<std::string> argv{STRIPEWRIGHT_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ChildProcess::Options options;
+    options.environment["STRIPEWRIGHT_PRINTER"] = std::nullopt;
+    options.environment["STRIPEWRIGHT_PINS"] = std::nullopt;
+    ChildProcess child(argv, options);
+    const std::optional<int> status = child.Wait();
+    if (errors != nullptr) *errors = child.Errors();
+    return status ? test::ExitStatus(*status) : -1;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ZplPrinterTest, TheCommandLinePrintsAFormatPerLabelThatScans) {
+  for (const std::string kind : {"zpl-203", "zpl-300", "zpl-600"}) {
+    SCOPED_TRACE(kind);
+    test::ZplTestPrinter printer;
+    std::string errors;
+    ASSERT_EQ(Run({"print", "--kind", kind, "--name", "STOCKROOM", "-p", printer.Value(),
+                   List("A1\nPART-0042\nBIN 7/C\n").string()},
+                  &errors),
+              0)
+        << errors;
+    ASSERT_TRUE(printer.WaitForLabels(3));
+    EXPECT_EQ(printer.Faults(), std::vector<std::string>{});
+    const preview::ZplReading reading = preview::ReadZpl(printer.Received());
+    ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
+    ASSERT_EQ(reading.labels.size(), 3u);
+    const std::vector<std::string> texts{"A1", "PART-0042", "BIN 7/C"};
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(DecodeOne(reading.labels[i]), texts[i]);
+  }
+}
+
+TEST_F(ZplPrinterTest, ATextTooWideForTheLabelIsRefusedWithTheLongestThatFits) {
+  test::ZplTestPrinter printer;
+  std::string errors;
+  EXPECT_EQ(Run({"print", "--kind", "zpl-203", "-p", printer.Value(), List("A1\n0123456789ABCDEFGHIJKLMNOPQR\n").string()},
+                &errors),
+            2);
+  EXPECT_NE(errors.find("the longest text that fits is 19 characters"), std::string::npos) << errors;
+  EXPECT_EQ(printer.Received(), "");
+}
+
+}  // namespace
+}  // namespace sw
