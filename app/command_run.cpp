@@ -185,6 +185,11 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   } else {
     EndLabelJob(printer, command.label);
   }
+  // Labels a network printer may have lost after taking them do not count
+  // as printed (the job's summary names them).
+  if (const PrinterChannel::LabelsInDoubt doubt = printer.InDoubt(); doubt.first > 0) {
+    printed = std::min(printed, command.skip + doubt.first - 1);
+  }
   // A job ended on the spooler's side prints none of its labels: the run
   // printed nothing, and goes on from its own first label.
   if (port.PortJobLost()) printed = 0;

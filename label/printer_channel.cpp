@@ -18,6 +18,14 @@ constexpr int kStatusRow = 24;  // 1-based
 
 bool Refused(std::uint8_t status) { return (status & kStatusFaultMask) != 0; }
 
+// "label 3 may not have printed", "labels 4 to 8 may not have printed".
+std::string DoubtText(const PrinterChannel::LabelsInDoubt& doubt) {
+  std::string text = doubt.first == doubt.last
+                         ? "label " + std::to_string(doubt.first)
+                         : "labels " + std::to_string(doubt.first) + " to " + std::to_string(doubt.last);
+  return text + " of the job may not have printed (the printer did not confirm it read them)";
+}
+
 // A text centred in a bar on row 24, in the status bar's colours, at least
 // as wide as the status bar.
 void ShowOnStatusRow(const Screen& screen, std::string_view text) {
@@ -70,7 +78,7 @@ bool PrinterChannel::PortMayWait() {
 
 void PrinterChannel::Flush() {
   watch_.BeforeSending();
-  for (std::size_t i = 0; i < fill_; ++i) SendByte(buffer_[i]);
+  SendBytes(std::span<const std::uint8_t>(buffer_.data(), fill_));
   fill_ = 0;
 }
 
@@ -95,19 +103,23 @@ void PrinterChannel::WriteLine(std::string_view bytes) {
   EndWrite();
 }
 
+bool PrinterChannel::ShowRefusalAndWait() {
+  // A job the printer's side has ended cannot be asked back.
+  if (port_.PortJobLost()) return true;
+  const bool first = !refusing_;
+  refusing_ = true;
+  // An Esc that cut the last attempt short counts at once.
+  if (!first && watch_.GivenUp()) return true;
+  watch_.PrinterRefused(port_.PortReason(), first);
+  return watch_.WaitBeforeRetry(kRetryWaitMs);
+}
+
 template <class Attempt>
 PrinterChannel::Outcome PrinterChannel::Persist(Attempt attempt) {
   std::uint8_t status = attempt();
   if (!Refused(status)) return Outcome::kAtOnce;
   while (Refused(status)) {
-    // A job the printer's side has ended cannot be asked back.
-    if (port_.PortJobLost()) return GiveUp();
-    const bool first = !refusing_;
-    refusing_ = true;
-    // An Esc that cut the last attempt short counts at once.
-    if (!first && watch_.GivenUp()) return GiveUp();
-    watch_.PrinterRefused(port_.PortReason(), first);
-    if (watch_.WaitBeforeRetry(kRetryWaitMs)) return GiveUp();
+    if (ShowRefusalAndWait()) return GiveUp();
     status = attempt();
   }
   refusing_ = false;
@@ -123,28 +135,96 @@ PrinterChannel::Outcome PrinterChannel::GiveUp() {
   return Outcome::kGivenUp;
 }
 
-void PrinterChannel::SendByte(std::uint8_t byte) {
+void PrinterChannel::SendBytes(std::span<const std::uint8_t> bytes) {
   // After the user gave the printer up, nothing more is offered to it until a
   // readiness check finds it ready again.
-  if (aborted_) return;
-  // A refused byte is offered again until the printer takes it, so a label
-  // never comes out with bytes missing.
-  if (Persist([&] { return port_.PortPrintByte(byte); }) == Outcome::kGivenUp) return;
-  command_state_.Take(byte);
-  watch_.PrinterTook();
+  while (!bytes.empty() && !aborted_) {
+    const PortPrinted printed = port_.PortPrintBytes(bytes);
+    const std::size_t taken = std::min(printed.taken, bytes.size());
+    if (taken > 0) {
+      for (const std::uint8_t byte : bytes.first(taken)) command_state_.Take(byte);
+      job_bytes_ += taken;
+      bytes = bytes.subspan(taken);
+      refusing_ = false;
+      watch_.PrinterTook();
+    }
+    NoteBytesInDoubt();
+    // A refused byte is offered again until the printer takes it, so a label
+    // never comes out with bytes missing; what was simply not taken yet is
+    // offered again at once.
+    if ((taken == 0 || Refused(printed.status)) && ShowRefusalAndWait()) GiveUp();
+  }
+}
+
+bool PrinterChannel::NoteBytesInDoubt() {
+  const std::uint64_t in_doubt = port_.PortTakeBytesInDoubt();
+  if (in_doubt == 0) return false;
+  const std::uint64_t from = job_bytes_ - std::min(in_doubt, job_bytes_);
+  if (!doubt_from_ || from < *doubt_from_) doubt_from_ = from;
+  // The doubt reaches as far as the printer had taken when the port found
+  // out: into the label that was printing then.
+  doubt_until_ = std::max(doubt_until_, job_bytes_);
+  return true;
+}
+
+bool PrinterChannel::Drain() {
+  if (aborted_) return false;
+  // The notice goes once the printer has taken everything after all.
+  const Outcome drained = Persist([&] {
+    const std::uint8_t status = port_.PortDrain();
+    NoteBytesInDoubt();
+    return status;
+  });
+  if (drained == Outcome::kAfterRefusals) watch_.PrinterTook();
+  return drained != Outcome::kGivenUp;
 }
 
 void PrinterChannel::FinishLabel() {
-  if (aborted_) return;
-  // The notice goes once the printer has taken everything after all.
-  if (Persist([&] { return port_.PortDrain(); }) == Outcome::kAfterRefusals) watch_.PrinterTook();
+  if (Drain()) label_ends_.push_back(job_bytes_);
 }
 
 void PrinterChannel::FinishJob() {
-  FinishLabel();
-  // A printer that keeps a list of jobs closes the job: asked as a drain is.
-  if (!aborted_ && Persist([&] { return port_.PortEndJob(); }) == Outcome::kAfterRefusals) watch_.PrinterTook();
+  if (Drain()) {
+    // The port ends the job where the printer keeps a list of them, or asks
+    // the printer whether it has read the whole job where it can say so; a
+    // printer that lost some of it cannot be asked again.
+    const Outcome ended = Persist([&] {
+      const std::uint8_t status = port_.PortEndJob();
+      return NoteBytesInDoubt() ? kStatusTaken : status;
+    });
+    if (ended == Outcome::kAfterRefusals) watch_.PrinterTook();
+  }
   ClosePort();
+  NoteBytesInDoubt();
+  EndJobAccount();
+}
+
+void PrinterChannel::EndJobAccount() {
+  if (doubt_from_) {
+    const auto finished = static_cast<std::uint64_t>(label_ends_.size());
+    // The first label with a byte in doubt is the one after the last label
+    // that ended before it; the last is the one that was printing when the
+    // doubt arose.
+    const auto before = static_cast<std::uint64_t>(
+        std::upper_bound(label_ends_.begin(), label_ends_.end(), *doubt_from_) - label_ends_.begin());
+    const auto ended_before_last = static_cast<std::uint64_t>(
+        std::lower_bound(label_ends_.begin(), label_ends_.end(), doubt_until_) - label_ends_.begin());
+    if (before < finished) {
+      doubt_ = {before + 1, std::min(finished, ended_before_last + 1)};
+      const std::string reason = port_.PortReason();
+      give_up_reason_ = (reason.empty() ? std::string() : reason + "; ") + DoubtText(doubt_);
+      job_summary_ = DoubtText(doubt_);
+      aborted_ = true;
+    }
+  }
+  ForgetJobBytes();
+}
+
+void PrinterChannel::ForgetJobBytes() {
+  doubt_from_.reset();
+  doubt_until_ = 0;
+  label_ends_.clear();
+  job_bytes_ = 0;
 }
 
 void PrinterChannel::ClosePort() {
@@ -169,6 +249,9 @@ bool PrinterChannel::QueryStatus(Screen* screen) {
 
 bool PrinterChannel::WaitUntilReady() {
   aborted_ = false;
+  // A job begins: what a job given up before counted is forgotten.
+  doubt_ = {};
+  ForgetJobBytes();
   const Outcome outcome = Persist([&] { return QueryStatus(nullptr) ? kStatusTimeOut : kStatusTaken; });
   if (outcome == Outcome::kAfterRefusals) watch_.PrinterTook();
   return outcome != Outcome::kGivenUp;
@@ -177,6 +260,9 @@ bool PrinterChannel::WaitUntilReady() {
 void PrinterChannel::CheckPrinterReady(Screen& screen) {
   Console& console = screen.console;
   aborted_ = false;
+  // A job begins: what a job given up before counted is forgotten.
+  doubt_ = {};
+  ForgetJobBytes();
   for (;;) {
     console.SetBackground(0);
     screen.EntryStatus = 1;

@@ -7,8 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "label/printer_command_state.h"
 #include "label/printer_watch.h"
@@ -36,8 +39,22 @@ class PrinterChannel {
   // Until then the printer counts as refusing, with the notice and Esc.
   void FinishLabel();
   // The end of a job: its bytes have reached the printer (as FinishLabel),
-  // then the printer is closed so that others can use it until the next job.
+  // and where the printer can confirm that it read them all, it has (until
+  // then it counts as refusing); then the printer is closed so that others
+  // can use it until the next job. Labels the printer may have lost are then
+  // in LabelsInDoubt, and the printer counts as given up.
   void FinishJob();
+  // The labels of the last job, counted from 1 in the order FinishLabel
+  // ended them, that counted as printed but that the printer may have lost
+  // (a network printer that reset the connection with bytes unread, or never
+  // confirmed the job's end): from the first such label to the one that was
+  // printing when the loss was found. Empty (first 0) when there are none;
+  // cleared by the next readiness check.
+  struct LabelsInDoubt {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+  };
+  LabelsInDoubt InDoubt() const { return doubt_; }
   // What the jobs from now on are called where the printer keeps a list of
   // them (a spooler's queue); said before a job's first label.
   void TitleJob(std::string_view title) { port_.PortJobTitle(title); }
@@ -68,8 +85,21 @@ class PrinterChannel {
   void Append(std::uint8_t byte);
   void Flush();
   void EndWrite();
-  // Hands one byte to the port, offering it again while it is refused.
-  void SendByte(std::uint8_t byte);
+  // Hands bytes to the port as it takes them, offering a refused byte again
+  // until it is taken or the printer is given up.
+  void SendBytes(std::span<const std::uint8_t> bytes);
+  // After a refusal: shows it and waits before the next attempt; true when
+  // the user gave the printer up meanwhile, or the printer's side ended the
+  // job.
+  bool ShowRefusalAndWait();
+  // FinishLabel's wait: false when the printer was given up.
+  bool Drain();
+  // Takes what the port says of bytes that may be lost: true when it said
+  // some.
+  bool NoteBytesInDoubt();
+  // At a job's end: which labels are in doubt, and the count starts again.
+  void EndJobAccount();
+  void ForgetJobBytes();
   enum class Outcome { kAtOnce, kAfterRefusals, kGivenUp };
   // Makes `attempt` again, about once a second, while its answer has a fault
   // bit, showing every refusal, until it succeeds or the user gives up.
@@ -98,6 +128,14 @@ class PrinterChannel {
   // The command the printer was left inside when it was given up.
   PrinterCommandState command_state_;
   std::string owed_;
+  // Bytes the printer took in this job, and where each label of it ended.
+  std::uint64_t job_bytes_ = 0;
+  std::vector<std::uint64_t> label_ends_;
+  // The first byte of this job that the printer may have lost, and how far
+  // the job had come when the last such loss was found.
+  std::optional<std::uint64_t> doubt_from_;
+  std::uint64_t doubt_until_ = 0;
+  LabelsInDoubt doubt_;
   // While a readiness check waits for the port: the line that says so.
   class CheckingLine;
   CheckingLine* checking_ = nullptr;

@@ -23,7 +23,8 @@ class PrinterWatch {
   // `reason` says why when the port can tell. Called at every attempt that
   // fails; `first` for the first since the printer last took something.
   virtual void PrinterRefused(std::string_view reason, bool first) = 0;
-  // The printer took a byte: called after every byte it takes.
+  // The printer took bytes: called after every port call that took some
+  // (a byte, or a run of them).
   virtual void PrinterTook() = 0;
   // Waits about `milliseconds` before the channel asks the printer again;
   // true when the user gave the printer up meanwhile.

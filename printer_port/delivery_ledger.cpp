@@ -6,7 +6,9 @@
 
 namespace sw {
 
-void DeliveryLedger::Handed(std::uint8_t byte) { handed_.push_back(byte); }
+void DeliveryLedger::Handed(std::span<const std::uint8_t> bytes) {
+  handed_.insert(handed_.end(), bytes.begin(), bytes.end());
+}
 
 void DeliveryLedger::Delivered() {
   handed_.clear();

@@ -14,8 +14,9 @@ namespace sw {
 
 class DeliveryLedger {
  public:
-  // One byte handed to the current stream.
-  void Handed(std::uint8_t byte);
+  // Bytes handed to the current stream.
+  void Handed(std::span<const std::uint8_t> bytes);
+  void Handed(std::uint8_t byte) { handed_.push_back(byte); }
   // The current stream has delivered everything it was handed.
   void Delivered();
   // The current stream is gone; of what it was handed, the last

@@ -202,42 +202,38 @@ bool DevicePrinterPort::WaitForDsr(PortWait& wait) {
   }
 }
 
-std::size_t DevicePrinterPort::Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                                     std::uint8_t& status) {
-  if (device_ == Device::kSerialLine && !WaitForDsr(wait)) {
-    status = Refused(kStatusTimedOut, kDsrDown);
-    return 0;
-  }
-  for (;;) {
-    const ssize_t written = write(fd_, bytes, count);
-    if (written > 0) return static_cast<std::size_t>(written);
-    const int error = written < 0 ? errno : EAGAIN;
-    if (error == EINTR) continue;
-    if (error == EAGAIN || error == EWOULDBLOCK) {
-      const bool go_on =
-          device_ == Device::kSerialLine ? wait.ForEvents(fd_, POLLOUT) != 0 : wait.Pause(kDeviceRetryPause);
-      if (go_on) continue;
-      const int printer = PrinterStatus();
-      if (printer < 0) {
-        status =
-            Refused(kStatusTimedOut, device_ == Device::kSerialLine ? kLineNotSending : "not taking data");
-      } else {
-        const auto pc_status = static_cast<std::uint8_t>(printer | kStatusTimeOut);
-        status = Refused(pc_status, StatusWords(static_cast<std::uint8_t>(printer)));
-      }
-      return 0;
-    }
-    // The printer drivers report a printer out of paper as "no space left".
-    const bool out_of_paper = IsPrinter() && error == ENOSPC;
-    const int printer = PrinterStatus();
-    PortClose();  // opened again at the next call
-    const auto fault = out_of_paper ? kStatusOutOfPaper : kStatusIoError;
-    const std::string what = out_of_paper      ? "out of paper"
-                             : error == ENOSPC ? "device full"
-                                               : ErrorWords(error);
-    status = Refused(static_cast<std::uint8_t>((printer < 0 ? 0 : printer) | fault), what);
-    return 0;
-  }
+std::uint8_t DevicePrinterPort::MayWrite(PortWait& wait) {
+  if (device_ == Device::kSerialLine && !WaitForDsr(wait)) return Refused(kStatusTimedOut, kDsrDown);
+  return 0;
+}
+
+ssize_t DevicePrinterPort::WriteOnce(const std::uint8_t* bytes, std::size_t count) {
+  return write(fd_, bytes, count);
+}
+
+bool DevicePrinterPort::WaitForRoom(PortWait& wait) {
+  return device_ == Device::kSerialLine ? wait.ForEvents(fd_, POLLOUT) != 0 : wait.Pause(kDeviceRetryPause);
+}
+
+std::uint8_t DevicePrinterPort::NoRoom() {
+  const int printer = PrinterStatus();
+  if (printer < 0)
+    return Refused(kStatusTimedOut, device_ == Device::kSerialLine ? kLineNotSending : "not taking data");
+  // The driver's own status says why, with the time-out bit.
+  const auto pc_status = static_cast<std::uint8_t>(printer | kStatusTimeOut);
+  return Refused(pc_status, StatusWords(static_cast<std::uint8_t>(printer)));
+}
+
+std::uint8_t DevicePrinterPort::WriteFailed(int error) {
+  // The printer drivers report a printer out of paper as "no space left".
+  const bool out_of_paper = IsPrinter() && error == ENOSPC;
+  const int printer = PrinterStatus();
+  PortClose();  // opened again at the next call
+  const auto fault = out_of_paper ? kStatusOutOfPaper : kStatusIoError;
+  const std::string what = out_of_paper      ? "out of paper"
+                           : error == ENOSPC ? "device full"
+                                             : ErrorWords(error);
+  return Refused(static_cast<std::uint8_t>((printer < 0 ? 0 : printer) | fault), what);
 }
 
 int DevicePrinterPort::PrinterStatus() const {

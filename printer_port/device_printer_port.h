@@ -51,8 +51,15 @@ class DevicePrinterPort : public TransportPort {
 
   bool IsOpen() const override { return fd_ >= 0; }
   std::uint8_t Reach(PortWait& wait) override;
-  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                    std::uint8_t& status) override;
+  // DSR flow control holds writes back while DSR is down.
+  std::uint8_t MayWrite(PortWait& wait) override;
+  ssize_t WriteOnce(const std::uint8_t* bytes, std::size_t count) override;
+  // A serial line is polled; the parallel driver cannot be, so a busy
+  // printer is tried again every 10 ms.
+  bool WaitForRoom(PortWait& wait) override;
+  // The printer driver's status, where there is one, says why.
+  std::uint8_t NoRoom() override;
+  std::uint8_t WriteFailed(int error) override;
   bool Queues() const override { return device_ == Device::kSerialLine; }
   // Bytes in a serial line's output queue.
   std::size_t QueuedBytes() const override;

@@ -9,9 +9,7 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 
-#include "printer_port/broken_pipe_held.h"
 #include "printer_port/open_for_writing.h"
 #include "printer_port/port_reason.h"
 
@@ -91,33 +89,24 @@ std::uint8_t FilePrinterPort::Open() {
   return 0;
 }
 
-std::size_t FilePrinterPort::Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                                   std::uint8_t& status) {
-  std::optional<BrokenPipeHeld> held;
-  if (fifo_) held.emplace();
-  for (;;) {
-    const ssize_t written = write(fd_, bytes, count);
-    if (written > 0) return static_cast<std::size_t>(written);
-    const int error = written < 0 ? errno : EAGAIN;
-    if (error == EINTR) continue;
-    if (error == EAGAIN || error == EWOULDBLOCK) {
-      // A reader that leaves wakes the wait; the next write then fails.
-      if (wait.ForEvents(fd_, POLLOUT) != 0) continue;
-      status = Refused(kStatusTimedOut, fifo_ ? kReaderNotReading : kNotTaking);
-      return 0;
-    }
-    if (error == EPIPE && fifo_) {
-      held->Raised();
-      // The descriptor stays open: the pipe keeps what is unread for the
-      // next reader.
-      if (!PipeStillAtPath()) PortClose();
-      status = NoReader();
-      return 0;
-    }
-    PortClose();  // opened again at the next call
-    status = Refused(kStatusIoError, ErrorWords(error));
-    return 0;
+ssize_t FilePrinterPort::WriteOnce(const std::uint8_t* bytes, std::size_t count) {
+  return write(fd_, bytes, count);
+}
+
+// A reader that leaves wakes the wait; the next write then fails.
+bool FilePrinterPort::WaitForRoom(PortWait& wait) { return wait.ForEvents(fd_, POLLOUT) != 0; }
+
+std::uint8_t FilePrinterPort::NoRoom() { return Refused(kStatusTimedOut, fifo_ ? kReaderNotReading : kNotTaking); }
+
+std::uint8_t FilePrinterPort::WriteFailed(int error) {
+  if (error == EPIPE && fifo_) {
+    // The descriptor stays open: the pipe keeps what is unread for the
+    // next reader.
+    if (!PipeStillAtPath()) PortClose();
+    return NoReader();
   }
+  PortClose();  // opened again at the next call
+  return Refused(kStatusIoError, ErrorWords(error));
 }
 
 std::size_t FilePrinterPort::QueuedBytes() const {

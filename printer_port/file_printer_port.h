@@ -38,8 +38,11 @@ class FilePrinterPort : public TransportPort {
  private:
   bool IsOpen() const override { return fd_ >= 0; }
   std::uint8_t Reach(PortWait& wait) override;
-  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                    std::uint8_t& status) override;
+  ssize_t WriteOnce(const std::uint8_t* bytes, std::size_t count) override;
+  bool WaitForRoom(PortWait& wait) override;
+  std::uint8_t NoRoom() override;
+  std::uint8_t WriteFailed(int error) override;
+  bool MayBreakPipe() const override { return fifo_; }
   bool Queues() const override { return fifo_; }
   // Bytes in the pipe that its reader has not read yet.
   std::size_t QueuedBytes() const override;

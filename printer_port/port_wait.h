@@ -27,7 +27,8 @@ class PortWait {
   // wait is over, at once or after the pause.
   bool Pause(Clock::duration pause);
   // A pause before looking again at what the kernel does not announce (a
-  // queue that empties): 1 ms at first, twice as long each time, at most one
+  // queue that empties): 20 µs at first (a reader that keeps up has read a
+  // label by then), twice as long each time, at most one
   // slice. False when the wait is over.
   bool LookAgain();
   // Between two slices: false when the time is up or the watch ended the
@@ -41,7 +42,7 @@ class PortWait {
  private:
   Clock::time_point end_;
   const PortWatch& watch_;
-  Clock::duration look_again_ = std::chrono::milliseconds(1);
+  Clock::duration look_again_ = std::chrono::microseconds(20);
   bool stopped_ = false;
 };
 

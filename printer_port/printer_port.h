@@ -1,12 +1,14 @@
 #pragma once
-// The printer port: one byte at a time with a status byte after each, a
-// status query, and the points where what a job printed must have reached
-// the printer before the job may count it as printed.
+// The printer port: bytes handed over one at a time or in runs, with a
+// status after each attempt, a status query, and the points where what a job
+// printed must have reached the printer before the job may count it as
+// printed.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,16 @@ constexpr bool IsReadyStatus(std::uint8_t status) { return status == 0x90 || sta
 // it does for a time-out.
 using PortWatch = std::function<bool()>;
 
+// What became of a run of bytes offered to the port: the first `taken` of
+// them were taken. With a fault bit in `status`, the byte after them was
+// refused, exactly as PortPrintByte refuses one; without one, the rest was
+// simply not taken yet and is offered again at once. Nothing taken always
+// comes with a fault bit.
+struct PortPrinted {
+  std::size_t taken = 0;
+  std::uint8_t status = kStatusTaken;
+};
+
 // Nothing is opened before the first call, and no call waits much longer
 // than the port's time-out (3 s unless told).
 class PrinterPort {
@@ -46,6 +58,17 @@ class PrinterPort {
   // refused byte was not handed over at all and can simply be offered
   // again. Returns within a bounded time whatever the printer does.
   virtual std::uint8_t PortPrintByte(std::uint8_t byte) = 0;
+  // Offers a run of bytes (a line of a label, a graphics row) at once; see
+  // PortPrinted. A port that takes more than a byte per system call says so
+  // here; this one offers them one by one until one is refused.
+  virtual PortPrinted PortPrintBytes(std::span<const std::uint8_t> bytes) {
+    PortPrinted printed;
+    for (; printed.taken < bytes.size(); ++printed.taken) {
+      printed.status = PortPrintByte(bytes[printed.taken]);
+      if ((printed.status & kStatusFaultMask) != 0) break;
+    }
+    return printed;
+  }
   // The printer's status; exactly 0x90 or 0x80 means ready. Sends nothing,
   // but opens the target when it is not open.
   virtual std::uint8_t PortStatus() = 0;
@@ -58,6 +81,13 @@ class PrinterPort {
   // The job is over (its bytes drained): the target is closed so that
   // others can use the printer. The next call opens it again.
   virtual void PortClose() {}
+  // Bytes the port took that the printer may never have got, and that it
+  // will not send again because it cannot know which they were (a network
+  // printer that reset the connection with bytes its stack had acknowledged
+  // and its reader never read): how many of the latest taken bytes, counted
+  // back from the last one, to the first of them that may be lost. Said
+  // once: 0 until more are in doubt.
+  virtual std::uint64_t PortTakeBytesInDoubt() { return 0; }
   // Why the last call that did not succeed failed, in words a user can act
   // on, naming the target ("/dev/usb/lp0: permission denied (add yourself
   // to group lp)"). Empty while the printer answers.
@@ -86,8 +116,12 @@ class PrinterPort {
   // on ("job labels-42 queued on labels"); empty when it closed no such job.
   virtual std::string PortJobSummary() const { return {}; }
   // The end of a job, after its last drain and before PortClose: a port
-  // that keeps a list of jobs closes the job there, so that it prints.
-  // Answers as PortDrain does; a refusal is asked again the same way.
+  // that keeps a list of jobs closes the job there, so that it prints; a
+  // network printer is told that the job is over and waited for, at most
+  // the time-out, until it says that it has read every byte of it (it
+  // answers the port's end of the stream with its own). Answers as
+  // PortDrain does (0x90 also where nothing can tell); a refusal is asked
+  // again the same way.
   virtual std::uint8_t PortEndJob() { return kStatusTaken; }
   // True once the port has learnt that the job it prints into has ended
   // on the printer's side (cancelled, aborted, or lost by a spooler),

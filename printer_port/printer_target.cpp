@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "printer_port/host_and_port.h"
 #include "printer_port/port_reason.h"
 #include "printer_port/printer_port.h"
 
@@ -259,17 +260,14 @@ PrinterTarget ReadPrinterTarget(const char* option, const char* variable) {
 }
 
 std::string SocketTargetName(const SocketTarget& target) {
-  const bool ipv6 = target.host.find(':') != std::string::npos;
-  return std::string("socket://") + (ipv6 ? "[" + target.host + "]" : target.host) + ":" +
-         std::to_string(target.port);
+  return "socket://" + HostAndPort(target.host, target.port);
 }
 
 std::string SpoolerTargetName(const SpoolerTarget& target) {
   if (target.resource.empty()) return "the default queue";
   std::string server;
   if (!target.host.empty()) {
-    server = target.host.find(':') != std::string::npos ? "[" + target.host + "]" : target.host;
-    if (target.port != kDefaultIppPort) server += ":" + std::to_string(target.port);
+    server = target.port != kDefaultIppPort ? HostAndPort(target.host, target.port) : BracketedHost(target.host);
   }
   if (target.queue.empty())
     return std::string(target.encrypted ? "ipps://" : "ipp://") + server + target.resource;

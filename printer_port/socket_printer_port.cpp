@@ -20,6 +20,8 @@ namespace {
 constexpr std::string_view kClosedByPrinter = "connection closed by the printer";
 constexpr std::string_view kNotTaking = "printer not taking data";
 constexpr std::string_view kNoAnswer = "no answer from the printer";
+constexpr std::string_view kResetBeforeEnd = "reset by the printer before it confirmed the job";
+constexpr std::string_view kEndNotConfirmed = "the printer has not confirmed the end of the job";
 
 }  // namespace
 
@@ -41,12 +43,53 @@ std::uint8_t SocketPrinterPort::PortStatus() {
 
 void SocketPrinterPort::PortClose() { Disconnect(); }
 
+std::uint8_t SocketPrinterPort::PortEndJob() {
+  if (fd_ < 0) return Answered(kStatusTaken);
+  // The printer learns that the job is over and answers with the end of its
+  // own stream once it has read everything; one that drops what it has not
+  // read resets the connection instead.
+  if (!half_closed_) {
+    if (shutdown(fd_, SHUT_WR) != 0) {
+      reset_ = true;
+      Disconnect();
+      return Refused(kStatusIoError, kResetBeforeEnd);
+    }
+    half_closed_ = true;
+  }
+  PortWait wait = StartWait();
+  for (;;) {
+    char discarded[256];
+    const ssize_t got = recv(fd_, discarded, sizeof discarded, MSG_DONTWAIT);
+    if (got > 0) continue;
+    if (got == 0) {
+      end_confirmed_ = true;
+      Disconnect();
+      return Answered(kStatusTaken);
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      reset_ = true;
+      Disconnect();
+      return Refused(kStatusIoError, kResetBeforeEnd);
+    }
+    if (wait.ForEvents(fd_, POLLIN) == 0) return Refused(kStatusTimedOut, kEndNotConfirmed);
+  }
+}
+
+std::uint64_t SocketPrinterPort::PortTakeBytesInDoubt() {
+  if (!doubt_from_) return 0;
+  const std::uint64_t in_doubt = TakenBytes() - *doubt_from_;
+  doubt_from_.reset();
+  return in_doubt;
+}
+
 std::string_view SocketPrinterPort::NotDraining() const { return kNotTaking; }
 
 std::uint8_t SocketPrinterPort::DrainEnded() { return PrinterClosed() ? PrinterLeft() : 0; }
 
 std::uint8_t SocketPrinterPort::Reach(PortWait& wait) {
-  if (fd_ >= 0 && PrinterClosed()) Disconnect();
+  // A connection whose end was said takes no more bytes.
+  if (fd_ >= 0 && (half_closed_ || PrinterClosed())) Disconnect();
   return fd_ >= 0 ? 0 : Connect(wait);
 }
 
@@ -60,7 +103,11 @@ std::uint8_t SocketPrinterPort::Connect(PortWait& wait) {
   const TcpConnection made = ConnectToAny(addresses, wait);
   freeaddrinfo(addresses);
   fd_ = made.fd;
-  if (fd_ >= 0) return 0;
+  if (fd_ >= 0) {
+    // This connection carries the stream from the first owed byte on.
+    connection_from_ = TakenBytes() - Ledger().Owed().size();
+    return 0;
+  }
   if (made.timed_out) return Refused(kStatusTimedOut, kNoAnswer);
   return Refused(kStatusIoError, ErrorWords(made.error));
 }
@@ -72,7 +119,11 @@ bool SocketPrinterPort::PrinterClosed() {
     if (got > 0) continue;
     if (got == 0) return true;
     if (errno == EINTR) continue;
-    return errno != EAGAIN && errno != EWOULDBLOCK;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
+    // A reset without an end of stream before it: the printer dropped
+    // whatever it had not read.
+    reset_ = true;
+    return true;
   }
   return false;
 }
@@ -86,6 +137,16 @@ std::uint8_t SocketPrinterPort::PrinterLeft() {
 void SocketPrinterPort::Disconnect() {
   if (fd_ < 0) return;
   const std::size_t undelivered = QueuedBytes();
+  // What the printer acknowledged on this connection it may never have read
+  // when it reset the connection, or never confirmed the end of the job:
+  // none of it can be told apart, so all of it is in doubt. What it never
+  // acknowledged is sent again.
+  const std::uint64_t on_connection = TakenBytes() - connection_from_;
+  const bool unconfirmed = reset_ || (half_closed_ && !end_confirmed_);
+  if (unconfirmed && undelivered < on_connection && !doubt_from_) doubt_from_ = connection_from_;
+  reset_ = false;
+  half_closed_ = false;
+  end_confirmed_ = false;
   Ledger().StreamLost(undelivered);
   if (undelivered > 0) {
     // Reset, so that the bytes now owed cannot reach the printer over this
@@ -97,23 +158,18 @@ void SocketPrinterPort::Disconnect() {
   fd_ = -1;
 }
 
-std::size_t SocketPrinterPort::Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                                     std::uint8_t& status) {
-  for (;;) {
-    const ssize_t sent = send(fd_, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent > 0) return static_cast<std::size_t>(sent);
-    const int error = sent < 0 ? errno : EAGAIN;
-    if (error == EINTR) continue;
-    if (error != EAGAIN && error != EWOULDBLOCK) {
-      Disconnect();
-      status = Refused(kStatusIoError, ErrorWords(error));
-      return 0;
-    }
-    if (wait.ForEvents(fd_, POLLOUT) == 0) {
-      status = Refused(kStatusTimedOut, kNotTaking);
-      return 0;
-    }
-  }
+ssize_t SocketPrinterPort::WriteOnce(const std::uint8_t* bytes, std::size_t count) {
+  return send(fd_, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+bool SocketPrinterPort::WaitForRoom(PortWait& wait) { return wait.ForEvents(fd_, POLLOUT) != 0; }
+
+std::uint8_t SocketPrinterPort::NoRoom() { return Refused(kStatusTimedOut, kNotTaking); }
+
+std::uint8_t SocketPrinterPort::WriteFailed(int error) {
+  if (error == ECONNRESET) reset_ = true;
+  Disconnect();
+  return Refused(kStatusIoError, ErrorWords(error));
 }
 
 std::size_t SocketPrinterPort::QueuedBytes() const {

@@ -13,12 +13,20 @@
 //   a connection breaks, or is closed before it drained, the bytes the
 //   printer never acknowledged are kept and sent again, first, on the next
 //   connection; the broken one is reset so that it cannot deliver them too.
-//   Bytes the printer's network stack acknowledged but its mechanism never
-//   printed cannot be known to any raw-TCP client.
+// - At the end of a job (PortEndJob) the port half-closes the connection and
+//   waits for the printer's end of stream: a printer that has read
+//   everything closes its side cleanly. One that resets the connection, at
+//   the end of a job or in the middle of one, may have dropped bytes its
+//   stack had acknowledged and it never read; which they were cannot be
+//   told, so everything it acknowledged on that connection is in doubt
+//   (PortTakeBytesInDoubt), as it is when the port gives the end of a job
+//   up unconfirmed. Bytes a printer read but its mechanism never printed
+//   cannot be known to any raw-TCP client.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "printer_port/host_lookup.h"
@@ -36,13 +44,18 @@ class SocketPrinterPort : public TransportPort {
 
   std::uint8_t PortStatus() override;
   void PortClose() override;
+  // Half-closes the connection and waits for the printer's end of stream.
+  std::uint8_t PortEndJob() override;
+  std::uint64_t PortTakeBytesInDoubt() override;
 
  private:
   bool IsOpen() const override { return fd_ >= 0; }
   // Connects when there is no connection, or the printer closed it.
   std::uint8_t Reach(PortWait& wait) override;
-  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                    std::uint8_t& status) override;
+  ssize_t WriteOnce(const std::uint8_t* bytes, std::size_t count) override;
+  bool WaitForRoom(PortWait& wait) override;
+  std::uint8_t NoRoom() override;
+  std::uint8_t WriteFailed(int error) override;
   bool Queues() const override { return true; }
   // What the printer has not acknowledged (SIOCOUTQ); everything when the
   // kernel cannot say.
@@ -65,6 +78,16 @@ class SocketPrinterPort : public TransportPort {
   std::string host_;
   HostLookup lookup_;
   int fd_ = -1;
+  // Where in the stream of taken bytes this connection began (its first
+  // byte may be an owed one).
+  std::uint64_t connection_from_ = 0;
+  // The printer reset the connection without ending its stream first.
+  bool reset_ = false;
+  // The end of the job was said (SHUT_WR), and the printer answered it.
+  bool half_closed_ = false;
+  bool end_confirmed_ = false;
+  // The first byte in doubt, until it is said.
+  std::optional<std::uint64_t> doubt_from_;
 };
 
 }  // namespace sw

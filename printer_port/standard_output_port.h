@@ -11,8 +11,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "printer_port/broken_pipe_held.h"
 #include "printer_port/transport_port.h"
 
 namespace sw {
@@ -20,6 +22,9 @@ namespace sw {
 class StandardOutputPort : public TransportPort {
  public:
   explicit StandardOutputPort(std::chrono::milliseconds time_out);
+  ~StandardOutputPort() override;
+  StandardOutputPort(const StandardOutputPort&) = delete;
+  StandardOutputPort& operator=(const StandardOutputPort&) = delete;
 
   std::uint8_t PortStatus() override;
   void PortClose() override {}
@@ -27,8 +32,11 @@ class StandardOutputPort : public TransportPort {
  private:
   bool IsOpen() const override { return true; }
   std::uint8_t Reach(PortWait& wait) override;
-  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                    std::uint8_t& status) override;
+  ssize_t WriteOnce(const std::uint8_t* bytes, std::size_t count) override;
+  bool WaitForRoom(PortWait& wait) override;
+  std::uint8_t NoRoom() override;
+  std::uint8_t WriteFailed(int error) override;
+
   bool Queues() const override { return pipe_; }
   std::size_t QueuedBytes() const override;
   std::uint8_t DrainEnded() override;
@@ -36,7 +44,11 @@ class StandardOutputPort : public TransportPort {
 
   bool ReaderGone() const;
 
-  bool pipe_ = false;
+  bool pipe_ = false;  // a pipe or a socket: the kernel queues what is written
+  bool socket_ = false;
+  // A non-blocking description of the pipe of the port's own, or -1.
+  int own_ = -1;
+  std::optional<BrokenPipeHeld> pipe_held_;
   bool looked_ = false;
 };
 

@@ -1,18 +1,30 @@
 #include "printer_port/transport_port.h"
 
+#include <cerrno>
+#include <optional>
+
+#include "printer_port/broken_pipe_held.h"
+
 namespace sw {
 
-std::uint8_t TransportPort::PortPrintByte(std::uint8_t byte) {
+std::uint8_t TransportPort::PortPrintByte(std::uint8_t byte) { return PortPrintBytes({&byte, 1}).status; }
+
+PortPrinted TransportPort::PortPrintBytes(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return {};
   PortWait wait = StartWait();
-  if (const std::uint8_t not_ready = Reach(wait)) return not_ready;
-  if (const std::uint8_t refused = HandOwed(wait)) return refused;
+  if (const std::uint8_t not_ready = Reach(wait)) return {0, not_ready};
+  if (const std::uint8_t refused = HandOwed(wait)) return {0, refused};
   std::uint8_t status = 0;
-  if (Write(&byte, 1, wait, status) == 0) return status;
+  const std::size_t written = Write(bytes.data(), bytes.size(), wait, status);
+  if (written == 0) return {0, status};
+  taken_ += written;
   if (Queues()) {
-    ledger_.Handed(byte);
+    ledger_.Handed(bytes.first(written));
     if (ledger_.WantsTrim()) ledger_.Trim(QueuedBytes());
   }
-  return Answered(kStatusTaken);
+  // What the target did not take in this write is offered again by the
+  // caller, in a call (and a wait) of its own.
+  return {written, Answered(kStatusTaken)};
 }
 
 std::uint8_t TransportPort::PortDrain() {
@@ -33,6 +45,30 @@ std::uint8_t TransportPort::PortDrain() {
     }
     if (const std::uint8_t ended = DrainEnded()) return ended;
     if (!wait.LookAgain()) return Refused(kStatusTimedOut, NotDraining());
+  }
+}
+
+std::size_t TransportPort::Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
+                                 std::uint8_t& status) {
+  if (const std::uint8_t held = MayWrite(wait)) {
+    status = held;
+    return 0;
+  }
+  std::optional<BrokenPipeHeld> pipe_held;
+  if (MayBreakPipe()) pipe_held.emplace();
+  for (;;) {
+    const ssize_t written = WriteOnce(bytes, count);
+    if (written > 0) return static_cast<std::size_t>(written);
+    const int error = written < 0 ? errno : EAGAIN;
+    if (error == EINTR) continue;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+      if (WaitForRoom(wait)) continue;
+      status = NoRoom();
+      return 0;
+    }
+    if (error == EPIPE && pipe_held) pipe_held->Raised();
+    status = WriteFailed(error);
+    return 0;
   }
 }
 

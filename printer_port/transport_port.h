@@ -2,14 +2,17 @@
 // What every transport of the printer port shares: the target's name, the
 // time-out, the watch, the reason of the last call that failed (the
 // bookkeeping the spooler's port shares too), the ledger of bytes a kernel
-// queue may still hold, and how one byte is printed.
+// queue may still hold, and the one loop that hands bytes to a descriptor.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <sys/types.h>
 
 #include "printer_port/delivery_ledger.h"
 #include "printer_port/port_reason.h"
@@ -58,6 +61,8 @@ class TransportPort : public PortBookkeeping {
   // The target is reached (opened or connected) when it is not, the bytes
   // still owed from an earlier stream go first, then the byte.
   std::uint8_t PortPrintByte(std::uint8_t byte) final;
+  // The same for a run: as much of it as the target takes in one write.
+  PortPrinted PortPrintBytes(std::span<const std::uint8_t> bytes) final;
   // Where the kernel keeps written bytes in a queue of its own, waits until
   // it is empty; where nothing tells (a file, a printer driver), answers at
   // once. Bytes still owed are handed over first.
@@ -72,10 +77,24 @@ class TransportPort : public PortBookkeeping {
   // 0 with the target open, opening or connecting it when it is not; else
   // the status of a port that is not ready, with its reason.
   virtual std::uint8_t Reach(PortWait& wait) = 0;
-  // Hands some of `bytes` to the open target: how many, or 0 with `status`
-  // saying why none could be (the target may have been closed then).
-  virtual std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
-                            std::uint8_t& status) = 0;
+
+  // The write loop's steps, for the open target:
+  // 0 when a write may be tried now, else the status of a line that holds
+  // writes back (a serial printer's DSR), with its reason.
+  virtual std::uint8_t MayWrite(PortWait&) { return 0; }
+  // One write(2) or send(2) of at most `count` bytes that never blocks: how
+  // many were written, or -1 with errno (EAGAIN: no room now).
+  virtual ssize_t WriteOnce(const std::uint8_t* bytes, std::size_t count) = 0;
+  // Waits for room after EAGAIN: false when the wait is over first.
+  virtual bool WaitForRoom(PortWait& wait) = 0;
+  // The status, with its reason, of a target that found no room in time.
+  virtual std::uint8_t NoRoom() = 0;
+  // The status, with its reason, of a write that failed with `error` (the
+  // target may be closed then, to be opened again at the next call).
+  virtual std::uint8_t WriteFailed(int error) = 0;
+  // True when a write may raise SIGPIPE (a pipe): it is then held back.
+  virtual bool MayBreakPipe() const { return false; }
+
   // True when the kernel keeps what was written in a queue of its own (a
   // pipe, a send queue, a tty's output queue) until the printer takes it;
   // QueuedBytes then says how much it still holds.
@@ -87,12 +106,19 @@ class TransportPort : public PortBookkeeping {
   // Why a queue that does not empty in time has not.
   virtual std::string_view NotDraining() const = 0;
 
+  // Hands some of `bytes` to the open target: how many, or 0 with `status`
+  // saying why none could be. Waits for room as the transport says.
+  std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait, std::uint8_t& status);
   // 0 once every owed byte has been handed over, else a refused status.
   std::uint8_t HandOwed(PortWait& wait);
   DeliveryLedger& Ledger() { return ledger_; }
+  // Every byte taken since the port was made (not counting owed bytes
+  // handed again).
+  std::uint64_t TakenBytes() const { return taken_; }
 
  private:
   DeliveryLedger ledger_;
+  std::uint64_t taken_ = 0;
 };
 
 }  // namespace sw

@@ -17,9 +17,15 @@ class ZplStatusPort : public PrinterPort {
   explicit ZplStatusPort(std::unique_ptr<PrinterPort> transport) : transport_(std::move(transport)) {}
 
   std::uint8_t PortPrintByte(std::uint8_t byte) override { return transport_->PortPrintByte(byte); }
+  PortPrinted PortPrintBytes(std::span<const std::uint8_t> bytes) override {
+    return transport_->PortPrintBytes(bytes);
+  }
   std::uint8_t PortStatus() override;
   std::uint8_t PortDrain() override;
   void PortClose() override { transport_->PortClose(); }
+  std::uint64_t PortTakeBytesInDoubt() override { return transport_->PortTakeBytesInDoubt(); }
+  std::uint8_t PortEndJob() override { return transport_->PortEndJob(); }
+  bool PortJobLost() const override { return transport_->PortJobLost(); }
   std::string PortReason() const override;
   void SetWatch(PortWatch watch) override { transport_->SetWatch(std::move(watch)); }
   void PortJobTitle(std::string_view title) override { transport_->PortJobTitle(title); }

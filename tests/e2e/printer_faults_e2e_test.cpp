@@ -129,6 +129,75 @@ TEST_F(PrinterFaultsE2eTest, ALabelThePrinterDidNotTakeIsNotCountedPrinted) {
       << errors;
 }
 
+// A network printer that reads three labels and closes with more of the job
+// taken by its stack but never read, then takes a new connection: the labels
+// it may have dropped are named and not counted as printed, and the run does
+// not end as a success.
+TEST_F(PrinterFaultsE2eTest, LabelsANetworkPrinterMayHaveDroppedAreNotCountedPrinted) {
+  test::LoopbackPrinter printer;
+  std::vector<std::string> texts;
+  std::string list;
+  for (int n = 1; n <= 8; ++n) {
+    texts.push_back("A" + std::to_string(n));
+    list += texts.back() + "\n";
+  }
+  const std::size_t three = test::TypedJobBytes("", {"A1", "A2", "A3"}).size();
+  std::string second;
+  std::thread server([&] {
+    printer.Receive(three);
+    std::this_thread::sleep_for(300ms);
+    printer.Close();  // with bytes unread: the connection is reset
+    second = printer.ReceiveToEnd();
+  });
+  test::ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--wait", "5", "-p", printer.Value()},
+                           {.environment = {}, .input = list});
+  const auto status = child.Wait();
+  server.join();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(test::ExitStatus(*status), 1) << child.Errors();
+  const std::string errors = child.Errors();
+  // From the first label on that connection to the one that was printing
+  // when the reset was found.
+  const std::string said = "printed 0 of 8 labels; labels 1 to ";
+  const std::size_t at = errors.find(said);
+  ASSERT_NE(at, std::string::npos) << errors;
+  const int last = std::stoi(errors.substr(at + said.size()));
+  EXPECT_GE(last, 3) << errors;
+  EXPECT_NE(errors.find(" of the job may not have printed", at), std::string::npos) << errors;
+  // The new connection got the rest of the job from a command's start on.
+  ASSERT_FALSE(second.empty());
+  const std::string expected = test::TypedJobBytes("", texts) + kSpacingReset;
+  EXPECT_EQ(expected.substr(expected.size() - second.size()), second);
+}
+
+// On the menu: a network printer that reads the job but never answers its
+// end holds the job's end at the off-line notice; Esc gives it up, and the
+// menu names the labels that may not have printed.
+TEST_F(PrinterFaultsE2eTest, AJobEndANetworkPrinterNeverConfirmsIsGivenUpWithItsLabelsNamed) {
+  test::LoopbackPrinter printer;
+  const std::string expected = test::TypedJobBytes("NET", {"N1", "N2"}) + kSpacingReset;
+  std::string received;
+  std::thread server([&] {
+    received = printer.Receive(expected.size());
+    printer.SenderEnded();  // and never answers it
+  });
+  auto session = Start(printer.Value());
+  test::StartLabelJob(*session, '2', "NET");
+  ASSERT_TRUE(session->WaitForText(22, 13, "ENTER BAR CODE TO PRINT:")) << session->Dump();
+  session->Send("N1\rN2\rQUIT\r");
+  ASSERT_TRUE(session->WaitFor(ShowsOffLine, 15000ms)) << session->Dump();
+  EXPECT_TRUE(session->WaitFor(
+      [](const VtermScreen& s) { return s.Contains("the printer has not confirmed the end of the job"); }))
+      << session->Dump();
+  session->Send("\x1b");
+  EXPECT_TRUE(session->WaitFor([](const VtermScreen& s) {
+    return test::MenuShown(s) && s.Contains("labels 1 to 2 of the job may not have printed");
+  })) << session->Dump();
+  server.join();
+  EXPECT_TRUE(test::SameStream(expected, received));
+  test::EndProgram(*session);
+}
+
 TEST_F(PrinterFaultsE2eTest, BytesLeftInThePipeByAReaderThatLeftReachTheNextReader) {
   const fs::path fifo = dir_ / "printer";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -104,7 +105,13 @@ std::string LoopbackPrinter::ReceiveToEnd() {
     if (poll(&entry, 1, 100) <= 0) continue;
     char chunk[4096];
     const ssize_t n = recv(client_, chunk, sizeof chunk, 0);
-    if (n <= 0) break;
+    if (n < 0) break;
+    if (n == 0) {
+      // As a printer does at the end of a job: its end of the stream
+      // answers the sender's.
+      Close();
+      break;
+    }
     got.append(chunk, static_cast<std::size_t>(n));
   }
   return got;
@@ -125,6 +132,18 @@ std::size_t LoopbackPrinter::UnreadOnceSettled() {
 void LoopbackPrinter::Close() {
   close(client_);
   client_ = -1;
+}
+
+bool LoopbackPrinter::SenderEnded() {
+  const auto end = Clock::now() + 2s;
+  while (Clock::now() < end) {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (getsockopt(client_, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_state == TCP_CLOSE_WAIT)
+      return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
 }
 
 void LoopbackPrinter::Reset() {

@@ -31,7 +31,8 @@ class LoopbackPrinter {
   bool Accept();
   // Up to `count` bytes from the connection, waiting up to 2 s for them.
   std::string Receive(std::size_t count);
-  // Everything until the sender closes (or 20 s pass).
+  // Everything until the sender closes (or 20 s pass); a sender's end of
+  // stream is answered by closing the connection, having read all.
   std::string ReceiveToEnd();
   // Bytes the connection's stack took (acknowledged) but nobody read,
   // once that number has stayed the same for 100 ms.
@@ -41,6 +42,9 @@ class LoopbackPrinter {
   // Ends it with a reset: what it held unread is lost, and the sender's
   // next send fails.
   void Reset();
+  // Waits up to 2 s for the sender's end of stream, reading nothing more:
+  // true when it came (what was sent before it stays unread).
+  bool SenderEnded();
 
  private:
   int holder_ = -1;  // bound, never listening: keeps the port

@@ -69,7 +69,8 @@ class ScriptedPort : public PrinterPort {
   void PortJobTitle(std::string_view title) override { titles.emplace_back(title); }
   std::string PortJobSummary() const override { return job_summary; }
 
- private:
+ protected:
+  // The scripted wait of a refusal (wait_steps, on_wait, the watch).
   void Wait();
 };
 

@@ -152,3 +152,18 @@ void ExpectWatchEndsTheWait(PrinterPort& port, const std::function<std::uint8_t(
 }
 
 }  // namespace sw::test
+
+namespace sw::test {
+
+std::string PrintRunsPatiently(PrinterPort& port, const std::string& bytes, int tries) {
+  std::size_t done = 0;
+  for (int refused = 0; done < bytes.size() && refused < tries;) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const PortPrinted printed = port.PortPrintBytes({data + done, bytes.size() - done});
+    done += printed.taken;
+    refused = printed.taken == 0 ? refused + 1 : 0;
+  }
+  return bytes.substr(0, done);
+}
+
+}  // namespace sw::test

@@ -84,3 +84,12 @@ class GivingUpWatch {
 void ExpectWatchEndsTheWait(PrinterPort& port, const std::function<std::uint8_t()>& call);
 
 }  // namespace sw::test
+
+namespace sw::test {
+
+// Offers `bytes` as runs the way the printer channel does: the rest again
+// at once after a partial take, again after a refusal (at most `tries`
+// refusals in a row). The bytes taken, in order.
+std::string PrintRunsPatiently(PrinterPort& port, const std::string& bytes, int tries = 20);
+
+}  // namespace sw::test

@@ -237,3 +237,104 @@ TEST(SocketPrinterPortTest, WatchEndsTheWaitForAConnectionAndForADrain) {
 
 }  // namespace
 }  // namespace sw
+
+namespace sw {
+namespace {
+
+// The end of a job, as each kind of printer answers the port's end of the
+// stream: one that has read everything closes its side; one that resets
+// the connection may have dropped what its stack acknowledged, and so may
+// one that never answers; all of the connection is then in doubt.
+TEST(SocketPrinterPortTest, TheEndOfAJobIsConfirmedOnlyByThePrintersEndOfStream) {
+  const std::string job = Stream(6000);
+  {
+    LoopbackPrinter printer;
+    ASSERT_TRUE(printer.listening());
+    SocketPrinterPort port = PortOn(printer);
+    ASSERT_EQ(PrintRunsPatiently(port, job), job);
+    auto received = std::async(std::launch::async, [&] { return printer.ReceiveToEnd(); });
+    EXPECT_EQ(DrainPatiently(port), 0x90);
+    EXPECT_EQ(port.PortEndJob(), 0x90);
+    EXPECT_EQ(port.PortTakeBytesInDoubt(), 0u);
+    EXPECT_TRUE(SameStream(received.get(), job));
+  }
+  {
+    // It resets the connection when the job ends: whether it had read all
+    // of it cannot be known.
+    LoopbackPrinter printer;
+    ASSERT_TRUE(printer.listening());
+    SocketPrinterPort port = PortOn(printer);
+    ASSERT_EQ(PrintRunsPatiently(port, job), job);
+    ASSERT_EQ(printer.Receive(job.size()).size(), job.size());
+    ASSERT_EQ(DrainPatiently(port), 0x90);
+    std::thread resetting([&] {
+      if (printer.SenderEnded()) printer.Reset();
+    });
+    EXPECT_EQ(port.PortEndJob(), kStatusIoError);
+    resetting.join();
+    EXPECT_EQ(port.PortReason(),
+              printer.Value() + ": reset by the printer before it confirmed the job");
+    EXPECT_EQ(port.PortTakeBytesInDoubt(), job.size());
+    EXPECT_EQ(port.PortTakeBytesInDoubt(), 0u);  // said once
+  }
+  {
+    // It reads the job and never answers its end.
+    LoopbackPrinter printer;
+    ASSERT_TRUE(printer.listening());
+    SocketPrinterPort port = PortOn(printer);
+    ASSERT_EQ(PrintRunsPatiently(port, job), job);
+    ASSERT_EQ(printer.Receive(job.size()).size(), job.size());
+    ASSERT_EQ(DrainPatiently(port), 0x90);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.PortEndJob(), kStatusTimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
+    EXPECT_EQ(port.PortReason(), printer.Value() + ": the printer has not confirmed the end of the job");
+    EXPECT_EQ(port.PortTakeBytesInDoubt(), 0u);  // it may still answer
+    port.PortClose();
+    EXPECT_EQ(port.PortTakeBytesInDoubt(), job.size());
+  }
+}
+
+// A reset in the middle of a job puts the connection's bytes in doubt; what
+// the printer never acknowledged goes again, first and whole, on the next
+// connection, and the connection after it starts with the next job's first
+// byte.
+TEST(SocketPrinterPortTest, AResetInTheMiddleOfAJobIsInDoubtAndTheNextConnectionsStartWhole) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.listening());
+  SocketPrinterPort port = PortOn(printer);
+  const std::string job = Stream(30000);
+  std::size_t unread = 0;
+  std::string first_connection;
+  std::thread server([&] {
+    first_connection = printer.Receive(3000);
+    unread = printer.UnreadOnceSettled();
+    printer.Reset();
+  });
+  const std::string taken_before = PrintRunsPatiently(port, job.substr(0, 20000));
+  server.join();
+  std::this_thread::sleep_for(20ms);
+  auto second_connection = std::async(std::launch::async, [&] { return printer.ReceiveToEnd(); });
+  const std::string rest = PrintRunsPatiently(port, job.substr(taken_before.size()));
+  const std::uint64_t in_doubt = port.PortTakeBytesInDoubt();
+  EXPECT_EQ(DrainPatiently(port), 0x90);
+  EXPECT_EQ(port.PortEndJob(), 0x90);
+  port.PortClose();
+  ASSERT_EQ(taken_before + rest, job);
+  // Everything from the connection's first byte on.
+  EXPECT_EQ(in_doubt, job.size());
+  const std::string second = second_connection.get();
+  EXPECT_TRUE(SameStream(second, job.substr(3000 + unread)));
+
+  // The next job, on a connection of its own.
+  const std::string next_job = std::string("\x1b\x33\x02", 3) + "NEXT";
+  auto third_connection = std::async(std::launch::async, [&] { return printer.ReceiveToEnd(); });
+  EXPECT_EQ(PrintRunsPatiently(port, next_job), next_job);
+  EXPECT_EQ(DrainPatiently(port), 0x90);
+  EXPECT_EQ(port.PortEndJob(), 0x90);
+  EXPECT_EQ(port.PortTakeBytesInDoubt(), 0u);
+  EXPECT_EQ(third_connection.get(), next_job);
+}
+
+}  // namespace
+}  // namespace sw
