@@ -30,6 +30,23 @@ void CommandReport::Say(std::string_view line) {
   host_.Tell(line);
 }
 
+void CommandReport::Cut(std::uint64_t number, const PrinterChannel::CutLabel& cut) {
+  using Left = PrinterChannel::CutLabel::Left;
+  if (cut.left == Left::kNothing) return;
+  std::string line = "stripewright: " + unit_ + " " + std::to_string(number) + " was cut after " +
+                     std::to_string(cut.bytes) + (cut.bytes == 1 ? " byte" : " bytes");
+  switch (cut.left) {
+    case Left::kTakenBack: line += ", which were taken out of the capture file again"; break;
+    case Left::kFinished: line += "; the printer got what finishes it and feeds to the next label"; break;
+    default:
+      line +=
+          ": the printer may still be inside a command and the stock off the label grid; "
+          "switch the printer off and on and line the stock up (stripewright test-pattern) before "
+          "going on";
+  }
+  Say(line + "\n");
+}
+
 void CommandReport::Summary(std::uint64_t printed, std::string_view job) {
   const std::uint64_t to_print = total_ - skipped_;
   std::string line = "printed " + std::to_string(printed) + " of " + std::to_string(to_print) + " " + unit_ +

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "label/printer_channel.h"
 #include "system/command_host.h"
 
 namespace sw {
@@ -30,6 +31,9 @@ class CommandReport {
   // or after skipping some, how to go on from there; then where the job went when the printer
   // told (`job`: "job labels-42 queued on labels").
   void Summary(std::uint64_t printed, std::string_view job = {});
+  // Before the summary of a run given up inside number `number` (1-based):
+  // how much of it the printer got and what that leaves to do.
+  void Cut(std::uint64_t number, const PrinterChannel::CutLabel& cut);
 
  private:
   void EndProgressLine();

@@ -144,7 +144,8 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     std::exit(stopped_status());
   };
 
-  if (!printer.WaitUntilReady()) {
+  printer.SetLabelGrid(LabelGridFor(command.label));
+  if (!printer.CheckPrinterReady()) {
     report.Summary(printed);
     return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;
   }
@@ -176,6 +177,13 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     printed = row_end - command.skip;
     // A stop signal takes effect once the label being printed is whole.
     if (host.StopRequests() > 0) break;
+  }
+  // A label cut short is finished if the printer takes bytes again at once,
+  // and said; a reader of standard output that has ended has nothing left
+  // to finish.
+  const bool reader_gone = watch.refusal_is_final && watch.refusal_is_final();
+  if (printer.PrinterAborted() && !reader_gone) {
+    report.Cut(command.skip + printed + 1, printer.FinishCutLabel());
   }
   // The job ends as the menu's job of the same kind ends; a printer given
   // up is closed all the same (a spooler's job then holds the labels

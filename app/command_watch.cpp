@@ -8,11 +8,24 @@ namespace sw {
 namespace {
 
 constexpr int kWaitStepMs = 50;
+// A printer that is not ready is asked again about once a second.
+constexpr int kRetryWaitMs = 1000;
 
 }  // namespace
 
-void CommandWatch::AfterWrite() {
+void CommandWatch::EndAtASecondStop() {
   if (host_.StopRequests() >= 2 && on_second_stop) on_second_stop();
+}
+
+void CommandWatch::PrinterWaits() { EndAtASecondStop(); }
+
+void CommandWatch::AfterWrite() { EndAtASecondStop(); }
+
+ReadinessAnswer CommandWatch::PrinterNotReady(std::string_view reason, bool first) {
+  // A stop signal or the end of --wait that cut the last query short counts at once.
+  if (!first && GivenUp()) return ReadinessAnswer::kGiveUp;
+  PrinterRefused(reason, first);
+  return WaitBeforeRetry(kRetryWaitMs) ? ReadinessAnswer::kGiveUp : ReadinessAnswer::kAskAgain;
 }
 
 void CommandWatch::PrinterRefused(std::string_view reason, bool first) {

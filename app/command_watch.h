@@ -1,8 +1,9 @@
 #pragma once
-// The printer channel's watch for a command run: a printer that refuses is
-// named on standard error with its reason, once for each time it stops, and
-// asked again about once a second until --wait runs out or a stop signal
-// comes; then it is given up.
+// The printer channel's watch for a command run: a printer that refuses or
+// is not ready is named on standard error with its reason, once for each
+// time it stops, and asked again about once a second until --wait runs out
+// or a stop signal comes; then it is given up. A second stop signal ends
+// the run at once, also while a port call waits.
 
 #include <cstdint>
 #include <functional>
@@ -26,14 +27,21 @@ class CommandWatch : public PrinterWatch {
   std::function<bool()> refusal_is_final;
 
   void BeforeSending() override {}
-  void PrinterWaits() override {}
+  void PrinterWaits() override;
   void AfterWrite() override;
   void PrinterRefused(std::string_view reason, bool first) override;
   void PrinterTook() override {}
   bool WaitBeforeRetry(int milliseconds) override;
   bool GivenUp() override;
 
+  void CheckingPrinter() override {}
+  // As a refusal: said once, then asked again about once a second.
+  ReadinessAnswer PrinterNotReady(std::string_view reason, bool first) override;
+  void PrinterReady() override {}
+
  private:
+  void EndAtASecondStop();
+
   CommandHost& host_;
   CommandReport& report_;
   std::uint64_t wait_ms_;

@@ -11,6 +11,8 @@
 #include "jobs/series_labels.h"
 #include "jobs/test_pattern.h"
 #include "jobs/typed_labels.h"
+#include "label/label_grid.h"
+#include "terminal/pc_colours.h"
 #include "ui/error_box.h"
 #include "ui/frame_chars.h"
 #include "ui/screen_primitives.h"
@@ -77,25 +79,28 @@ bool JobMayStart(const Program& p) {
 
 void DrawMainMenu(Console& console) {
   SetCursorShape(console, HiddenCursor);
-  console.SetBackground(1);
-  console.SetForeground(15);
+  console.SetBackground(pc::kBlue);
+  console.SetForeground(pc::kWhite);
   for (int row = kBoxTopRow; row <= kBoxTopRow + 18; ++row) WriteAt(console, BoxRow(row), kBoxColumn, row);
-  console.SetBackground(0);
+  console.SetBackground(pc::kBlack);
 }
 
 void RunMainMenu(Program& p) {
   Screen& screen = p.screen;
   Console& console = screen.console;
-  console.SetBackground(0);
+  // The stock is lined up with the printer before the first job; a job
+  // given up inside a label then feeds on to the next label's top.
+  p.printer.SetLabelGrid(LabelGridFor(p.label_setup));
+  console.SetBackground(pc::kBlack);
   for (;;) {
     // Redraw.
     console.ClearScreen();
     DrawMainMenu(console);
     // "job labels-42 queued on labels", centred, light grey on black.
     if (const std::string summary = p.printer.TakeJobSummary(); !summary.empty()) {
-      WriteCentredBar(console, kJobSummaryRow, summary, 0x07, 0);
+      WriteCentredBar(console, kJobSummaryRow, summary, pc::Attr(pc::kLightGrey, pc::kBlack), 0);
     }
-    console.SetBackground(1);
+    console.SetBackground(pc::kBlue);
 
     std::int16_t MenuOption = 0;
     bool asking = true;
@@ -105,7 +110,7 @@ void RunMainMenu(Program& p) {
       asking = false;
       switch (MenuOption) {
         case 1:
-          console.SetBackground(0);
+          console.SetBackground(pc::kBlack);
           console.ClearScreen();
           PromptLabelStock(screen, p.printer);
           if (JobMayStart(p)) PrintTestPattern(screen, p.printer, p.label_setup);
@@ -114,7 +119,7 @@ void RunMainMenu(Program& p) {
           break;
         case 2:
         case 3:
-          console.SetBackground(0);
+          console.SetBackground(pc::kBlack);
           console.ClearScreen();
           PromptLabelStock(screen, p.printer);
           if (!JobMayStart(p) || !AskLabelName(screen, p.LabelName)) {
@@ -132,7 +137,7 @@ void RunMainMenu(Program& p) {
           EndLabelJob(p.printer, p.label_setup);
           break;
         case 4:
-          console.SetBackground(0);
+          console.SetBackground(pc::kBlack);
           console.ClearScreen();
           SetCursorShape(console, NormalCursor);
           return;

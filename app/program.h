@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "label/off_line_notice.h"
-#include "label/printer_channel.h"
 #include "label/label_setup.h"
-#include "terminal/console.h"
+#include "label/printer_channel.h"
 #include "printer_port/printer_port.h"
+#include "terminal/console.h"
+#include "ui/off_line_notice.h"
 #include "ui/screen.h"
 
 namespace sw {

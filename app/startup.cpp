@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "terminal/pc_colours.h"
 #include "ui/popup.h"
 #include "ui/screen_primitives.h"
 
@@ -10,10 +11,10 @@ void StartUp(Screen& screen) {
   StartPopups(screen);
   // The printer channel was built with the program and sends nothing yet.
   const int mode = console.CurrentVideoMode();
-  console.SetTextAttr(mode == 1 || mode == 3 ? 14 : 15);
+  console.SetTextAttr(mode == 1 || mode == 3 ? pc::kYellow : pc::kWhite);
   console.SetBreakCheck(false);
   DetectVideo(screen);
-  console.SetBackground(0);
+  console.SetBackground(pc::kBlack);
   console.ClearScreen();
 }
 

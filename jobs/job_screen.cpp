@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
+#include "terminal/pc_colours.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {
 
 void DrawJobTitleScreen(Screen& screen, int title_column) {
-  screen.FrameAttr = 3;
+  screen.FrameAttr = pc::Attr(pc::kCyan, pc::kBlack);
   DrawJobFrame(screen);
-  WriteDirect(screen.console, title_column, 3, static_cast<std::uint8_t>(screen.FrameAttr + 9),
-              "PRINTING BARCODE LABELS ");
+  WriteDirect(screen.console, title_column, 3, FrameTitleAttr(screen), "PRINTING BARCODE LABELS ");
 }
 
 void WriteAbortedMessage(Console& console) {

@@ -44,7 +44,7 @@ void PromptLabelStock(Screen& screen, PrinterChannel& printer) {
   }
   ClearLineFrom(console, 15, 12);
   ClearLineFrom(console, 10, 24);
-  printer.CheckPrinterReady(screen);
+  printer.CheckPrinterReady();
   if (printer.PrinterAborted()) ShowAbortScreen(screen);
 }
 

@@ -1,6 +1,7 @@
 #include "jobs/printing_screen.h"
 
 #include "jobs/job_screen.h"
+#include "terminal/pc_colours.h"
 #include "terminal/pc_keys.h"
 #include "ui/screen_primitives.h"
 
@@ -9,13 +10,13 @@ namespace sw {
 void ShowPrintingLabel(const Screen& screen, std::string_view text) {
   Console& console = screen.console;
   console.SetHighIntensity();
-  console.SetForeground(15);
+  console.SetForeground(pc::kWhite);
   WriteAt(console, "PRINTING ...................", 24, 12);
   ClearLineFrom(console, 54, 12);
   WriteAt(console, text, 54, 12);
   console.MoveCursor(28, 14);
   console.WriteText("PRESS  TO STOP PRINTING");
-  WriteDirect(console, 33, 13, static_cast<std::uint8_t>(screen.FrameAttr + 9), "Esc");
+  WriteDirect(console, 33, 13, FrameTitleAttr(screen), "Esc");
 }
 
 bool GoOnPrinting(Screen& screen, const PrinterChannel& printer) {
@@ -31,7 +32,7 @@ bool GoOnPrinting(Screen& screen, const PrinterChannel& printer) {
   if (go_on) return true;
   console.ClearScreen();
   WriteAbortedMessage(console);
-  console.SetBackground(0);
+  console.SetBackground(pc::kBlack);
   SetCursorShape(console, NormalCursor);
   return false;
 }

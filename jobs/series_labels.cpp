@@ -9,6 +9,7 @@
 #include "jobs/printing_screen.h"
 #include "jobs/series_number.h"
 #include "label/code39.h"
+#include "terminal/pc_colours.h"
 #include "ui/error_box.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
@@ -77,7 +78,7 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& 
     if (done) break;
   }
   console.ClearScreen();
-  console.SetBackground(0);
+  console.SetBackground(pc::kBlack);
 }
 
 }  // namespace sw

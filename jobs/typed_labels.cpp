@@ -17,7 +17,7 @@ void DrawEntryScreen(Screen& screen) {
   Console& console = screen.console;
   console.ClearScreen();
   DrawJobTitleScreen(screen, 29);
-  const auto highlight = static_cast<std::uint8_t>(screen.FrameAttr + 9);
+  const std::uint8_t highlight = FrameTitleAttr(screen);
   WriteAt(console, "ENTER      TO START PRINTING LABELS ENTERED", 19, 7);
   WriteDirect(console, 24, 6, highlight, "QUIT");
   WriteAt(console, "(A MAXIMUM OF 50 LABELS CAN BE ENTERED)", 21, 8);

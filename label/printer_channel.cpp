@@ -3,18 +3,12 @@
 #include <algorithm>
 
 #include "label/printer_commands.h"
-#include "terminal/pc_keys.h"
-#include "ui/popup.h"
-#include "ui/screen_primitives.h"
 
 namespace sw {
 namespace {
 
 // While the printer refuses, the channel asks it again about once a second.
 constexpr int kRetryWaitMs = 1000;
-// A readiness check that takes longer than this says it is checking.
-constexpr std::int64_t kCheckingNoticeMs = 500;
-constexpr int kStatusRow = 24;  // 1-based
 
 bool Refused(std::uint8_t status) { return (status & kStatusFaultMask) != 0; }
 
@@ -26,44 +20,7 @@ std::string DoubtText(const PrinterChannel::LabelsInDoubt& doubt) {
   return text + " of the job may not have printed (the printer did not confirm it read them)";
 }
 
-// A text centred in a bar on row 24, in the status bar's colours, at least
-// as wide as the status bar.
-void ShowOnStatusRow(const Screen& screen, std::string_view text) {
-  constexpr std::size_t kStatusBarWidth = 56;
-  WriteCentredBar(screen.console, kStatusRow, text, screen.ColourDisplay ? 0x4F : 0x70, kStatusBarWidth);
-}
-
 }  // namespace
-
-// "CHECKING THE PRINTER ..." on row 24 once a readiness check has waited
-// half a second for the port; the row comes back as it was afterwards.
-class PrinterChannel::CheckingLine {
- public:
-  explicit CheckingLine(Screen& screen) : screen_(screen), since_ms_(screen.console.NowMs()) {}
-  CheckingLine(const CheckingLine&) = delete;
-  CheckingLine& operator=(const CheckingLine&) = delete;
-  ~CheckingLine() {
-    if (!shown_) return;
-    std::copy(saved_.begin(), saved_.end(), screen_.console.Cells() + 2 * kScreenColumns * (kStatusRow - 1));
-    screen_.console.Touch();
-  }
-
-  void StillWaiting() {
-    Console& console = screen_.console;
-    if (shown_ || console.NowMs() - since_ms_ < kCheckingNoticeMs) return;
-    const std::uint8_t* row = console.Screen().cells.data() + 2 * kScreenColumns * (kStatusRow - 1);
-    std::copy(row, row + saved_.size(), saved_.begin());
-    ShowOnStatusRow(screen_, "CHECKING THE PRINTER ...");
-    console.Refresh();
-    shown_ = true;
-  }
-
- private:
-  Screen& screen_;
-  std::int64_t since_ms_;
-  bool shown_ = false;
-  std::array<std::uint8_t, 2 * kScreenColumns> saved_{};
-};
 
 PrinterChannel::PrinterChannel(PrinterPort& port, PrinterWatch& watch) : port_(port), watch_(watch) {
   port_.SetWatch([this] { return PortMayWait(); });
@@ -71,8 +28,7 @@ PrinterChannel::PrinterChannel(PrinterPort& port, PrinterWatch& watch) : port_(p
 
 bool PrinterChannel::PortMayWait() {
   watch_.PrinterWaits();
-  if (checking_ != nullptr) checking_->StillWaiting();
-  // Once the printer has refused, every wait gives way to the user's Esc.
+  // Once the printer has refused, every wait gives way to the watch.
   return !(refusing_ && watch_.GivenUp());
 }
 
@@ -130,9 +86,23 @@ PrinterChannel::Outcome PrinterChannel::GiveUp() {
   refusing_ = false;
   aborted_ = true;
   give_up_reason_ = port_.PortReason();
-  // What the printer still expects of the command it was left inside.
+  cut_bytes_ = label_bytes_;
+  cut_taken_back_ = label_bytes_ > 0 && port_.PortTakeBack(label_bytes_);
+  if (cut_taken_back_) {
+    // The port holds whole labels only again.
+    command_state_ = label_start_;
+    job_bytes_ -= std::min(job_bytes_, label_bytes_);
+    label_bytes_ = 0;
+  }
+  // What the printer still expects of the command it was left inside, and
+  // the feed to the next label's top.
   owed_ = command_state_.Completion();
   return Outcome::kGivenUp;
+}
+
+void PrinterChannel::MarkLabelEnd() {
+  label_bytes_ = 0;
+  label_start_ = command_state_;
 }
 
 void PrinterChannel::SendBytes(std::span<const std::uint8_t> bytes) {
@@ -143,6 +113,7 @@ void PrinterChannel::SendBytes(std::span<const std::uint8_t> bytes) {
     const std::size_t taken = std::min(printed.taken, bytes.size());
     if (taken > 0) {
       for (const std::uint8_t byte : bytes.first(taken)) command_state_.Take(byte);
+      label_bytes_ += taken;
       job_bytes_ += taken;
       bytes = bytes.subspan(taken);
       refusing_ = false;
@@ -180,11 +151,14 @@ bool PrinterChannel::Drain() {
 }
 
 void PrinterChannel::FinishLabel() {
-  if (Drain()) label_ends_.push_back(job_bytes_);
+  if (!Drain()) return;
+  label_ends_.push_back(job_bytes_);
+  MarkLabelEnd();
 }
 
 void PrinterChannel::FinishJob() {
   if (Drain()) {
+    MarkLabelEnd();
     // The port ends the job where the printer keeps a list of them, or asks
     // the printer whether it has read the whole job where it can say so; a
     // printer that lost some of it cannot be asked again.
@@ -238,68 +212,67 @@ std::string PrinterChannel::TakeJobSummary() {
   return summary;
 }
 
-bool PrinterChannel::QueryStatus(Screen* screen) {
-  if (screen == nullptr) return !IsReadyStatus(port_.PortStatus());
-  CheckingLine checking(*screen);
-  checking_ = &checking;
-  const bool not_ready = !IsReadyStatus(port_.PortStatus());
-  checking_ = nullptr;
-  return not_ready;
-}
-
-bool PrinterChannel::WaitUntilReady() {
+bool PrinterChannel::CheckPrinterReady() {
   aborted_ = false;
   // A job begins: what a job given up before counted is forgotten.
   doubt_ = {};
   ForgetJobBytes();
-  const Outcome outcome = Persist([&] { return QueryStatus(nullptr) ? kStatusTimeOut : kStatusTaken; });
-  if (outcome == Outcome::kAfterRefusals) watch_.PrinterTook();
-  return outcome != Outcome::kGivenUp;
-}
-
-void PrinterChannel::CheckPrinterReady(Screen& screen) {
-  Console& console = screen.console;
-  aborted_ = false;
-  // A job begins: what a job given up before counted is forgotten.
-  doubt_ = {};
-  ForgetJobBytes();
-  for (;;) {
-    console.SetBackground(0);
-    screen.EntryStatus = 1;
-    if (!QueryStatus(&screen)) break;
-    Beep(console);
-    OpenPopup(screen, {.X1 = 20,
-                       .Y1 = 12,
-                       .X2 = 67,
-                       .Y2 = 16,
-                       .Foreground = 15,
-                       .Background = 4,
-                       .FrameStyle = 2,
-                       .Title = " ERROR - PRINTER OFF LINE  "});
-    SetCursorShape(console, HiddenCursor);
-    console.WriteText("\r\n");
-    console.WriteText("  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT");
-    // Why, under the box; closing it puts the row back.
+  for (bool first = true;; first = false) {
+    watch_.CheckingPrinter();
+    if (IsReadyStatus(port_.PortStatus())) break;
+    // From the first answer that it is not ready, a wait for the port
+    // gives way to the watch.
+    refusing_ = true;
     const std::string reason = port_.PortReason();
-    if (!reason.empty()) ShowOnStatusRow(screen, reason);
-    const int key = console.ReadKeyCode();
-    ClosePopup(screen);
-    SetCursorShape(console, NormalCursor);
-    if (key == kKeyEsc) {
-      screen.EntryStatus = EntryCancelled;
+    if (watch_.PrinterNotReady(reason, first) == ReadinessAnswer::kGiveUp) {
+      refusing_ = false;
       aborted_ = true;
       give_up_reason_ = reason;
-      console.SetBackground(0);
       ClosePort();
-      return;
+      return false;
     }
   }
-  // A printer given up in the middle of a command gets the rest of it first.
+  refusing_ = false;
+  watch_.PrinterReady();
+  cut_bytes_ = 0;
+  cut_taken_back_ = false;
+  // A printer given up inside a label gets the rest of its command first,
+  // and the feed to the next label's top.
   if (!owed_.empty()) {
     const std::string owed = std::move(owed_);
     owed_.clear();
     Write(owed);
   }
+  if (aborted_) return false;
+  MarkLabelEnd();
+  return true;
+}
+
+PrinterChannel::CutLabel PrinterChannel::FinishCutLabel() {
+  CutLabel cut{.left = CutLabel::Left::kNothing, .bytes = cut_bytes_};
+  if (!aborted_) return cut;
+  if (cut_taken_back_) {
+    cut.left = CutLabel::Left::kTakenBack;
+    return cut;
+  }
+  if (owed_.empty()) return cut;
+  cut.left = CutLabel::Left::kInside;
+  if (!IsReadyStatus(port_.PortStatus())) return cut;
+  // Each byte once: a printer that refuses one is left as it stands.
+  for (const char c : owed_) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (Refused(port_.PortPrintByte(byte))) {
+      owed_ = command_state_.Completion();
+      return cut;
+    }
+    command_state_.Take(byte);
+  }
+  owed_.clear();
+  // Handed over is not yet printed: a pipe or a queue of the kernel's may
+  // hold the bytes for a printer that never reads them.
+  if (Refused(port_.PortDrain())) return cut;
+  cut.left = CutLabel::Left::kFinished;
+  return cut;
 }
 
 }  // namespace sw

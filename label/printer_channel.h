@@ -2,7 +2,8 @@
 // The printer channel: the one buffered output stream to the printer, which
 // offers a refused byte again until the printer takes it or the user gives
 // the printer up; the points where a label and a job count as printed; and
-// the readiness check every job on the screen runs before it prints.
+// the readiness check every job runs before it prints. It knows only the
+// printer: what a user sees of it is its watch's business.
 
 #include <array>
 #include <cstddef>
@@ -13,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "label/label_grid.h"
 #include "label/printer_command_state.h"
 #include "label/printer_watch.h"
 #include "printer_port/printer_port.h"
-#include "ui/screen.h"
 
 namespace sw {
 
@@ -35,8 +36,8 @@ class PrinterChannel {
   void WriteLine(std::string_view bytes = {});
 
   // The end of a label (or of a test-pattern pass): returns once every byte
-  // written so far has reached the printer, or once the user gave it up.
-  // Until then the printer counts as refusing, with the notice and Esc.
+  // written so far has reached the printer, or once it was given up. Until
+  // then the printer counts as refusing, and the watch hears of it.
   void FinishLabel();
   // The end of a job: its bytes have reached the printer (as FinishLabel),
   // and where the printer can confirm that it read them all, it has (until
@@ -63,20 +64,44 @@ class PrinterChannel {
   // last taken.
   std::string TakeJobSummary();
 
-  // Returns with a ready printer (PrinterAborted false, EntryStatus 1) or
-  // after the user's Esc at the off-line pop-up it shows on `screen`
-  // (PrinterAborted true, EntryStatus EntryCancelled). A ready printer
-  // that was given up inside a command first gets what finishes it.
-  void CheckPrinterReady(Screen& screen);
-  // Without a screen: asks the printer until it is ready, showing every
-  // answer that it is not through the watch, about once a second; false
-  // when the watch gave it up (PrinterAborted is then set).
-  bool WaitUntilReady();
-  // Set when the user gave the printer up; the channel then discards what it
+  // The readiness check: asks the printer until it is ready, handing every
+  // answer that it is not to the watch, which says whether to ask again or
+  // give up. True with a ready printer; false when the watch gave it up
+  // (PrinterAborted is then set, and the printer closed). A ready printer
+  // that was given up inside a label first gets what finishes the cut
+  // command and, on a known grid, feeds to the next label's top.
+  bool CheckPrinterReady();
+  // Set when the printer was given up; the channel then discards what it
   // is given until a readiness check finds the printer ready.
   bool PrinterAborted() const { return aborted_; }
   // Why the printer was last given up, as the port said; empty if never.
   const std::string& GiveUpReason() const { return give_up_reason_; }
+
+  // The label grid of the stock the jobs print on, told before a job's
+  // first label: the paper stands on a label's top the first time it is
+  // told, and a give-up inside a label then feeds on to the next one's
+  // top. Until told, a give-up only finishes the command it cut.
+  void SetLabelGrid(const LabelGrid& grid) { command_state_.SetLabelGrid(grid); }
+
+  // What a give-up left of the label that was being printed.
+  struct CutLabel {
+    enum class Left {
+      kNothing,    // the printer stopped between labels, on the grid
+      kTakenBack,  // the port took the label's bytes back (a capture file)
+      kFinished,   // the printer took what finishes the label's cut command
+                   // and feeds to the next label's top
+      kInside,     // the printer may still be inside a command, off the grid
+    };
+    Left left = Left::kNothing;
+    // Bytes of the label the printer had taken when it was given up.
+    std::uint64_t bytes = 0;
+  };
+  // After the printer was given up, for a run that ends there: a printer
+  // left inside a label is asked once more whether it is ready and, if it
+  // is, offered what finishes the label, each byte once, and counts it as
+  // finished once those bytes have drained to the printer, waiting no longer
+  // than the port's own time-outs. Says what is left of the label.
+  CutLabel FinishCutLabel();
 
   // Bytes waiting in the buffer: 0 between write operations.
   std::size_t Buffered() const { return fill_; }
@@ -88,9 +113,9 @@ class PrinterChannel {
   // Hands bytes to the port as it takes them, offering a refused byte again
   // until it is taken or the printer is given up.
   void SendBytes(std::span<const std::uint8_t> bytes);
-  // After a refusal: shows it and waits before the next attempt; true when
-  // the user gave the printer up meanwhile, or the printer's side ended the
-  // job.
+  // After a refusal: tells the watch and waits before the next attempt;
+  // true when the watch gave the printer up meanwhile, or the printer's
+  // side ended the job.
   bool ShowRefusalAndWait();
   // FinishLabel's wait: false when the printer was given up.
   bool Drain();
@@ -102,14 +127,15 @@ class PrinterChannel {
   void ForgetJobBytes();
   enum class Outcome { kAtOnce, kAfterRefusals, kGivenUp };
   // Makes `attempt` again, about once a second, while its answer has a fault
-  // bit, showing every refusal, until it succeeds or the user gives up.
+  // bit, telling the watch of every refusal, until it succeeds or the watch
+  // gives the printer up.
   template <class Attempt>
   Outcome Persist(Attempt attempt);
-  // Gives the printer up where it stands.
+  // Gives the printer up where it stands; a port that can take back what
+  // it holds of the label being printed does so.
   Outcome GiveUp();
-  // True when the printer is not ready; a slow answer is said on `screen`
-  // when there is one.
-  bool QueryStatus(Screen* screen);
+  // The printer has everything up to here as whole labels.
+  void MarkLabelEnd();
   // Asked by the port while one of its calls waits.
   bool PortMayWait();
   // Closes the port, keeping what it says of the job it closed.
@@ -125,9 +151,17 @@ class PrinterChannel {
   bool refusing_ = false;
   std::string give_up_reason_;
   std::string job_summary_;
-  // The command the printer was left inside when it was given up.
+  // Where the printer stands in the command stream and on the label grid,
+  // and what it is owed when it was given up inside a label.
   PrinterCommandState command_state_;
   std::string owed_;
+  // The bytes taken since the last label end, and where the printer stood
+  // there.
+  std::uint64_t label_bytes_ = 0;
+  PrinterCommandState label_start_;
+  // What the last give-up left of its label.
+  std::uint64_t cut_bytes_ = 0;
+  bool cut_taken_back_ = false;
   // Bytes the printer took in this job, and where each label of it ended.
   std::uint64_t job_bytes_ = 0;
   std::vector<std::uint64_t> label_ends_;
@@ -136,9 +170,6 @@ class PrinterChannel {
   std::optional<std::uint64_t> doubt_from_;
   std::uint64_t doubt_until_ = 0;
   LabelsInDoubt doubt_;
-  // While a readiness check waits for the port: the line that says so.
-  class CheckingLine;
-  CheckingLine* checking_ = nullptr;
 };
 
 }  // namespace sw

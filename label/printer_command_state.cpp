@@ -1,20 +1,27 @@
 #include "label/printer_command_state.h"
 
+#include <algorithm>
+
 #include "label/printer_commands.h"
 
 namespace sw {
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kLineFeed = 10;
+// The longest feed one ESC "J" n gives.
+constexpr std::int64_t kLongestFeed = 255;
 
 // The number of parameter bytes each command with parameters has: ESC "3" n
-// and ESC "J" n take one, ESC "L" nL nH two, ESC "*" m nL nH three. Every
-// other command the program sends (ESC "2") has none.
+// and ESC "J" n take one, ESC "L" nL nH and ESC "$" nL nH two, ESC "*" m nL
+// nH three. Every other command the program sends (ESC "2") has none.
 std::size_t ParameterCount(char command) {
   switch (command) {
     case '3':
     case 'J': return 1;
-    case 'L': return 2;
+    case 'L':
+    case '$': return 2;
     case '*': return 3;
     default: return 0;
   }
@@ -33,42 +40,82 @@ std::size_t GraphicsBytes(char command, const std::uint8_t* p) {
 void PrinterCommandState::Take(std::uint8_t byte) {
   switch (state_) {
     case State::kText:
-      if (byte == kEsc) state_ = State::kEscape;
+      if (byte == kEsc) {
+        state_ = State::kEscape;
+      } else if (byte == kLineFeed) {
+        if (spacing_units_ == kSixthOfAnInch) {
+          ++fed_sixths_;
+        } else {
+          fed_units_ += spacing_units_;
+        }
+        line_open_ = false;
+      } else if (byte == kCarriageReturn) {
+        line_open_ = false;
+      } else {
+        line_open_ = true;
+      }
       return;
     case State::kEscape:
       command_ = static_cast<char>(byte);
       have_ = 0;
       want_ = ParameterCount(command_);
+      if (command_ == kSpacingOneSixth[1]) spacing_units_ = kSixthOfAnInch;
       state_ = want_ > 0 ? State::kParameters : State::kText;
       return;
     case State::kParameters:
       parameters_[have_++] = byte;
       if (have_ < want_) return;
+      if (command_ == '3') spacing_units_ = parameters_[0];
+      if (command_ == 'J') fed_units_ += parameters_[0];
+      // The head has left the margin.
+      if (command_ == '$') line_open_ = true;
       owed_ = GraphicsBytes(command_, parameters_);
       state_ = owed_ > 0 ? State::kGraphics : State::kText;
       return;
     case State::kGraphics:
+      line_open_ = true;
       if (--owed_ == 0) state_ = State::kText;
       return;
   }
 }
 
+void PrinterCommandState::SetLabelGrid(const LabelGrid& grid) {
+  if (grid == grid_) return;
+  grid_ = grid;
+  grid_origin_ = grid.Known() ? Fed(grid) : 0;
+}
+
+std::int64_t PrinterCommandState::Fed(const LabelGrid& grid) const {
+  return fed_units_ + (fed_sixths_ * grid.units_per_inch + 3) / 6;
+}
+
 std::string PrinterCommandState::Completion() const {
   PrinterCommandState printer = *this;
   std::string bytes;
+  const auto send = [&](std::string_view more) {
+    bytes += more;
+    for (const char c : more) printer.Take(static_cast<std::uint8_t>(c));
+  };
   // A lone ESC becomes ESC "2", line spacing 1/6 inch: harmless, and every
   // job sets its own spacing first.
-  if (printer.state_ == State::kEscape) {
-    bytes += kSpacingOneSixth[1];
-    printer.Take(static_cast<std::uint8_t>(kSpacingOneSixth[1]));
-  }
+  if (printer.state_ == State::kEscape) send(kSpacingOneSixth.substr(1));
   // Missing parameters as 0 (no feed, no spacing, no columns), then every
   // graphics byte still owed as a blank column.
-  while (printer.InCommand()) {
-    bytes += '\0';
-    printer.Take(0);
+  while (printer.InCommand()) send(std::string_view("\0", 1));
+  if (!grid_.Known()) {
+    if (!bytes.empty()) bytes += kLineEnd;
+    return bytes;
   }
-  if (!bytes.empty()) bytes += kLineEnd;
+  // What the line holds is printed, and the carriage returns.
+  if (printer.line_open_) send(kLineEnd);
+  const std::int64_t at = printer.Fed(grid_) - grid_origin_;
+  for (std::int64_t feed = grid_.NextTop(at) - at; feed > 0;) {
+    const std::int64_t step = std::min(feed, kLongestFeed);
+    send(kFeed);
+    const char n = static_cast<char>(step);
+    send(std::string_view(&n, 1));
+    feed -= step;
+  }
   return bytes;
 }
 

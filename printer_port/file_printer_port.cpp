@@ -62,6 +62,15 @@ void FilePrinterPort::PortClose() {
   Close();
 }
 
+bool FilePrinterPort::PortTakeBack(std::uint64_t bytes) {
+  // A write that failed may have closed the file; it is found by its name.
+  struct stat info {};
+  if (fd_ >= 0 ? fstat(fd_, &info) != 0 : stat(path_.c_str(), &info) != 0) return false;
+  if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) < bytes) return false;
+  const off_t size = info.st_size - static_cast<off_t>(bytes);
+  return (fd_ >= 0 ? ftruncate(fd_, size) : truncate(path_.c_str(), size)) == 0;
+}
+
 std::uint8_t FilePrinterPort::Reach(PortWait&) { return fd_ >= 0 ? 0 : Open(); }
 
 std::uint8_t FilePrinterPort::DrainEnded() {

@@ -14,6 +14,8 @@
 //   next opens the FIFO. A reader still holding unread bytes when the port
 //   closes keeps them.
 //   SIGPIPE is never raised.
+// - A capture file given up inside a label is cut back to the end of its
+//   last whole label (PortTakeBack); a FIFO's bytes are the reader's.
 // - Anything else reached through such a path is written as a plain stream.
 
 #include <chrono>
@@ -34,6 +36,7 @@ class FilePrinterPort : public TransportPort {
 
   std::uint8_t PortStatus() override;
   void PortClose() override;
+  bool PortTakeBack(std::uint64_t bytes) override;
 
  private:
   bool IsOpen() const override { return fd_ >= 0; }

@@ -78,6 +78,15 @@ class PrinterPort {
   // delivered first when the printer can take them again (after a new
   // connection too): a taken byte is never dropped.
   virtual std::uint8_t PortDrain() { return kStatusTaken; }
+  // The printer was given up inside a label: takes back the last `bytes`
+  // bytes the port took (those of the cut label) where it can, so that
+  // what it holds ends with a whole label, and returns true. A capture
+  // file is cut back; a port whose printer may already have the bytes
+  // takes nothing back and returns false.
+  virtual bool PortTakeBack(std::uint64_t bytes) {
+    static_cast<void>(bytes);
+    return false;
+  }
   // The job is over (its bytes drained): the target is closed so that
   // others can use the printer. The next call opens it again.
   virtual void PortClose() {}

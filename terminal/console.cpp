@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "terminal/pc_colours.h"
+
 namespace sw {
 namespace {
 constexpr std::int64_t kFrameMs = 33;  // about 30 updates a second
@@ -10,12 +12,12 @@ constexpr std::int64_t kFrameMs = 33;  // about 30 updates a second
 Console::Console(ConsoleBackend& backend) : backend_(backend) {
   for (int i = 0; i < kScreenBytes; i += 2) {
     screen_.cells[i] = ' ';
-    screen_.cells[i + 1] = 0x07;
+    screen_.cells[i + 1] = pc::Attr(pc::kLightGrey, pc::kBlack);
   }
   // Text modes 0-3 and 7 are kept; the terminal offers colour text or
   // monochrome, and TextAttr starts as the PC console starts it.
   screen_.video_mode = backend_.HasColours() ? kColourTextMode : kMonochromeMode;
-  text_attr_ = screen_.video_mode == kColourTextMode ? 14 : 15;
+  text_attr_ = screen_.video_mode == kColourTextMode ? pc::kYellow : pc::kWhite;
 }
 
 void Console::PutChar(std::uint8_t ch) {
@@ -117,7 +119,7 @@ void Console::SetBackground(int colour) {
 void Console::SetTextMode(int mode) {
   screen_.video_mode = mode;
   window_ = ConsoleWindow{};
-  text_attr_ = 0x07;
+  text_attr_ = pc::Attr(pc::kLightGrey, pc::kBlack);
   screen_.cursor_column = 0;
   screen_.cursor_row = 0;
   Touch();
@@ -147,7 +149,7 @@ int Console::ReadKeyCode() {
   }
   if (key & kExtendedKey) {
     pending_scan_code_ = key & 0xFF;
-    return 0;
+    return kExtendedKeyLead;
   }
   return key & 0xFF;
 }
@@ -198,6 +200,15 @@ void Console::Refresh() {
 
 void Console::RefreshIfDue() {
   if (backend_.NowMs() - last_refresh_ms_ >= kFrameMs) Refresh();
+}
+
+void Console::FollowTerminal() {
+  backend_.TakeInput();
+  Refresh();
+}
+
+void Console::FollowTerminalIfDue() {
+  if (backend_.NowMs() - last_refresh_ms_ >= kFrameMs) FollowTerminal();
 }
 
 }  // namespace sw

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "terminal/console_backend.h"
+#include "terminal/pc_colours.h"
 #include "terminal/screen_model.h"
 
 namespace sw {
@@ -88,7 +89,7 @@ class Console {
   std::int64_t NowMs() { return backend_.NowMs(); }
 
   // The 4000 screen bytes. Writers through Cells() must call Touch().
-  const ScreenModel& Screen() const { return screen_; }
+  const ScreenModel& Model() const { return screen_; }
   std::uint8_t* Cells() { return screen_.cells.data(); }
   void Touch() { ++screen_.version; }
 
@@ -96,6 +97,12 @@ class Console {
   // about a frame old (at most ~30 updates a second).
   void Refresh();
   void RefreshIfDue();
+  // While the program waits for the printer: takes what the terminal has
+  // sent (keys stay queued for the next reads; a resized window is drawn
+  // again at once), then brings the display up to date. Never ends the
+  // program. The second does it only when a frame is due.
+  void FollowTerminal();
+  void FollowTerminalIfDue();
   // See ConsoleBackend::HonourStopRequest.
   void HonourStopRequest() { backend_.HonourStopRequest(); }
 
@@ -107,7 +114,7 @@ class Console {
   ConsoleBackend& backend_;
   ScreenModel screen_;
   ConsoleWindow window_;
-  std::uint8_t text_attr_ = 0x07;
+  std::uint8_t text_attr_ = pc::Attr(pc::kLightGrey, pc::kBlack);
   bool break_check_ = true;
   int pending_scan_code_ = -1;
   std::deque<int> read_ahead_;  // backend keys taken early by TakeTypedEscape

@@ -20,6 +20,10 @@ class ConsoleBackend {
   virtual bool KeyWaiting() = 0;
   // Brings the display up to date with the screen.
   virtual void Show(const ScreenModel& screen) = 0;
+  // Takes what the terminal has sent so far, without waiting and without
+  // ending the program: keys wait for ReadKey, a change of the window's
+  // size is shown at once (the screen, or the size notice).
+  virtual void TakeInput() {}
   // Character 7 written to the console.
   virtual void Bell() = 0;
   // Speaker on at the given frequency, and off again.

@@ -381,7 +381,7 @@ void KeyDecoder::FinishSs3(char final_byte, std::vector<int>& keys) {
     case 'b': Emit(EditingKey(EditKey::kDown, kCtrl), keys); return;
     case 'c': Emit(EditingKey(EditKey::kRight, kCtrl), keys); return;
     case 'd': Emit(EditingKey(EditKey::kLeft, kCtrl), keys); return;
-    case 'M': Emit(13, keys); return;  // keypad Enter
+    case 'M': Emit(kKeyEnter, keys); return;  // keypad Enter
     case 'X': Emit('=', keys); return;
     default: break;
   }

@@ -67,6 +67,10 @@ enum class ScanCode : std::uint8_t {
 
 constexpr int ScanValue(ScanCode scan) { return static_cast<int>(scan); }
 
+// ReadKeyCode gives an extended key as this code, and its scan code at the
+// next call.
+inline constexpr int kExtendedKeyLead = 0;
+
 // A key as a console backend delivers it: a plain key is its byte (0..255);
 // an extended key is kExtendedKey | its scan code.
 inline constexpr int kExtendedKey = 0x100;
@@ -75,6 +79,7 @@ constexpr int ExtendedKey(int scan_code) { return kExtendedKey | scan_code; }
 
 // The entry field's reader gives an extended key as 128 + its scan code
 // (Home 199, Del 211, F4 190).
-constexpr int EditKeyCode(ScanCode scan) { return 128 + ScanValue(scan); }
+inline constexpr int kEditKeyOffset = 128;
+constexpr int EditKeyCode(ScanCode scan) { return kEditKeyOffset + ScanValue(scan); }
 
 }  // namespace sw

@@ -366,6 +366,13 @@ bool TerminalBackend::KeyWaiting() {
   return !keys_.empty() && !notice_shown_;
 }
 
+void TerminalBackend::TakeInput() {
+  if (closed_) return;
+  // Only what is there: a sequence left open is finished by a later look.
+  while (Pump(0)) {
+  }
+}
+
 void TerminalBackend::OnResize() {
   repaint_ = true;
   werase(stdscr);

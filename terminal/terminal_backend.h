@@ -60,6 +60,7 @@ class TerminalBackend : public ConsoleBackend {
   int ReadKey() override;
   bool KeyWaiting() override;
   void Show(const ScreenModel& screen) override;
+  void TakeInput() override;
   void Bell() override;
   void StartTone(int hertz) override;
   void StopTone() override;

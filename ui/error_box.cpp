@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "terminal/pc_colours.h"
 #include "ui/popup.h"
 #include "ui/screen_primitives.h"
 
@@ -14,8 +15,8 @@ void ShowErrorBox(Screen& screen, std::string_view message) {
                      .Y1 = 8,
                      .X2 = 55,
                      .Y2 = 14,
-                     .Foreground = 15,
-                     .Background = 4,
+                     .Foreground = pc::kWhite,
+                     .Background = pc::kRed,
                      .FrameStyle = 2,
                      .Title = " ERROR "});
   ShowCursor(console, false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "terminal/pc_colours.h"
 #include "ui/frame_chars.h"
 #include "ui/screen_primitives.h"
 
@@ -27,7 +28,7 @@ void SaveScreen(Screen& screen) {
   saved->WindowBottom = static_cast<std::uint8_t>(window.bottom);
   saved->CursorX = static_cast<std::uint8_t>(console.CursorColumn());
   saved->CursorY = static_cast<std::uint8_t>(console.CursorRow());
-  std::copy_n(console.Screen().cells.data(), kScreenBytes, saved->Image.data());
+  std::copy_n(console.Model().cells.data(), kScreenBytes, saved->Image.data());
   screen.popups.TopScreen = std::move(saved);
 }
 
@@ -83,8 +84,8 @@ void OpenPopup(Screen& screen, const PopupBox& box) {
   int foreground = box.Foreground;
   int background = box.Background;
   if (console.CurrentVideoMode() == kMonochromeMode) {
-    foreground = 15;
-    background = 0;
+    foreground = pc::kWhite;
+    background = pc::kBlack;
   }
   SaveScreen(screen);
   console.SetWindow(box.X1, box.Y1, box.X2, box.Y2);
@@ -100,7 +101,7 @@ void ClosePopup(Screen& screen) {
   std::unique_ptr<SavedScreen> top = std::move(screen.popups.TopScreen);
   if (top->VideoMode != console.CurrentVideoMode()) console.SetTextMode(top->VideoMode);
   // Foreground with the blink bit, then background: rebuilds Attr bit for bit.
-  SetColours(console, (top->Attr & 0x0F) | (top->Attr & 0x80), (top->Attr >> 4) & 0x07);
+  SetColours(console, pc::ForegroundOf(top->Attr), pc::BackgroundOf(top->Attr));
   std::copy_n(top->Image.data(), kScreenBytes, console.Cells());
   console.Touch();
   console.SetWindow(top->WindowLeft + 1, top->WindowTop + 1, top->WindowRight + 1, top->WindowBottom + 1);

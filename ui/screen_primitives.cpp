@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "terminal/pc_colours.h"
 #include "terminal/pc_keys.h"
 #include "ui/frame_chars.h"
 
@@ -27,6 +28,9 @@ const std::array<std::string_view, 31> kKeyLegends = {
     "", "", "",
     "",
 };
+
+// What ReadCommandKey gives for F1 and the keys no prompt acts on.
+constexpr int kNoCommand = 0;
 
 std::uint8_t Capital(int code) {
   if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
@@ -75,7 +79,7 @@ void WriteCentredBar(Console& console, int row, std::string_view text, std::uint
 
 void WriteAt(Console& console, std::string_view text, int column, int row) {
   console.MoveCursor(column, row);
-  const int room = console.CurrentWindow().right - console.Screen().cursor_column + 1;
+  const int room = console.CurrentWindow().right - console.Model().cursor_column + 1;
   console.WriteText(text.substr(0, static_cast<std::size_t>(room)));
 }
 
@@ -94,7 +98,7 @@ void Beep(Console& console) {
 
 std::uint8_t ReadCommandKey(Console& console) {
   int code = console.ReadKeyCode();
-  if (code == 0 && console.KeyWaiting()) {
+  if (code == kExtendedKeyLead && console.KeyWaiting()) {
     switch (static_cast<ScanCode>(console.ReadKeyCode())) {
       case ScanCode::kF1: code = kKeyCtrlA; break;
       case ScanCode::kF5:
@@ -102,21 +106,21 @@ std::uint8_t ReadCommandKey(Console& console) {
       case ScanCode::kF6:
       case ScanCode::kDown: code = kKeyCtrlJ; break;
       case ScanCode::kF8: code = ScanValue(ScanCode::kF8); break;
-      default: code = 0;
+      default: code = kNoCommand;
     }
   }
   if (code == kKeyCtrlA) {  // F1, or Ctrl-A itself
     Beep(console);
-    code = 0;
+    code = kNoCommand;
   }
   return Capital(code);
 }
 
 std::uint8_t ReadEditKey(Console& console) {
   int code = console.ReadKeyCode();
-  if (code == 0 && console.KeyWaiting()) {
+  if (code == kExtendedKeyLead && console.KeyWaiting()) {
     code = console.ReadKeyCode();
-    if (code < 128) code += 128;
+    if (code < kEditKeyOffset) code += kEditKeyOffset;
   }
   return Capital(code);
 }
@@ -137,21 +141,25 @@ void WaitAnyKey(Console& console) {
   ReadEditKey(console);
 }
 
+std::uint8_t StatusBarAttr(bool colour_display) {
+  return colour_display ? pc::Attr(pc::kWhite, pc::kRed) : pc::Attr(pc::kBlack, pc::kLightGrey);
+}
+
 void ShowStatusBar(const Screen& screen) {
   Console& console = screen.console;
   console.MoveCursor(13, 24);
   if (screen.ColourDisplay) {
-    console.SetBackground(4);
-    console.SetForeground(15);
+    console.SetBackground(pc::kRed);
+    console.SetForeground(pc::kWhite);
   } else {
-    SetColours(console, 0, 15);
+    SetColours(console, pc::kBlack, pc::kWhite);
   }
   console.WriteText(std::string(56, ' '));
 }
 
 void NormalColours(Console& console) {
-  console.SetBackground(0);
-  console.SetForeground(15);
+  console.SetBackground(pc::kBlack);
+  console.SetForeground(pc::kWhite);
   console.SetLowIntensity();
 }
 
@@ -159,11 +167,13 @@ void ShowKeyLegend(const Screen& screen, int entry) {
   if (entry < 1 || entry > static_cast<int>(kKeyLegends.size())) return;
   Console& console = screen.console;
   const bool colour = screen.ColourDisplay;
-  const auto base = [&] { colour ? SetColours(console, 0, 15) : SetColours(console, 15, 0); };
+  const auto base = [&] {
+    colour ? SetColours(console, pc::kBlack, pc::kWhite) : SetColours(console, pc::kWhite, pc::kBlack);
+  };
   base();
   for (const char c : kKeyLegends[entry - 1]) {
     if (c == kHighlightOn) {
-      colour ? SetColours(console, 0, 2) : SetColours(console, 0, 15);
+      colour ? SetColours(console, pc::kBlack, pc::kGreen) : SetColours(console, pc::kBlack, pc::kWhite);
     } else if (c == kHighlightOff) {
       base();
     } else {
@@ -190,7 +200,7 @@ void ShowCursor(Console& console, bool visible) {
   if (!visible) {
     SetCursorShape(console, HiddenCursor);
   } else {
-    SetCursorShape(console, console.CurrentVideoMode() == kMonochromeMode ? 0x0C0D : NormalCursor);
+    SetCursorShape(console, console.CurrentVideoMode() == kMonochromeMode ? MonochromeCursor : NormalCursor);
   }
 }
 

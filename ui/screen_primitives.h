@@ -36,6 +36,9 @@ std::uint8_t ReadEditKey(Console& console);
 bool AskYesNo(Console& console, int column, int row);
 // Hides the cursor and waits for any one key.
 void WaitAnyKey(Console& console);
+// The status bar's colours: white on red, or black on light grey on a
+// monochrome display.
+std::uint8_t StatusBarAttr(bool colour_display);
 // The 56-column bar on row 24, columns 13 to 68; leaves its colours in TextAttr.
 void ShowStatusBar(const Screen& screen);
 // Light grey on black.

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -323,6 +324,37 @@ TEST_F(JobsE2eTest, ResizesWhilePrintingChangeNothing) {
     EXPECT_EQ(s.Text(66, 20, 1), "╝");
     EXPECT_EQ(s.RowText(22), std::string(80, ' '));
   });
+  EndProgram(*session);
+  EXPECT_TRUE(test::SameStream(expected, printer.Received()));
+}
+
+// A printer that holds a label up (within its time-out, so it never counts
+// as off line) does not hold the screen up: the size notice comes within
+// moments of the window getting too small, and the printing screen within
+// moments of it getting large enough again, long before the label ends.
+TEST_F(JobsE2eTest, TheScreenFollowsAResizeWhileThePrinterHoldsALabelUp) {
+  test::FifoPrinter printer(dir_ + "/printer");
+  const std::string expected = test::SeriesJobBytes("", test::NumberTexts(1, 2)) + kSpacingReset;
+  printer.PauseAfter(1000);
+  auto session = Start(printer.Path());
+  StartLabelJob(*session, '3', "");
+  session->Send("1\r2\r");
+  ASSERT_TRUE(session->WaitForText(24, 12, "PRINTING")) << session->Dump();
+  ASSERT_TRUE(printer.WaitForBytes(1000, 10));
+  std::this_thread::sleep_for(200ms);
+  const auto took = [&](int rows, int columns, const std::function<bool(const VtermScreen&)>& shown) {
+    const auto start = std::chrono::steady_clock::now();
+    session->Resize(rows, columns);
+    EXPECT_TRUE(session->WaitFor(shown, 5000ms)) << session->Dump();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  };
+  const auto notice = took(10, 40, [](const VtermScreen& s) { return s.Contains("needs a terminal"); });
+  const auto screen = took(25, 80, [](const VtermScreen& s) { return s.Text(24, 12, 12) == "PRINTING ..."; });
+  // The bounds are generous for a loaded machine; each took about 50 ms.
+  EXPECT_LT(notice, 1000ms);
+  EXPECT_LT(screen, 1000ms);
+  printer.GoOn();
+  ASSERT_TRUE(session->WaitFor(MenuShown, 30000ms)) << session->Dump();
   EndProgram(*session);
   EXPECT_TRUE(test::SameStream(expected, printer.Received()));
 }

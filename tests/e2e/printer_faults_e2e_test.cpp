@@ -26,6 +26,7 @@
 #include "loopback_printer.h"
 #include "menu_driver.h"
 #include "pty_session.h"
+#include "stream_check.h"
 #include "stream_description.h"
 
 namespace sw {
@@ -240,6 +241,59 @@ TEST_F(PrinterFaultsE2eTest, APrinterThatStopsPastTheWaitEndsTheRunOnWholeLabels
   EXPECT_NE(errors.find("stripewright: the printer is not ready"), std::string::npos) << errors;
   EXPECT_NE(errors.find("printed 2 of 5 labels; resume with --skip 2\n"), std::string::npos) << errors;
   EXPECT_TRUE(test::SameStream(two, printer.Received()));
+}
+
+// A FIFO whose reader stops inside the third label for longer than --wait
+// (labels of 28 characters, longer than the pipe holds): the run gives up
+// inside it. A reader that comes back within the port's
+// time-out gets the rest of the cut command and the feed to the next
+// label's top, and the run says so; one that does not leaves the advice to
+// line the stock up. Either way the summary resumes after two labels.
+TEST_F(PrinterFaultsE2eTest, AFifoCutInsideALabelIsFinishedIfItsReaderComesBackSoon) {
+  std::vector<std::string> texts;
+  std::string list;
+  for (char c = 'A'; c <= 'E'; ++c) {
+    texts.push_back(std::string(27, c) + "1");
+    list += texts.back() + "\n";
+  }
+  const std::string two = test::TypedJobBytes("", {texts[0], texts[1]});
+  for (const bool comes_back : {true, false}) {
+    SCOPED_TRACE(comes_back ? "the reader comes back" : "the reader stays away");
+    test::FifoPrinter printer((dir_ / ("printer" + std::to_string(comes_back))).string());
+    printer.PauseAfter(two.size() + 100);
+    test::ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--wait", "1", "-p", printer.Path()},
+                             {.environment = {}, .input = list});
+    // Said once the port's time-out is over; the run gives up a second later.
+    const auto refused = Clock::now();
+    while (child.Errors().find("the printer is not ready") == std::string::npos &&
+           Clock::now() - refused < 20s) {
+      std::this_thread::sleep_for(20ms);
+    }
+    if (comes_back) {
+      std::this_thread::sleep_for(2s);
+      printer.GoOn();
+    }
+    const auto status = child.Wait();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(test::ExitStatus(*status), 1);
+    const std::string errors = child.Errors();
+    EXPECT_NE(errors.find("printed 2 of 5 labels; resume with --skip 2\n"), std::string::npos) << errors;
+    const std::size_t at = errors.find("label 3 was cut after ");
+    ASSERT_NE(at, std::string::npos) << errors;
+    const std::size_t cut = two.size() + std::stoul(errors.substr(at + 22));
+    if (!comes_back) {
+      EXPECT_NE(errors.find("may still be inside a command"), std::string::npos) << errors;
+      continue;
+    }
+    EXPECT_NE(errors.find("the printer got what finishes it and feeds to the next label"), std::string::npos)
+        << errors;
+    ASSERT_TRUE(printer.WaitForBytes(cut, 10));
+    const std::string received = printer.Received();
+    const test::StreamCheck check =
+        test::CheckSessionStream(std::vector<std::uint8_t>(received.begin(), received.end()), {cut});
+    EXPECT_TRUE(check.problems.empty()) << check.problems.front();
+    EXPECT_EQ(check.labels.size(), 3u);
+  }
 }
 
 TEST_F(PrinterFaultsE2eTest, ThePrinterIsClosedBetweenJobs) {

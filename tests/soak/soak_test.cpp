@@ -204,7 +204,7 @@ void SoakOne(std::uint32_t seed, PrinterKind kind, LabelScanner& scanner) {
         << test::ScreenDiff(test::ExpectedScreen().screen, frame);
   };
   backend.on_read_key = [&] {
-    const ScreenModel& s = console.Screen();
+    const ScreenModel& s = console.Model();
     // The option field of the menu: the cursor on its cell, under the title.
     if (s.cursor_column == 48 && s.cursor_row == 17 && test::TextAt(s, 35, 4, 12) == "STRIPEWRIGHT") {
       EXPECT_EQ(screen.popups.Depth(), 0);
@@ -313,7 +313,11 @@ TEST_P(Soak, RandomListsThroughTheCommandLine) {
       continue;
     }
     EXPECT_TRUE(status == 0 || status == kExitPrinterNotReady) << status;
-    const test::StreamCheck check = test::CheckSessionStream(port.bytes, {port.bytes.size()}, GetParam());
+    // A printer given up inside a label that is ready again at once gets
+    // the rest of the cut label.
+    std::vector<std::size_t> cuts = port.gave_up_at;
+    cuts.push_back(port.bytes.size());
+    const test::StreamCheck check = test::CheckSessionStream(port.bytes, cuts, GetParam());
     for (const std::string& problem : check.problems) ADD_FAILURE() << problem;
     std::size_t whole = 0;
     for (const test::StreamLabel& label : check.labels) {

@@ -20,7 +20,7 @@ struct ScriptedProgram {
       : backend(has_colours), console(backend), program(console, port) {
     StartUp(program.screen);
   }
-  const ScreenModel& Screen() const { return console.Screen(); }
+  const ScreenModel& Screen() const { return console.Model(); }
   std::string Printed() const { return std::string(port.bytes.begin(), port.bytes.end()); }
 
   ScriptedConsole backend;

@@ -26,7 +26,15 @@ class RecordingWatch : public PrinterWatch {
     return give_up;
   }
   bool GivenUp() override { return give_up; }
+  void CheckingPrinter() override { ++checks; }
+  ReadinessAnswer PrinterNotReady(std::string_view reason, bool first) override {
+    PrinterRefused(reason, first);
+    return WaitBeforeRetry(1000) ? ReadinessAnswer::kGiveUp : ReadinessAnswer::kAskAgain;
+  }
+  void PrinterReady() override { ++ready; }
 
+  int checks = 0;
+  int ready = 0;
   int flushes = 0;
   int writes = 0;
   int taken = 0;

@@ -32,6 +32,9 @@ class ScriptedPort : public PrinterPort {
   bool job_lost = false;
   // What PortReason says.
   std::string reason;
+  // A capture file: a cut label's bytes are taken back out of `bytes`.
+  bool takes_back = false;
+  std::vector<std::uint64_t> taken_back;
 
   // What PortJobSummary says after a close.
   std::string job_summary;
@@ -64,6 +67,12 @@ class ScriptedPort : public PrinterPort {
   std::uint8_t PortEndJob() override;
   bool PortJobLost() const override { return job_lost; }
   void PortClose() override { ++closes; }
+  bool PortTakeBack(std::uint64_t count) override {
+    if (!takes_back || count > bytes.size()) return false;
+    bytes.resize(bytes.size() - count);
+    taken_back.push_back(count);
+    return true;
+  }
   std::string PortReason() const override { return reason; }
   void SetWatch(PortWatch port_watch) override { watch = std::move(port_watch); }
   void PortJobTitle(std::string_view title) override { titles.emplace_back(title); }

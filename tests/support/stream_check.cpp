@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "label/label_grid.h"
 #include "label/printer_command_state.h"
 #include "label_streams.h"
 
@@ -81,9 +82,13 @@ bool ReadLabelTexts(std::string_view s, std::size_t pos, std::string& name, std:
 }
 
 // What the channel sends after a give-up at `cut` to finish the command the
-// printer was left inside.
-std::string CompletionAt(std::string_view stream, std::size_t cut) {
+// printer was left inside and feed to the next label's top, on the stock a
+// session prints on by default.
+std::string CompletionAt(std::string_view stream, std::size_t cut, PrinterKind kind) {
   PrinterCommandState state;
+  LabelSetup setup;
+  setup.kind = kind;
+  state.SetLabelGrid(LabelGridFor(setup));
   for (std::size_t i = 0; i < cut; ++i) state.Take(static_cast<std::uint8_t>(stream[i]));
   return state.Completion();
 }
@@ -105,7 +110,7 @@ StreamCheck CheckSessionStream(const std::vector<std::uint8_t>& bytes, const std
     // After a give-up the printer first gets the rest of the command it was
     // left inside.
     if (r.CutAt(pos)) {
-      const std::string completion = CompletionAt(stream, pos);
+      const std::string completion = CompletionAt(stream, pos, kind);
       if (!completion.empty()) {
         if (r.Take(pos, completion) == Reader::Match::kNo) {
           return fail(pos, "no completion of the command cut short");

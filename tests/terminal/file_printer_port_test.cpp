@@ -210,5 +210,33 @@ TEST_F(FilePrinterPortTest, WatchEndsTheWaitForAStalledReader) {
   close(reader);
 }
 
+// A capture file given up inside a label is cut back by the label's bytes,
+// whether the port still holds it open or a failed write closed it; a
+// FIFO's bytes belong to its reader and are not taken back.
+TEST_F(FilePrinterPortTest, ACaptureFileTakesTheCutLabelBackAndAFifoDoesNot) {
+  const fs::path capture = folder_.path() / "labels.prn";
+  FilePrinterPort port = PortOn(capture);
+  for (const char c : std::string("whole|cut"))
+    ASSERT_EQ(port.PortPrintByte(static_cast<std::uint8_t>(c)), 0x90);
+  EXPECT_FALSE(port.PortTakeBack(10));  // more than the file holds
+  EXPECT_TRUE(port.PortTakeBack(3));
+  EXPECT_EQ(ReadFile(capture), "whole|");
+  port.PortClose();
+  EXPECT_TRUE(port.PortTakeBack(1));
+  EXPECT_EQ(ReadFile(capture), "whole");
+  ASSERT_EQ(port.PortPrintByte('!'), 0x90);
+  EXPECT_EQ(ReadFile(capture), "whole!");
+
+  const fs::path fifo = MakeFifo();
+  const int reader = OpenReader(fifo);
+  FilePrinterPort pipe = PortOn(fifo);
+  ASSERT_EQ(pipe.PortPrintByte('x'), 0x90);
+  EXPECT_FALSE(pipe.PortTakeBack(1));
+  char got = 0;
+  EXPECT_EQ(read(reader, &got, 1), 1);
+  EXPECT_EQ(got, 'x');
+  close(reader);
+}
+
 }  // namespace
 }  // namespace sw

@@ -165,9 +165,53 @@ TEST(CommandRun, APrinterThatStopsMidRunLeavesWholeLabelsAndSaysHowToResume) {
   };
   EXPECT_EQ(run.Go(), kExitPrinterNotReady);
   EXPECT_TRUE(test::SameStream(two_labels + test::LabelBytes("", "C").substr(0, 99), run.Printed()));
+  // The third label was cut inside a command, and the printer did not come
+  // back to take what finishes it: the stock needs lining up first.
   EXPECT_EQ(run.host.told,
             "stripewright: the printer is not ready; asking again for up to 3 s\n"
+            "stripewright: label 3 was cut after 99 bytes: the printer may still be inside a command and "
+            "the stock off the label grid; switch the printer off and on and line the stock up "
+            "(stripewright test-pattern) before going on\n"
             "printed 2 of 3 labels; resume with --skip 2\n");
+}
+
+// Given up 99 bytes into the third label, 4 columns into its second
+// graphics cell: a capture file takes the cut label back, so that --skip 2
+// is exact; a printer that is ready again at once gets the 17 columns its
+// cell still expects, a line end and the feed from 34/216 inch to the next
+// label's top, ESC "J" 182.
+TEST(CommandRun, AGiveUpInsideALabelLeavesTheStockOnTheLabelGrid) {
+  const std::string two_labels = test::TypedJobBytes("", {"A", "B"});
+  const std::string cut = test::LabelBytes("", "C").substr(0, 99);
+  struct Case {
+    const char* name;
+    bool capture_file;
+    std::string printed;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"capture file", true, two_labels,
+       "stripewright: label 3 was cut after 99 bytes, which were taken out of the capture file again\n"},
+      {"printer back at once", false, two_labels + cut + std::string(17, '\0') + "\r\n\x1bJ\xb6",
+       "stripewright: label 3 was cut after 99 bytes; the printer got what finishes it and feeds to the "
+       "next label\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandRunner run({"print", "--wait", "1"}, "A\nB\nC\n");
+    run.port.takes_back = c.capture_file;
+    run.port.on_print = [&] {
+      if (run.port.offered.size() == two_labels.size() + 100) run.port.print_status = kOffLine;
+    };
+    // Ready again once the wait is over and the printer given up.
+    run.host.on_sleep = [&] {
+      if (run.host.clock_ms >= 1000) run.port.print_status = 0x90;
+    };
+    EXPECT_EQ(run.Go(), kExitPrinterNotReady);
+    EXPECT_TRUE(test::SameStream(c.printed, run.Printed()));
+    EXPECT_TRUE(run.host.told.ends_with(c.said + "printed 2 of 3 labels; resume with --skip 2\n"))
+        << run.host.told;
+  }
 }
 
 TEST(CommandRun, AStopSignalLetsTheLabelBeingPrintedFinish) {

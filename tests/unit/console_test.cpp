@@ -33,9 +33,9 @@ TEST_F(ConsoleTest, WritesInTextAttrAndWrapsAtTheWindowEdge) {
   console.SetWindow(10, 5, 14, 6);  // 5 columns, 2 rows
   console.SetTextAttr(0x1F);
   console.WriteText("ABCDEFG");
-  EXPECT_EQ(TextAt(console.Screen(), 10, 5, 5), "ABCDE");
-  EXPECT_EQ(TextAt(console.Screen(), 10, 6, 2), "FG");
-  EXPECT_EQ(AttrAt(console.Screen(), 11, 6), 0x1F);
+  EXPECT_EQ(TextAt(console.Model(), 10, 5, 5), "ABCDE");
+  EXPECT_EQ(TextAt(console.Model(), 10, 6, 2), "FG");
+  EXPECT_EQ(AttrAt(console.Model(), 11, 6), 0x1F);
   EXPECT_EQ(console.CursorColumn(), 3);
   EXPECT_EQ(console.CursorRow(), 2);
 }
@@ -45,18 +45,18 @@ TEST_F(ConsoleTest, ScrollsOnlyInsideTheWindowFillingInTextAttr) {
   console.SetWindow(1, 2, 10, 3);
   console.SetTextAttr(0x47);
   console.WriteText("one\r\ntwo\r\nthree");
-  EXPECT_EQ(TextAt(console.Screen(), 1, 1, 3), "xxx");
-  EXPECT_EQ(TextAt(console.Screen(), 1, 2, 5), "two  ");
-  EXPECT_EQ(TextAt(console.Screen(), 1, 3, 5), "three");
-  EXPECT_EQ(AttrAt(console.Screen(), 10, 3), 0x47);
-  EXPECT_EQ(TextAt(console.Screen(), 11, 3, 2), "  ");  // beside the window: untouched
+  EXPECT_EQ(TextAt(console.Model(), 1, 1, 3), "xxx");
+  EXPECT_EQ(TextAt(console.Model(), 1, 2, 5), "two  ");
+  EXPECT_EQ(TextAt(console.Model(), 1, 3, 5), "three");
+  EXPECT_EQ(AttrAt(console.Model(), 10, 3), 0x47);
+  EXPECT_EQ(TextAt(console.Model(), 11, 3, 2), "  ");  // beside the window: untouched
 }
 
 TEST_F(ConsoleTest, WritingTheLastCellOfTheWindowScrollsIt) {
   console.SetWindow(1, 1, 3, 2);
   console.WriteText("abcdef");
-  EXPECT_EQ(TextAt(console.Screen(), 1, 1, 3), "def");
-  EXPECT_EQ(TextAt(console.Screen(), 1, 2, 3), "   ");
+  EXPECT_EQ(TextAt(console.Model(), 1, 1, 3), "def");
+  EXPECT_EQ(TextAt(console.Model(), 1, 2, 3), "   ");
   EXPECT_EQ(console.CursorRow(), 2);
   EXPECT_EQ(console.CursorColumn(), 1);
 }
@@ -64,7 +64,7 @@ TEST_F(ConsoleTest, WritingTheLastCellOfTheWindowScrollsIt) {
 TEST_F(ConsoleTest, ControlCharacters) {
   console.MoveCursor(5, 3);
   console.WriteText("AB\bC");  // backspace steps left without erasing
-  EXPECT_EQ(TextAt(console.Screen(), 5, 3, 2), "AC");
+  EXPECT_EQ(TextAt(console.Model(), 5, 3, 2), "AC");
   console.WriteText("\r");
   EXPECT_EQ(console.CursorColumn(), 1);
   console.WriteText("\x08\x08");  // never past the left edge
@@ -74,7 +74,7 @@ TEST_F(ConsoleTest, ControlCharacters) {
   EXPECT_EQ(console.CursorColumn(), 1);
   console.WriteText("\x07");
   EXPECT_EQ(backend.bells, 1);
-  EXPECT_EQ(TextAt(console.Screen(), 1, 4, 1), " ");  // the bell is heard, not shown
+  EXPECT_EQ(TextAt(console.Model(), 1, 4, 1), " ");  // the bell is heard, not shown
 }
 
 TEST_F(ConsoleTest, MoveCursorOutsideTheWindowAndBadWindowsAreIgnored) {
@@ -98,14 +98,14 @@ TEST_F(ConsoleTest, ClearScreenAndClearToLineEndUseTextAttrInsideTheWindow) {
   console.SetWindow(10, 10, 20, 11);
   console.SetTextAttr(0x4F);
   console.ClearScreen();
-  EXPECT_EQ(TextAt(console.Screen(), 9, 10, 13), "#           #");
-  EXPECT_EQ(AttrAt(console.Screen(), 20, 11), 0x4F);
+  EXPECT_EQ(TextAt(console.Model(), 9, 10, 13), "#           #");
+  EXPECT_EQ(AttrAt(console.Model(), 20, 11), 0x4F);
   EXPECT_EQ(console.CursorColumn(), 1);
   console.SetWindow(1, 1, 80, 25);
   console.SetTextAttr(0x07);
   console.MoveCursor(75, 1);
   console.ClearToLineEnd();
-  EXPECT_EQ(TextAt(console.Screen(), 73, 1, 8), "##      ");
+  EXPECT_EQ(TextAt(console.Model(), 73, 1, 8), "##      ");
   EXPECT_EQ(console.CursorColumn(), 75);
 }
 

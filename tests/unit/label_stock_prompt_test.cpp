@@ -53,7 +53,7 @@ TEST(LabelStockPrompt, EscShowsTheAbortScreenAndAnyKeyContinues) {
   // Given up at an earlier job's readiness check: Esc at the prompt does not touch it.
   sp.port.status_answers = {0x00};
   sp.backend.Type({kKeyEsc});
-  sp.printer.CheckPrinterReady(sp.screen);
+  sp.printer.CheckPrinterReady();
   ASSERT_TRUE(sp.printer.PrinterAborted());
   sp.port.status_queries = 0;
   sp.backend.record_frames_at_key_reads = true;

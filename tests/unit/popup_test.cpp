@@ -21,11 +21,11 @@ struct ConsoleState {
 };
 
 ConsoleState Snapshot(const Console& c) {
-  return {c.Screen(), c.CurrentWindow(), c.CursorColumn(), c.CursorRow(), c.TextAttr()};
+  return {c.Model(), c.CurrentWindow(), c.CursorColumn(), c.CursorRow(), c.TextAttr()};
 }
 
 void ExpectRestored(const ConsoleState& before, const Console& c) {
-  EXPECT_TRUE(test::SameCells(before.screen, c.Screen()));
+  EXPECT_TRUE(test::SameCells(before.screen, c.Model()));
   EXPECT_EQ(before.window, c.CurrentWindow());
   EXPECT_EQ(before.column, c.CursorColumn());
   EXPECT_EQ(before.row, c.CursorRow());
@@ -65,7 +65,7 @@ TEST_F(PopupTest, DoubleFrameWithTitle) {
   console.SetTextAttr(0x07);
   console.ClearScreen();
   OpenPopup(screen, {25, 8, 55, 14, 15, 4, 2, " ERROR "});
-  const ScreenModel& s = console.Screen();
+  const ScreenModel& s = console.Model();
   EXPECT_EQ(TextAt(s, 25, 8, 31),
             "\xC9" + std::string(10, '\xCD') + " ERROR " + std::string(12, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 36, 8, 7), " ERROR ");
@@ -104,8 +104,8 @@ TEST_F(PopupTest, FrameStyles) {
 
 TEST_F(PopupTest, ThreeColumnBoxHasOneHorizontalAndAOneColumnWindow) {
   OpenPopup(screen, {10, 10, 12, 12, 15, 1, 1, ""});
-  EXPECT_EQ(TextAt(console.Screen(), 10, 10, 3), "\xDA\xC4\xBF");
-  EXPECT_EQ(TextAt(console.Screen(), 10, 12, 3), "\xC0\xC4\xD9");
+  EXPECT_EQ(TextAt(console.Model(), 10, 10, 3), "\xDA\xC4\xBF");
+  EXPECT_EQ(TextAt(console.Model(), 10, 12, 3), "\xC0\xC4\xD9");
   EXPECT_EQ(console.CurrentWindow(), (ConsoleWindow{10, 10, 10, 10}));
 }
 
@@ -119,7 +119,7 @@ TEST_F(PopupTest, NestedPopupsCloseInnermostFirst) {
   FillScreen();
   const ConsoleState outside = Snapshot(console);
   OpenPopup(screen, {20, 12, 67, 16, 15, 4, 2, " ERROR - PRINTER OFF LINE  "});
-  EXPECT_EQ(TextAt(console.Screen(), 30, 12, 27), " ERROR - PRINTER OFF LINE  ");
+  EXPECT_EQ(TextAt(console.Model(), 30, 12, 27), " ERROR - PRINTER OFF LINE  ");
   console.WriteText("\r\nouter text");
   const ConsoleState outer = Snapshot(console);
   OpenPopup(screen, {25, 8, 55, 14, 15, 4, 2, " ERROR "});
@@ -135,9 +135,9 @@ TEST_F(PopupTest, OneCloseTooManyOnlyResetsTheWindowAndHomesTheCursor) {
   console.SetWindow(10, 10, 20, 20);
   console.MoveCursor(5, 5);
   console.SetTextAttr(0x35);
-  const ScreenModel before = console.Screen();
+  const ScreenModel before = console.Model();
   ClosePopup(screen);
-  EXPECT_TRUE(test::SameCells(before, console.Screen()));
+  EXPECT_TRUE(test::SameCells(before, console.Model()));
   EXPECT_EQ(console.CurrentWindow(), ConsoleWindow{});
   EXPECT_EQ(console.CursorColumn(), 1);
   EXPECT_EQ(console.CursorRow(), 1);

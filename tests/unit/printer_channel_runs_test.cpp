@@ -132,13 +132,13 @@ TEST(ChannelRunsTest, AGiveUpInsideARunFinishesTheCommandTheRunWasIn) {
   run.printer.Write("AB" + cell);
   ASSERT_TRUE(run.printer.PrinterAborted());
   run.port.print_status = 0x90;
-  run.printer.CheckPrinterReady(run.program.screen);
+  run.printer.CheckPrinterReady();
   EXPECT_TRUE(test::SameStream(run.Printed(), "AB" + cell.substr(0, 4) + std::string(10, '\0') + "\r\n"));
 }
 
 // Five labels of 100 bytes, then the job's own end (2 bytes).
 void RunJob(RunProgram& run) {
-  ASSERT_TRUE(run.printer.WaitUntilReady());
+  ASSERT_TRUE(run.printer.CheckPrinterReady());
   for (int label = 0; label < 5; ++label) {
     run.printer.Write(std::string(100, static_cast<char>('a' + label)));
     run.printer.FinishLabel();

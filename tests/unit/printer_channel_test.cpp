@@ -60,9 +60,9 @@ TEST_F(ChannelTest, EveryAcceptedByteBlanksTheNoticeAndSetsWhite) {
   WriteAt(console, std::string(30, '#'), 33, 20);
   console.SetTextAttr(0x9C);
   printer.Write("A");
-  EXPECT_EQ(TextAt(console.Screen(), 33, 20, 30), "##" + std::string(26, ' ') + "##");
-  EXPECT_EQ(test::AttrAt(console.Screen(), 35, 20), 0x9C);  // written in TextAttr
-  EXPECT_EQ(console.TextAttr(), 0x1F);                      // then white, blink off, background kept
+  EXPECT_EQ(TextAt(console.Model(), 33, 20, 30), "##" + std::string(26, ' ') + "##");
+  EXPECT_EQ(test::AttrAt(console.Model(), 35, 20), 0x9C);  // written in TextAttr
+  EXPECT_EQ(console.TextAttr(), 0x1F);                     // then white, blink off, background kept
   EXPECT_EQ(console.CursorColumn(), 61);
   EXPECT_EQ(console.CursorRow(), 20);
 }
@@ -109,7 +109,7 @@ TEST_F(ChannelTest, EscWhileRefusedGivesUpAndDiscardsUntilAReadyCheck) {
   EXPECT_EQ(console.ReadKeyCode(), 'j');
 
   port.print_status = 0x90;
-  printer.CheckPrinterReady(screen);
+  printer.CheckPrinterReady();
   EXPECT_FALSE(printer.PrinterAborted());
   printer.Write("ok");
   EXPECT_EQ(sp.Printed(), "ok");
@@ -127,60 +127,10 @@ TEST_F(ChannelTest, EscTypedBeforeTheRefusalIsLeftForTheJob) {
 TEST_F(ChannelTest, EscAtTheReadinessCheckKeepsTheChannelDiscarding) {
   port.status = 0x00;
   backend.Type({kKeyEsc});
-  printer.CheckPrinterReady(screen);
+  printer.CheckPrinterReady();
   ASSERT_TRUE(printer.PrinterAborted());
   printer.Write("\x1b\x32");
   EXPECT_TRUE(port.offered.empty());
-}
-
-TEST_F(ChannelTest, ReadyStatusesReturnAtOnceWithoutPopupOrBeep) {
-  for (const std::uint8_t status : {std::uint8_t{0x90}, std::uint8_t{0x80}}) {
-    test::ScriptedProgram fresh;
-    fresh.port.status = status;
-    fresh.screen.EntryStatus = EntryCancelled;
-    const ScreenModel before = fresh.Screen();
-    fresh.printer.CheckPrinterReady(fresh.screen);
-    EXPECT_FALSE(fresh.printer.PrinterAborted());
-    EXPECT_EQ(fresh.screen.EntryStatus, 1);
-    EXPECT_EQ(fresh.backend.Beeps(), 0);
-    EXPECT_TRUE(test::SameCells(before, fresh.Screen()));
-  }
-}
-
-TEST_F(ChannelTest, NotReadyStatusesOpenThePopup) {
-  for (const std::uint8_t status :
-       {std::uint8_t{0xD0}, std::uint8_t{0x10}, std::uint8_t{0x00}, std::uint8_t{0x91}, std::uint8_t{0x98}}) {
-    test::ScriptedProgram fresh;
-    fresh.backend.record_frames_at_key_reads = true;
-    fresh.port.status_answers = {status};
-    fresh.backend.Type({' '});
-    fresh.printer.CheckPrinterReady(fresh.screen);
-    EXPECT_FALSE(fresh.printer.PrinterAborted()) << int(status);
-    EXPECT_EQ(fresh.backend.Beeps(), 1) << int(status);
-    EXPECT_EQ(fresh.port.status_queries, 2) << int(status);
-    const ScreenModel& popup = fresh.backend.frames_at_key_reads[0];
-    EXPECT_EQ(TextAt(popup, 30, 12, 27), " ERROR - PRINTER OFF LINE  ");
-    EXPECT_EQ(TextAt(popup, 21, 14, 44), "  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT");
-    EXPECT_TRUE(test::AllAttr(popup, 20, 14, 48, 0x4F));
-    EXPECT_TRUE(popup.CursorHidden());
-    EXPECT_EQ(fresh.Screen().cursor_shape, NormalCursor);
-  }
-}
-
-TEST_F(ChannelTest, KeyWithTwoCodesAsksTwiceAndEscGivesUp) {
-  port.status = 0x10;
-  backend.Type({ExtendedKey(ScanCode::kF1), kKeyEsc});
-  const ScreenModel before = console.Screen();
-  const std::uint8_t attr = console.TextAttr();
-  printer.CheckPrinterReady(screen);
-  EXPECT_TRUE(printer.PrinterAborted());
-  EXPECT_EQ(screen.EntryStatus, EntryCancelled);
-  EXPECT_EQ(backend.Beeps(), 3);
-  EXPECT_EQ(port.status_queries, 3);
-  EXPECT_EQ(screen.popups.Depth(), 0);
-  EXPECT_TRUE(test::SameCells(before, console.Screen()));
-  EXPECT_EQ(console.TextAttr(), attr & 0x8F);
-  EXPECT_EQ(console.CursorShape(), NormalCursor);
 }
 
 // A port attempt takes 3 s in 50 ms steps, as a stalled printer's does.
@@ -279,47 +229,43 @@ TEST(ChannelGiveUp, APrinterLeftInsideACommandGetsItFinishedBeforeTheNextJob) {
     sp.printer.Write(c.sent);
     ASSERT_TRUE(sp.printer.PrinterAborted());
     sp.port.print_status = 0x90;
-    sp.printer.CheckPrinterReady(sp.screen);
+    sp.printer.CheckPrinterReady();
     EXPECT_TRUE(test::SameStream(c.sent.substr(0, c.taken) + c.completion, sp.Printed()));
-  }
-}
-
-TEST_F(ChannelTest, TheReasonStandsUnderTheOffLinePopupAndGoesWithIt) {
-  port.status_answers = {0x00};
-  port.reason = "/dev/usb/lp0: permission denied (add yourself to group lp)";
-  backend.record_frames_at_key_reads = true;
-  backend.Type({' '});
-  const ScreenModel before = sp.Screen();
-  printer.CheckPrinterReady(screen);
-  const ScreenModel& popup = backend.frames_at_key_reads[0];
-  // In the status bar's colours, a column wider than the text on each side.
-  EXPECT_EQ(test::RowText(popup, 24), std::string(11, ' ') + port.reason + std::string(11, ' '));
-  EXPECT_TRUE(test::AllAttr(popup, 11, 24, 60, 0x4F));
-  EXPECT_TRUE(test::SameCells(before, sp.Screen()));
-}
-
-TEST_F(ChannelTest, ASlowReadinessCheckSaysSoAfterHalfASecond) {
-  struct Case {
-    int steps;  // 50 ms each
-    bool shown;
-  };
-  for (const Case& c : {Case{5, false}, Case{30, true}}) {
-    test::ScriptedProgram fresh;
-    fresh.port.wait_steps = c.steps;
-    fresh.port.on_wait = [&] { fresh.backend.clock_ms += 50; };
-    const ScreenModel before = fresh.Screen();
-    fresh.printer.CheckPrinterReady(fresh.screen);
-    EXPECT_EQ(
-        test::RowText(fresh.backend.last_frame, 24).find("CHECKING THE PRINTER ...") != std::string::npos,
-        c.shown)
-        << c.steps;
-    EXPECT_TRUE(test::SameCells(before, fresh.Screen())) << c.steps;
   }
 }
 
 // A port that keeps a list of jobs (a spooler) hears each job's title and
 // tells where each job went; the summary is kept until taken, and a close
 // that sent no job leaves it.
+// A port that can take the cut label back (a capture file) is asked to, for
+// the bytes since the last whole label: the printer then owes nothing, and
+// the next job follows the last whole label directly.
+TEST(ChannelGiveUp, APortThatTakesTheCutLabelBackOwesNothingAfterIt) {
+  test::ScriptedProgram sp;
+  sp.port.takes_back = true;
+  sp.printer.SetLabelGrid(LabelGridFor(LabelSetup{}));
+  // A "label" of one inch: 108 line ends at 2/216 inch.
+  std::string whole = "\x1b\x33\x02";
+  for (int i = 0; i < 108; ++i) whole += "\r\n";
+  sp.printer.Write(whole);
+  sp.printer.FinishLabel();
+  sp.port.on_print = [&] {
+    if (sp.port.offered.size() == whole.size() + 10) sp.port.print_status = kOffLine;
+  };
+  sp.port.wait_steps = 1;
+  sp.port.on_wait = [&] {
+    if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
+  };
+  sp.printer.Write(std::string("\x1b\x33\x02") + "\r\n" + std::string("\x1bL\x15\x00", 4) +
+                   std::string(21, '\xFF'));
+  ASSERT_TRUE(sp.printer.PrinterAborted());
+  EXPECT_EQ(sp.port.taken_back, std::vector<std::uint64_t>{9});
+  sp.port.print_status = 0x90;
+  EXPECT_TRUE(sp.printer.CheckPrinterReady());
+  sp.printer.Write("next");
+  EXPECT_TRUE(test::SameStream(whole + "next", sp.Printed()));
+}
+
 TEST_F(ChannelTest, TheJobTitleReachesThePortAndWhereTheJobWentIsTakenOnce) {
   printer.TitleJob("STRIPEWRIGHT DOCK 2 labels");
   EXPECT_EQ(port.titles, std::vector<std::string>{"STRIPEWRIGHT DOCK 2 labels"});
@@ -336,7 +282,7 @@ TEST_F(ChannelTest, EscAtTheReadinessCheckClosesThePortAndKeepsWhatItSaid) {
   port.status = kOffLine;
   port.job_summary = "job labels-7 holds the labels printed so far; cancel labels-7 removes it";
   backend.Type({kKeyEsc});
-  printer.CheckPrinterReady(screen);
+  printer.CheckPrinterReady();
   EXPECT_EQ(port.closes, 1);
   EXPECT_EQ(printer.TakeJobSummary(), port.job_summary);
 }

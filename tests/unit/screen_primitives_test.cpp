@@ -18,21 +18,21 @@ using test::TextAt;
 class PrimitivesTest : public ProgramTest {};
 
 TEST_F(PrimitivesTest, WriteDirectIsCutOffAtTheRightEdge) {
-  const ScreenModel before = console.Screen();
+  const ScreenModel before = console.Model();
   WriteDirect(console, 10, 10, 0x1F, "");
-  EXPECT_TRUE(test::SameCells(before, console.Screen()));
+  EXPECT_TRUE(test::SameCells(before, console.Model()));
 
   WriteDirect(console, 75, 3, 0x4E, "ABCDEFGHIJ");
-  EXPECT_EQ(TextAt(console.Screen(), 76, 4, 5), "ABCDE");
-  EXPECT_TRUE(AllAttr(console.Screen(), 76, 4, 5, 0x4E));
-  EXPECT_EQ(test::RowText(console.Screen(), 5), test::RowText(before, 5));  // never wrapped
+  EXPECT_EQ(TextAt(console.Model(), 76, 4, 5), "ABCDE");
+  EXPECT_TRUE(AllAttr(console.Model(), 76, 4, 5, 0x4E));
+  EXPECT_EQ(test::RowText(console.Model(), 5), test::RowText(before, 5));  // never wrapped
 
   WriteDirect(console, 0, 10, 0x07, std::string(100, 'z'));
-  EXPECT_EQ(TextAt(console.Screen(), 1, 11, 80), std::string(80, 'z'));
-  EXPECT_EQ(TextAt(console.Screen(), 1, 12, 1), " ");
+  EXPECT_EQ(TextAt(console.Model(), 1, 11, 80), std::string(80, 'z'));
+  EXPECT_EQ(TextAt(console.Model(), 1, 12, 1), " ");
 
   WriteDirect(console, 29, 3, 12, "PRINTING");
-  EXPECT_EQ(TextAt(console.Screen(), 30, 4, 8), "PRINTING");
+  EXPECT_EQ(TextAt(console.Model(), 30, 4, 8), "PRINTING");
 }
 
 TEST_F(PrimitivesTest, WriteDirectIgnoresWindowCursorAndTextAttr) {
@@ -40,7 +40,7 @@ TEST_F(PrimitivesTest, WriteDirectIgnoresWindowCursorAndTextAttr) {
   console.MoveCursor(3, 4);
   console.SetTextAttr(0x35);
   WriteDirect(console, 0, 0, 0x70, "X");
-  EXPECT_EQ(TextAt(console.Screen(), 1, 1, 1), "X");
+  EXPECT_EQ(TextAt(console.Model(), 1, 1, 1), "X");
   EXPECT_EQ(console.CursorColumn(), 3);
   EXPECT_EQ(console.CursorRow(), 4);
   EXPECT_EQ(console.TextAttr(), 0x35);
@@ -49,8 +49,8 @@ TEST_F(PrimitivesTest, WriteDirectIgnoresWindowCursorAndTextAttr) {
 TEST_F(PrimitivesTest, WriteAtWritesAtMostEightyCharacters) {
   console.SetTextAttr(0x07);
   WriteAt(console, std::string(90, 'q'), 1, 3);
-  EXPECT_EQ(TextAt(console.Screen(), 1, 3, 80), std::string(80, 'q'));
-  EXPECT_EQ(TextAt(console.Screen(), 1, 4, 1), " ");
+  EXPECT_EQ(TextAt(console.Model(), 1, 3, 80), std::string(80, 'q'));
+  EXPECT_EQ(TextAt(console.Model(), 1, 4, 1), " ");
 }
 
 TEST_F(PrimitivesTest, BeepIsTwoTonesOf100Ms) {
@@ -119,7 +119,7 @@ TEST_F(PrimitivesTest, AskYesNoWaitsForYOrNInEitherCase) {
   WriteAt(console, "xxxxx", 59, 12);
   backend.Type({kKeyEnter, kKeyEsc, 'q', ExtendedKey(ScanCode::kUp), 'y'});
   EXPECT_TRUE(AskYesNo(console, 59, 12));
-  EXPECT_EQ(TextAt(console.Screen(), 59, 12, 5), "   xx");
+  EXPECT_EQ(TextAt(console.Model(), 59, 12, 5), "   xx");
   EXPECT_EQ(backend.Beeps(), 0);
   backend.Type({'n'});
   EXPECT_FALSE(AskYesNo(console, 59, 12));
@@ -197,18 +197,18 @@ TEST_F(PrimitivesTest, DrawJobFrame) {
   want.Put(13, 2, "\xC9" + std::string(54, '\xCD') + "\xBB ", 3);
   for (int row = 3; row <= 19; ++row) want.Put(13, row, "\xBA" + std::string(54, ' ') + "\xBA ", 3);
   want.Put(13, 20, "\xC8" + std::string(54, '\xCD') + "\xBC ", 3);
-  EXPECT_TRUE(test::SameCells(want.screen, console.Screen()));
+  EXPECT_TRUE(test::SameCells(want.screen, console.Model()));
 }
 
 TEST_F(PrimitivesTest, WriteAtIsCutOffAtTheWindowsRightEdge) {
-  const ScreenModel before = console.Screen();
+  const ScreenModel before = console.Model();
   WriteAt(console, std::string(28, '9'), 54, 12);  // a series number of 28 digits
-  EXPECT_EQ(TextAt(console.Screen(), 54, 12, 27), std::string(27, '9'));
-  EXPECT_EQ(test::RowText(console.Screen(), 13), test::RowText(before, 13));
+  EXPECT_EQ(TextAt(console.Model(), 54, 12, 27), std::string(27, '9'));
+  EXPECT_EQ(test::RowText(console.Model(), 13), test::RowText(before, 13));
   console.SetWindow(26, 9, 54, 13);
   WriteAt(console, "0123456789", 25, 2);
-  EXPECT_EQ(TextAt(console.Screen(), 50, 10, 5), "01234");
-  EXPECT_EQ(TextAt(console.Screen(), 26, 11, 5), TextAt(before, 26, 11, 5));
+  EXPECT_EQ(TextAt(console.Model(), 50, 10, 5), "01234");
+  EXPECT_EQ(TextAt(console.Model(), 26, 11, 5), TextAt(before, 26, 11, 5));
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #pragma once
-// The printer channel's watch on the screen: the blinking "PRINTER OFF
-// LINE!" notice on row 20 while the printer refuses, with the reason on row
-// 22, cleared by every byte it takes; Esc typed while the notice shows
-// gives the printer up.
+// The printer channel's watch on the screen. While the channel writes: the
+// blinking "PRINTER OFF LINE!" notice on row 20 while the printer refuses,
+// with the reason on row 22, cleared by every byte it takes; Esc typed
+// while the notice shows gives the printer up. While it checks readiness:
+// EntryStatus 1 at every round, "CHECKING THE PRINTER ..." when the port is
+// slow to answer, and the off-line pop-up, whose Esc gives up
+// (EntryStatus EntryCancelled). A resized window is followed while the
+// printer holds the program up.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "label/printer_watch.h"
+#include "ui/readiness_check.h"
 #include "ui/screen.h"
 
 namespace sw {
@@ -22,7 +28,8 @@ class OffLineNotice : public PrinterWatch {
   // A signal that asks the program to end takes effect between whole writes.
   void AfterWrite() override;
   // A printer that holds a write up never holds the screen back: it is
-  // brought up to date whatever the frame pacing.
+  // brought up to date whatever the frame pacing, and a resized window is
+  // noticed at once.
   void PrinterWaits() override;
   // The bell and the notice at column 35 of row 20, light red and blinking,
   // and the reason centred on row 22.
@@ -31,7 +38,15 @@ class OffLineNotice : public PrinterWatch {
   // taken, whether a notice was showing or not. A reason shown goes too.
   void PrinterTook() override;
   bool WaitBeforeRetry(int milliseconds) override;
+  // An Esc typed since the printer first refused; during a readiness check
+  // the pop-up's key decides instead, so never.
   bool GivenUp() override;
+
+  // Background black, EntryStatus 1.
+  void CheckingPrinter() override;
+  // The off-line pop-up; Esc gives up.
+  ReadinessAnswer PrinterNotReady(std::string_view reason, bool first) override;
+  void PrinterReady() override;
 
  private:
   Screen& screen_;
@@ -41,6 +56,9 @@ class OffLineNotice : public PrinterWatch {
   // job (an Esc among them is its STOP NOW); only an Esc typed after them
   // gives the printer up.
   std::size_t typed_before_ = 0;
+  // While a round of a readiness check waits for the printer's answer.
+  std::optional<CheckingLine> checking_;
+  bool in_readiness_check_ = false;
 };
 
 }  // namespace sw
