@@ -118,6 +118,10 @@ class Reader {
       const auto value = number(0);
       if (!value || *value > 30 || p[0].size() != 2) return Fail(offset, "~SD takes a darkness of 00 to 30");
       reading_.darkness = *value;
+    } else if (name == "~HS") {
+      // The host status query a two-way printer is asked: it prints nothing.
+    } else if (name == "^XB") {
+      // Suppress backfeed: what finishes a command name cut in two.
     } else if (name == "~JX") {
       open_ = false;  // the format being received is dropped
     } else if (name == "^XA") {
@@ -187,7 +191,7 @@ class Reader {
         return Fail(offset, "^GD takes width,height,thickness,B,L|R");
       drawing_.diagonals.push_back({field_.x, field_.y, *number(0), *number(1), *number(2), p[4] == "L"});
     } else if (name == "^FS") {
-      if (!NeedOpen(offset, name)) return;
+      // Outside a format it ends nothing: what finishes a lone ^ cut off.
       field_ = Field{};
     } else if (name == "^MN" || name == "^MT") {
       if (!NeedOpen(offset, name)) return;

@@ -13,6 +13,8 @@
 #include "label/zpl_format.h"
 #include "preview/zpl_reader.h"
 #include "jobs/job_output.h"
+#include "label/label_grid.h"
+#include "terminal/pc_keys.h"
 #include "preview/zpl_reader.h"
 #include "preview/zpl_renderer.h"
 #include "program_fixture.h"
@@ -107,6 +109,41 @@ TEST_P(ZplResolution, JobsPrintAFormatPerRow) {
       EXPECT_EQ(Decode(Column(row, static_cast<int>(j), column)), std::vector<std::string>{expected[r][j]})
           << "row " << r << " column " << j;
     }
+  }
+}
+
+// A give-up inside a format leaves the printer clean: the next job's first
+// bytes cancel the format cut short, so nothing of it prints and the next
+// labels are whole.
+TEST(ZplGiveUp, AFormatCutShortIsCancelledBeforeTheNextJob) {
+  LabelSetup setup;
+  setup.kind = PrinterKind::kZpl203;
+  const std::string whole = ZplRowFormat(203, setup.stock, 0, {DrawLabel("", "A1")});
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4},
+                                whole.size() / 2, whole.size() - 2, whole.size() - 1}) {
+    SCOPED_TRACE("given up after " + std::to_string(cut) + " bytes");
+    test::ScriptedProgram sp;
+    sp.printer.SetLabelGrid(LabelGridFor(setup));
+    sp.port.on_print = [&] {
+      if (sp.port.offered.size() == cut + 1) sp.port.print_status = 0x29;
+    };
+    sp.port.wait_steps = 1;
+    sp.port.on_wait = [&] {
+      if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
+    };
+    PrintTypedLabel(sp.printer, setup, "", "A1");
+    ASSERT_TRUE(sp.printer.PrinterAborted());
+    sp.port.print_status = 0x90;
+    sp.port.wait_steps = 0;
+    ASSERT_TRUE(sp.printer.CheckPrinterReady());
+    PrintTypedLabel(sp.printer, setup, "", "B2");
+    EndLabelJob(sp.printer, setup);
+    const std::string printed = sp.Printed();
+    EXPECT_EQ(printed.find("~JX") != std::string::npos, cut > 0) << printed;
+    const ZplReading reading = ReadZpl(printed);
+    ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
+    ASSERT_EQ(reading.labels.size(), 1u);
+    EXPECT_EQ(Decode(RenderZplLabel(reading.labels[0])), std::vector<std::string>{"B2"});
   }
 }
 

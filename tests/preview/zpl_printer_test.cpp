@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -88,6 +90,39 @@ TEST_F(ZplPrinterTest, ATextTooWideForTheLabelIsRefusedWithTheLongestThatFits) {
             2);
   EXPECT_NE(errors.find("the longest text that fits is 19 characters"), std::string::npos) << errors;
   EXPECT_EQ(printer.Received(), "");
+}
+
+// Paper out in the middle of a job: the printer says so when asked at the
+// end of a label, the run waits with the printer's reason, and goes on once
+// the paper is back: every label once, whole.
+TEST_F(ZplPrinterTest, PaperOutHoldsTheJobWithThePrintersReasonAndLosesNothing) {
+  test::ZplTestPrinter printer;
+  std::vector<std::string> argv{STRIPEWRIGHT_BINARY, "print", "--kind", "zpl-300", "--wait", "30", "-p",
+                                printer.Value(), List("A1\nB2\nC3\nD4\n").string()};
+  ChildProcess::Options options;
+  options.environment["STRIPEWRIGHT_PRINTER"] = std::nullopt;
+  ChildProcess child(argv, options);
+  ASSERT_TRUE(printer.WaitForLabels(1));
+  printer.SetStatus({.paper_out = true});
+  const auto since = std::chrono::steady_clock::now();
+  while (child.Errors().find("printer paper out") == std::string::npos &&
+         std::chrono::steady_clock::now() - since < std::chrono::seconds(10)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_NE(child.Errors().find("the printer is not ready: printer paper out"), std::string::npos) << child.Errors();
+  const std::size_t held = printer.LabelFormats().size();
+  EXPECT_LT(held, 4u);
+  printer.SetStatus({});
+  const std::optional<int> status = child.Wait();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(test::ExitStatus(*status), 0) << child.Errors();
+  EXPECT_GT(printer.StatusQueries(), 4);
+  EXPECT_EQ(printer.Faults(), std::vector<std::string>{});
+  const preview::ZplReading reading = preview::ReadZpl(printer.Received());
+  ASSERT_FALSE(reading.error) << reading.error->message;
+  std::vector<std::string> decoded;
+  for (const preview::ZplDrawing& label : reading.labels) decoded.push_back(DecodeOne(label));
+  EXPECT_EQ(decoded, (std::vector<std::string>{"A1", "B2", "C3", "D4"}));
 }
 
 }  // namespace
