@@ -19,6 +19,8 @@
 #include "preview/paper_renderer.h"
 #include "preview/progress_bar.h"
 #include "preview/stream_interpreter.h"
+#include "preview/zpl_reader.h"
+#include "preview/zpl_renderer.h"
 #include "preview/temporary_output.h"
 
 #ifndef STRIPEWRIGHT_VERSION
@@ -45,13 +47,17 @@ constexpr std::int64_t kMaxPngRows = 1'000'000;
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 constexpr const char* kUsage =
-    "Usage: stripewright-preview [--pins 9|24] [--dpi N] [--max-size N] FILE -o OUT.png|OUT.pdf\n"
+    "Usage: stripewright-preview [--pins 9|24 | --kind KIND] [--dpi N] [--max-size N] FILE\n"
+    "                            -o OUT.png|OUT.pdf\n"
     "Draw a printer stream captured from stripewright as the paper would look.\n"
     "\n"
     "  FILE          the captured stream; - reads standard input\n"
     "  -o OUT        the picture to write: a .png image of the whole strip,\n"
     "                or a .pdf with one page for every inch of label stock\n"
     "  --pins 9|24   the printer the stream is for: 9-pin (the default) or 24-pin\n"
+    "  --kind KIND   the same as 9-pin or 24-pin, or a thermal label printer's ZPL\n"
+    "                at its head's resolution: zpl-203, zpl-300 or zpl-600 (a PNG\n"
+    "                of every label row one under the other, a PDF page a row)\n"
     "  --dpi N       resolution of a PNG, 20 to 1200 (default 300)\n"
     "  --max-size N  refuse a stream longer than N bytes; K, M or G after the\n"
     "                number count 1024, 1024^2 or 1024^3 bytes (default 16M)\n"
@@ -68,6 +74,8 @@ struct Options {
   std::string output;
   Format format = Format::kPng;
   PinKind pins = PinKind::kNine;
+  // A thermal label printer's stream: ZPL, drawn at its head's resolution.
+  std::optional<int> zpl_dpi;
   int dpi = kDefaultDpi;
   std::uint64_t max_bytes = kDefaultMaxBytes;
   bool help = false;
@@ -150,6 +158,17 @@ std::optional<std::string> ParseArguments(std::span<const std::string> args, Opt
       } else {
         return "--pins takes 9 or 24, the pins of the printer's head";
       }
+    } else if (!only_files && name == "--kind") {
+      const std::optional<std::string> text = take_value();
+      if (text == "9-pin") {
+        options.pins = PinKind::kNine;
+      } else if (text == "24-pin") {
+        options.pins = PinKind::kTwentyFour;
+      } else if (text == "zpl-203" || text == "zpl-300" || text == "zpl-600") {
+        options.zpl_dpi = std::stoi(text->substr(4));
+      } else {
+        return "--kind takes 9-pin, 24-pin, zpl-203, zpl-300 or zpl-600";
+      }
     } else if (!only_files && name == "--max-size") {
       const std::optional<std::string> text = take_value();
       const std::optional<std::uint64_t> count = text ? ByteCount(*text) : std::nullopt;
@@ -206,6 +225,29 @@ Reading ReadStream(int fd, std::uint64_t max_bytes, StreamInterpreter& interpret
   }
 }
 
+// The whole stream on fd, as long as it is no longer than max_bytes.
+Reading ReadWhole(int fd, std::uint64_t max_bytes, std::string& bytes) {
+  Reading reading;
+  std::vector<char> buffer(kReadChunk);
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      reading.read_error = errno;
+      return reading;
+    }
+    if (got == 0) return reading;
+    const auto size = static_cast<std::uint64_t>(got);
+    const std::uint64_t taken = std::min(size, max_bytes - reading.bytes);
+    bytes.append(buffer.data(), static_cast<std::size_t>(taken));
+    reading.bytes += taken;
+    if (taken < size) {
+      reading.too_long = true;
+      return reading;
+    }
+  }
+}
+
 // Closes what the command opened, and only that.
 struct InputFile {
   int fd = -1;
@@ -214,6 +256,49 @@ struct InputFile {
     if (owned) ::close(fd);
   }
 };
+
+// A thermal printer's stream: every label row the formats draw, at the
+// head's resolution, one under the other (PNG) or a page each (PDF).
+int DrawZpl(const Options& options, int fd, const std::string& source, std::ostream& err) {
+  std::string stream;
+  const Reading reading = ReadWhole(fd, options.max_bytes, stream);
+  if (reading.read_error != 0) {
+    err << kProgram << ": cannot read " << source << ": " << std::strerror(reading.read_error) << "\n";
+    return kExitRefused;
+  }
+  auto refuse = [&](std::uint64_t offset, const std::string& message) {
+    err << kProgram << ": " << source << ": byte " << offset << ": " << message << "; nothing drawn\n";
+    return kExitRefused;
+  };
+  if (reading.too_long) {
+    return refuse(reading.bytes, "the stream is longer than " + std::to_string(options.max_bytes) +
+                                     " bytes, the most --max-size allows");
+  }
+  const ZplReading zpl = ReadZpl(stream);
+  if (zpl.error) return refuse(zpl.error->offset, zpl.error->message);
+  if (zpl.labels.empty()) {
+    err << kProgram << ": " << source << ": nothing to draw: the stream holds no label\n";
+    return kExitRefused;
+  }
+  std::int64_t rows = 0;
+  for (const ZplDrawing& label : zpl.labels) rows += label.length;
+  if (options.format == Format::kPng && rows > kMaxPngRows) {
+    err << kProgram << ": " << source << ": the labels make a PNG " << rows << " rows high, more than the "
+        << kMaxPngRows << " a PNG may have; draw them as a PDF; nothing drawn\n";
+    return kExitRefused;
+  }
+  std::string problem;
+  TemporaryOutput picture(options.output);
+  const bool written = (options.format == Format::kPng
+                            ? WriteZplPng(zpl, picture.path(), *options.zpl_dpi, problem)
+                            : WriteZplPdf(zpl, picture.path(), *options.zpl_dpi, problem)) &&
+                       picture.Commit(problem);
+  if (!written) {
+    err << kProgram << ": cannot write " << options.output << ": " << problem << "\n";
+    return kExitRefused;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -251,6 +336,7 @@ int RunPreview(std::span<const std::string> args, int standard_input, std::ostre
   }
 
   try {
+    if (options.zpl_dpi) return DrawZpl(options, input.fd, source, err);
     StreamInterpreter interpreter(options.pins);
     const Reading reading = ReadStream(input.fd, options.max_bytes, interpreter);
     if (reading.read_error != 0) return cannot_read(reading.read_error);
