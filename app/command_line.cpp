@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "jobs/label_list.h"
+#include "jobs/series_format.h"
+#include "label/code39_options.h"
 #include "system/outside_text.h"
 #include "printer_port/printer_target.h"
 
@@ -16,7 +18,10 @@ namespace {
 
 constexpr std::string_view kProgram = "stripewright";
 
-enum class Option { kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion };
+enum class Option {
+  kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
+  kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
+};
 
 // A set of commands, one bit for each.
 class CommandSet {
@@ -73,7 +78,23 @@ constexpr OptionEntry kOptions[] = {
     {Option::kKind, "kind", 0, true, kForAll},
     {Option::kHelp, "help", 'h', false, kForAll},
     {Option::kVersion, "version", 0, false, kForAll},
+    {Option::kCsv, "csv", 0, true, kForPrint},
+    {Option::kDelimiter, "delimiter", 0, true, kForPrint},
+    {Option::kTab, "tab", 0, false, kForPrint},
+    {Option::kHeader, "header", 0, false, kForPrint},
+    {Option::kColumn, "column", 0, true, kForPrint},
+    {Option::kCopiesColumn, "copies-column", 0, true, kForPrint},
+    {Option::kFormat, "format", 0, true, kForSeries},
+    {Option::kStep, "step", 0, true, kForSeries},
+    {Option::kCheckDigit, "check-digit", 0, true, kForPrint | kForSeries},
+    {Option::kFullAscii, "full-ascii", 0, false, kForPrint | kForSeries},
 };
+
+// The options that say how a delimited file is read: only with --csv.
+bool ReadsCsv(Option option) {
+  return option == Option::kDelimiter || option == Option::kTab || option == Option::kHeader ||
+         option == Option::kColumn || option == Option::kCopiesColumn;
+}
 
 // The commands' words as a list ending in `last` ("print, series or test-pattern").
 std::string CommandWords(std::string_view last) {
@@ -103,7 +124,8 @@ std::string HelpText() {
   const std::string name_max = std::to_string(kMaxLabelName);
   return "Usage: stripewright\n"
          "  or:  stripewright print [--name NAME] [--copies N] [OPTION]... [FILE|-]\n"
-         "  or:  stripewright series [--name NAME] [OPTION]... FROM TO\n"
+         "  or:  stripewright print --csv FILE|- [--column N|HEADER] [OPTION]...\n"
+         "  or:  stripewright series [--name NAME] [--format FORMAT] [OPTION]... FROM TO\n"
          "  or:  stripewright test-pattern [--passes N] [OPTION]...\n"
          "Print Code 39 barcode labels on an Epson-compatible dot-matrix printer.\n"
          "With no arguments, run the full-screen program.\n"
@@ -111,7 +133,9 @@ std::string HelpText() {
          "Commands:\n"
          "  print          one label for each non-empty line of FILE, or of standard\n"
          "                   input when FILE is - or not given\n"
-         "  series         one label for every number from FROM up to TO\n"
+         "  series         one label for every number from FROM up to TO; FROM and TO\n"
+         "                   are read as numbers, so 007 prints as 7: --format keeps\n"
+         "                   zeros and a prefix\n"
          "  test-pattern   the alignment pattern, to line the label stock up\n"
          "\n"
          "Options:\n"
@@ -131,6 +155,29 @@ std::string HelpText() {
          "                           (print, series; " +
          RangeText(kMaxLabelsRange) + ", default " + std::to_string(kDefaultMaxLabels) +
          ")\n"
+         "      --csv FILE         print one label for each row of a delimited file\n"
+         "                           (CSV; - for standard input)\n"
+         "      --delimiter C      the character between fields (with --csv; default ,)\n"
+         "      --tab              fields are separated by tabs (with --csv)\n"
+         "      --header           the first row names the columns (with --csv)\n"
+         "      --column N|HEADER  the field that is the barcode text, by number from 1\n"
+         "                           or by its header name (with --csv; default 1)\n"
+         "      --copies-column N|HEADER\n"
+         "                         the field that says how many copies of each row's\n"
+         "                           label to print (with --csv; " +
+         RangeText(kCopiesRange) +
+         ")\n"
+         "      --format FORMAT    write each number of a series by FORMAT, with one %d,\n"
+         "                           or %0Nd to keep N digits with zeros in front\n"
+         "                           ('MCN %04d'; %% is a percent sign); FROM and TO\n"
+         "                           are whole numbers\n"
+         "      --step N           count the series in steps of N, negative to count\n"
+         "                           down from FROM to a lower TO (default 1)\n"
+         "      --check-digit visible|hidden\n"
+         "                         add the modulo-43 check character to every symbol,\n"
+         "                           shown under the bars or not (print, series)\n"
+         "      --full-ascii       carry every ASCII character in full-ASCII Code 39\n"
+         "                           (small letters stay small; print, series)\n"
          "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n"
          "                           socket://HOST[:PORT], cups:QUEUE, ipp://HOST/...,\n"
          "                           ipps://HOST/..., serial:DEVICE?OPTIONS, or - for\n"
@@ -261,8 +308,63 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
       line.label.kind = *kind;
       return {};
     }
+    case Option::kCsv:
+      if (value.empty()) return use.typed + " needs a FILE, or - for standard input";
+      line.csv_list = true;
+      line.list = value;
+      return {};
+    case Option::kDelimiter:
+      if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n") {
+        return use.typed + " takes one character other than a quote or a line end, not " + Quoted(value);
+      }
+      line.csv.delimiter = value[0];
+      return {};
+    case Option::kTab: line.csv.delimiter = '\t'; return {};
+    case Option::kHeader: line.csv.header = true; return {};
+    case Option::kColumn:
+    case Option::kCopiesColumn: {
+      const std::optional<CsvColumn> column = ReadCsvColumn(value);
+      if (!column) return use.typed + " takes a column number from 1 or a header name, not " + Quoted(value);
+      if (column->number == 0) line.csv.header = true;
+      (use.entry->option == Option::kColumn ? line.csv.text : line.csv.copies.emplace()) = *column;
+      return {};
+    }
+    case Option::kFormat: {
+      std::string fault;
+      if (!ReadSeriesFormat(value, fault)) return use.typed + ": " + fault;
+      line.series_format = value;
+      return {};
+    }
+    case Option::kStep: {
+      const std::optional<std::int64_t> step = ReadWholeNumber(value);
+      if (!step || *step == 0) return use.typed + " takes a whole number other than 0, not " + Quoted(value);
+      line.step = *step;
+      return {};
+    }
+    case Option::kCheckDigit: {
+      const std::optional<CheckDigit> check_digit = ParseCheckDigit(value);
+      if (!check_digit) return use.typed + " takes none, visible or hidden, not " + Quoted(value);
+      line.label.code39.check_digit = *check_digit;
+      return {};
+    }
+    case Option::kFullAscii: line.label.code39.full_ascii = true; return {};
     case Option::kHelp:
     case Option::kVersion: break;
+  }
+  return {};
+}
+
+// What the options say together that none says alone.
+std::string CheckOptionsTogether(const std::vector<OptionUse>& uses, const CommandLine& line) {
+  const OptionUse* copies = nullptr;
+  const OptionUse* copies_column = nullptr;
+  for (const OptionUse& use : uses) {
+    if (ReadsCsv(use.entry->option) && !line.csv_list) return use.typed + " is for a list read with --csv";
+    if (use.entry->option == Option::kCopies) copies = &use;
+    if (use.entry->option == Option::kCopiesColumn) copies_column = &use;
+  }
+  if (copies != nullptr && copies_column != nullptr) {
+    return copies->typed + " and " + copies_column->typed + " cannot be given together";
   }
   return {};
 }
@@ -277,6 +379,7 @@ std::string TakeArguments(std::string_view command, const std::vector<std::strin
   };
   switch (line.command) {
     case Command::kPrint:
+      if (line.csv_list && given > 0) return one_too_many(0, "its FILE from --csv");
       if (given > 1) return one_too_many(1, "at most one FILE");
       if (given == 1) line.list = words[1];
       return {};
@@ -364,7 +467,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
     if (!fault.empty()) return UsageError(fault);
     pins_given = pins_given || use.entry->option == Option::kPins || use.entry->option == Option::kKind;
   }
-  const std::string fault = TakeArguments(command->word, words, line);
+  std::string fault = CheckOptionsTogether(uses, line);
+  if (fault.empty()) fault = TakeArguments(command->word, words, line);
   if (!fault.empty()) return UsageError(fault);
 
   if (!pins_given) {

@@ -2,9 +2,12 @@
 // The program's arguments. With none it is the full-screen program; with a
 // command it prints without a screen:
 //   stripewright print [--name NAME] [--copies N] [FILE|-]
-//   stripewright series [--name NAME] FROM TO
+//   stripewright print --csv FILE|- [--delimiter C|--tab] [--header]
+//                      [--column N|HEADER] [--copies-column N|HEADER]
+//   stripewright series [--name NAME] [--format FORMAT] [--step N] FROM TO
 //   stripewright test-pattern [--passes N]
-// print and series with --max-labels N, each with --printer/-p TARGET,
+// print and series with --max-labels N, --check-digit visible|hidden and
+// --full-ascii, each with --printer/-p TARGET,
 // --wait SECONDS, --skip N and --pins 9|24;
 // --help and --version anywhere. Nothing here reads a file or the
 // environment: what the program was given comes in, a plain value goes out.
@@ -14,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "jobs/csv_list.h"
+#include "jobs/label_list.h"
 #include "label/label_setup.h"
 #include "system/list_file.h"
 
@@ -36,7 +41,7 @@ struct NumberRange {
   std::uint64_t least;
   std::uint64_t most;
 };
-inline constexpr NumberRange kCopiesRange{1, 10'000};
+inline constexpr NumberRange kCopiesRange{1, kMostCopies};
 inline constexpr NumberRange kPassesRange{1, 100};
 inline constexpr NumberRange kWaitRange{0, 86'400};
 inline constexpr NumberRange kMaxLabelsRange{1, 10'000'000};
@@ -55,10 +60,18 @@ struct CommandLine {
   std::uint64_t copies = 1;
   // print: the list's path, "-" (also when none is given) for standard input.
   std::string list = "-";
+  // print: the list is a delimited file (--csv FILE), read as `csv` says.
+  bool csv_list = false;
+  CsvLayout csv;
   // series: the two numbers as typed; the series reads them with
   // SeriesNumber::Read, as menu choice 3 reads its fields.
   std::string from;
   std::string to;
+  // series: --format, and --step; with either, FROM and TO are whole
+  // numbers counted exactly, and every text is written by the format ("%d"
+  // when only --step is given).
+  std::optional<std::string> series_format;
+  std::optional<std::int64_t> step;
   // test-pattern: how many patterns.
   std::uint64_t passes = 1;
   // print and series: the most labels one run may hold.

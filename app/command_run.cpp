@@ -7,8 +7,10 @@
 
 #include "app/command_report.h"
 #include "app/command_watch.h"
+#include "jobs/csv_list.h"
 #include "jobs/job_output.h"
 #include "jobs/label_list.h"
+#include "jobs/series_format.h"
 #include "jobs/series_number.h"
 #include "label/code39.h"
 #include "label/printer_channel.h"
@@ -21,43 +23,81 @@ namespace sw {
 namespace {
 
 // What a run prints: `total` labels (or test patterns), label i with the
-// text texts[i / copies].
+// text texts[i / copies], or, when each text has a count of its own, the
+// text whose run of copies holds label i.
 struct Plan {
   std::string unit;
   std::uint64_t total = 0;
   std::vector<std::string> texts;
   std::uint64_t copies = 1;
+  // Beside `texts` when each has its own count: the number of labels up to
+  // and including that text's copies.
+  std::vector<std::uint64_t> copies_end;
 
   std::string_view Text(std::uint64_t i) const {
-    return texts.empty() ? std::string_view() : std::string_view(texts[i / copies]);
+    if (texts.empty()) return {};
+    if (copies_end.empty()) return texts[i / copies];
+    const auto holding = std::upper_bound(copies_end.begin(), copies_end.end(), i);
+    return texts[static_cast<std::size_t>(holding - copies_end.begin())];
   }
 };
 
 // A plan's fault when a stop signal ended it before anything was printed.
 constexpr std::string_view kStoppedWhilePlanning = "stopped";
 
-// The labels of a list file, each `copies` times in a row.
+// The labels of a list file or a delimited file, each `copies` times in a
+// row, or as often as its row says.
 std::string PlanList(const CommandLine& command, int standard_input, CommandHost& host, Plan& plan) {
   const ListFile file = ReadListFile(command.list, command.max_labels, standard_input,
-                                     [&] { return host.StopRequests() > 0; });
+                                     [&] { return host.StopRequests() > 0; },
+                                     command.csv_list ? kCsvBytesPerRow : kListBytesPerLabel);
   if (file.stopped) return std::string(kStoppedWhilePlanning);
   if (!file.error.empty()) return file.error;
-  LabelListResult list = ReadLabelList(file.bytes, file.name, command.max_labels);
+  LabelListResult list =
+      command.csv_list
+          ? ReadCsvList(file.bytes, file.name, command.csv, command.max_labels, command.label.code39)
+          : ReadLabelList(file.bytes, file.name, command.max_labels, command.label.code39);
   if (!list.error.empty()) return list.error;
   plan.unit = "label";
   plan.texts = std::move(list.texts);
   plan.copies = command.copies;
   plan.total = plan.texts.size() * plan.copies;
+  if (!list.copies.empty()) {
+    plan.copies_end.reserve(list.copies.size());
+    plan.total = 0;
+    for (const std::uint64_t copies : list.copies) plan.copies_end.push_back(plan.total += copies);
+  }
   return {};
+}
+
+// A series of whole numbers written by --format (or plainly, with --step
+// alone), counted exactly in steps of --step.
+std::string PlanFormattedSeries(const CommandLine& command, Plan& plan) {
+  const std::string format_text = command.series_format.value_or("%d");
+  std::string fault;
+  const std::optional<SeriesFormat> format = ReadSeriesFormat(format_text, fault);
+  if (!format) return "--format: " + fault;
+  const std::optional<std::int64_t> from = ReadWholeNumber(command.from);
+  const std::optional<std::int64_t> to = ReadWholeNumber(command.to);
+  if (!from || !to) {
+    return std::string(command.series_format ? "--format" : "--step") + " counts whole numbers of up to 18 digits; " +
+           ShowText(!from ? command.from : command.to) + " is not one";
+  }
+  plan.unit = "label";
+  plan.texts = FormattedSeries(*format, format_text, *from, *to, command.step.value_or(1), command.max_labels,
+                               command.label.code39, fault);
+  plan.total = plan.texts.size();
+  return fault;
 }
 
 // The numbers of a series, read, counted and written as menu choice 3 does
 // it: the first label always, then one for every number until it passes
 // the end.
 std::string PlanSeries(const CommandLine& command, Plan& plan) {
+  if (command.series_format || command.step) return PlanFormattedSeries(command, plan);
   SeriesNumber current = SeriesNumber::Read(command.from);
   const SeriesNumber end = SeriesNumber::Read(command.to);
-  if (current.ToText().size() > kMaxLabelText) {
+  if (Code39Length(current.ToText(), command.label.code39) > kMaxLabelText) {
     return "NUMBER TOO LARGE: " + ShowText(command.from) + " is written with more than the " +
            std::to_string(kMaxLabelText) + " characters a label holds";
   }
@@ -86,11 +126,12 @@ std::string CheckTextsFit(const CommandLine& command, const Plan& plan) {
   if (!IsZpl(command.label.kind)) return {};
   const int dpi = LanguageFor(command.label.kind).PaperStepsPerInch();
   const std::size_t longest = LongestZplText(command.label.stock, dpi);
-  for (std::size_t i = 0; i < plan.texts.size(); ++i) {
-    if (plan.texts[i].size() <= longest) continue;
-    return ShowText(plan.texts[i]) + " does not fit the label at " + std::to_string(dpi) +
-           " dpi: its bars take " + std::to_string(plan.texts[i].size()) + " characters, and the longest text " +
-           "that fits is " + std::to_string(longest) + " characters";
+  for (const std::string& text : plan.texts) {
+    const std::size_t length = Code39Length(text, command.label.code39);
+    if (length <= longest) continue;
+    return ShowText(text) + " does not fit the label at " + std::to_string(dpi) + " dpi: its bars carry " +
+           std::to_string(length) + " characters, and the longest text that fits carries " +
+           std::to_string(longest);
   }
   return {};
 }

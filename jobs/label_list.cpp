@@ -21,6 +21,8 @@ std::string ByteText(char byte) {
 
 constexpr std::string_view kNotUtf8 = " is not valid UTF-8";
 
+}  // namespace
+
 std::string AtLine(std::string_view list_name, std::size_t line, std::size_t column, std::string_view what) {
   std::string message(list_name);
   message += ':' + std::to_string(line) + ':' + std::to_string(column) + ": ";
@@ -28,32 +30,62 @@ std::string AtLine(std::string_view list_name, std::size_t line, std::size_t col
   return message;
 }
 
-// Checks one non-empty line and gives its text in capitals; on a fault
-// `column` is where it is and the result says what it is.
-std::string ReadLine(std::string_view line, std::string& text, std::size_t& column) {
+namespace {
+
+// How many Code 39 characters the characters of `rest` need, each that
+// cannot be carried counted as one.
+std::size_t NeededFor(std::string_view rest, const Code39Options& code39) {
+  std::size_t needed = 0;
+  while (!rest.empty()) {
+    const Utf8Char c = DecodeUtf8(rest);
+    const std::string_view pair = code39.full_ascii && c.valid && c.code_point < 128
+                                      ? FullAsciiPair(static_cast<std::uint8_t>(c.code_point))
+                                      : std::string_view("?");
+    needed += pair.size();
+    rest.remove_prefix(c.valid ? c.length : 1);
+  }
+  return needed;
+}
+
+std::string TooLong(std::size_t needed, const Code39Options& code39) {
+  std::string why = "the text needs " + std::to_string(needed) + " Code 39 characters";
+  if (code39.full_ascii) why += " in full ASCII";
+  if (code39.check_digit != CheckDigit::kNone) why += " with its check character";
+  return why + "; a label holds " + std::to_string(kMaxLabelText);
+}
+
+}  // namespace
+
+std::string ReadLabelText(std::string_view field, const Code39Options& code39, std::string& text,
+                          std::size_t& column) {
+  const bool plain = code39 == Code39Options{};
+  std::string_view line = field;
+  std::size_t needed = code39.check_digit == CheckDigit::kNone ? 0 : 1;
   column = 0;
   while (!line.empty()) {
     ++column;
-    if (column > kMaxLabelText) {
+    if (plain && column > kMaxLabelText) {
       return "the text is longer than the " + std::to_string(kMaxLabelText) + " characters a label holds";
     }
     const Utf8Char c = DecodeUtf8(line);
     if (!c.valid) return ByteText(line[0]) + std::string(kNotUtf8);
-    // Small letters become capitals, as the entry field makes them.
-    const char32_t capital =
-        c.code_point >= 'a' && c.code_point <= 'z' ? c.code_point - ('a' - 'A') : c.code_point;
-    if (capital > 127 || !IsCode39DataChar(static_cast<std::uint8_t>(capital))) {
+    // Small letters become capitals, as the entry field makes them, unless
+    // full ASCII carries them as they are.
+    const bool small = c.code_point >= 'a' && c.code_point <= 'z';
+    const char32_t taken = small && !code39.full_ascii ? c.code_point - ('a' - 'A') : c.code_point;
+    if (taken > 127 || !CanEncode(static_cast<std::uint8_t>(taken), code39)) {
       return ShowCharacter(c.code_point) + " cannot be printed in a Code 39 barcode";
     }
-    text += static_cast<char>(capital);
+    needed += code39.full_ascii ? FullAsciiPair(static_cast<std::uint8_t>(taken)).size() : 1;
+    if (needed > kMaxLabelText) return TooLong(needed + NeededFor(line.substr(c.length), code39), code39);
+    text += static_cast<char>(taken);
     line.remove_prefix(c.length);
   }
   return {};
 }
 
-}  // namespace
-
-LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name, std::size_t max_labels) {
+LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name, std::size_t max_labels,
+                              const Code39Options& code39) {
   LabelListResult result;
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   std::size_t line_number = 0;
@@ -66,14 +98,14 @@ LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name
     if (line.empty()) continue;
 
     if (result.texts.size() == max_labels) {
-      return {{},
+      return {{}, {},
               AtLine(list_name, line_number, 1,
                      "more than " + std::to_string(max_labels) + " labels in one list")};
     }
     std::string text;
     std::size_t column = 0;
-    const std::string fault = ReadLine(line, text, column);
-    if (!fault.empty()) return {{}, AtLine(list_name, line_number, column, fault)};
+    const std::string fault = ReadLabelText(line, code39, text, column);
+    if (!fault.empty()) return {{}, {}, AtLine(list_name, line_number, column, fault)};
     result.texts.push_back(std::move(text));
   }
   if (result.texts.empty()) result.error = std::string(list_name) + ": the list holds no labels";

@@ -5,21 +5,29 @@
 // list that prints whole or a message saying where the list is wrong.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "label/code39_options.h"
 #include "system/list_file.h"
 
 namespace sw {
 
 // The name on top of a label: the length of the menu's name field.
 inline constexpr std::size_t kMaxLabelName = 24;
+// The most copies of one label a run prints in a row.
+inline constexpr std::uint64_t kMostCopies = 10'000;
 
 struct LabelListResult {
-  // One text per non-empty line, in order, small letters made capitals;
-  // every text 0 < length <= kMaxLabelText, of Code 39 data characters only.
+  // One text per non-empty line, in order, small letters made capitals
+  // (kept with full ASCII); every text one that a label holds under the
+  // Code 39 options it was read for (Code39Length <= kMaxLabelText).
   std::vector<std::string> texts;
+  // How many copies of each text, beside `texts`, when the list says so
+  // (a copies column); empty when the run's --copies counts for all.
+  std::vector<std::uint64_t> copies;
   // Empty when the list was read; otherwise the first fault, one line:
   // "list.txt:41:7: '#' cannot be printed in a Code 39 barcode" (line and
   // column 1-based, the column counted in characters). `texts` is then empty.
@@ -32,9 +40,20 @@ struct LabelListResult {
 // first line is skipped. A list is refused at its first line that is not
 // UTF-8, holds a character a Code 39 symbol cannot carry, or is longer than
 // kMaxLabelText characters; at the line of label max_labels + 1; and when it
-// holds no label at all.
+// holds no label at all. With `code39` asking for full ASCII every ASCII
+// character may be in a text, and a text may need at most kMaxLabelText
+// Code 39 characters, pairs and check character included.
 LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name,
-                              std::size_t max_labels = kDefaultMaxLabels);
+                              std::size_t max_labels = kDefaultMaxLabels, const Code39Options& code39 = {});
+
+// Checks one label text from outside (UTF-8) as a list line is checked, and
+// appends what it prints as to `text`. Empty when it may be printed;
+// otherwise why not, with `column` the 1-based character it stands at.
+std::string ReadLabelText(std::string_view field, const Code39Options& code39, std::string& text,
+                          std::size_t& column);
+
+// "list.txt:41:7: " and `what`.
+std::string AtLine(std::string_view list_name, std::size_t line, std::size_t column, std::string_view what);
 
 // Checks a label name: at most kMaxLabelName characters, each from space to
 // "~". Empty when it may be printed, otherwise one line saying why.

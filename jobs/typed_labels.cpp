@@ -26,12 +26,27 @@ void DrawEntryScreen(Screen& screen) {
 // Fills slots until QUIT or the 50th; returns how many slots to print from
 // (the list still ends at its first empty slot). QUIT as the first entry
 // gives 0: nothing is printed.
-int EnterTexts(Screen& screen, LabelList& slots) {
+bool EqualsQuit(std::string_view text) {
+  constexpr std::string_view kQuit = "QUIT";
+  if (text.size() != kQuit.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != kQuit[i]) return false;
+  }
+  return true;
+}
+
+// With full ASCII the field takes every printable character, small letters
+// as typed; otherwise the 43 a Code 39 symbol carries.
+int EnterTexts(Screen& screen, LabelList& slots, const Code39Options& code39) {
   for (int index = 0; index < kLabelSlots; ++index) {
     WriteAt(screen.console, "ENTER BAR CODE TO PRINT: ", 22, 13);
     // Enter and Esc both end the field; the job goes on the same way.
-    EditText(screen, slots[index], kBarcodeTextMax, 47, 13, IsCode39DataChar);
-    if (slots[index] == "QUIT") {
+    EditText(screen, slots[index], kBarcodeTextMax, 47, 13, code39.full_ascii ? nullptr : IsCode39DataChar,
+             code39.full_ascii);
+    // With small letters kept, quit ends the list in either case, as it
+    // does when the field makes it capitals.
+    if (slots[index] == "QUIT" || (code39.full_ascii && EqualsQuit(slots[index]))) {
       if (index == 0) return 0;
       slots[index].clear();
       return index;
@@ -45,7 +60,7 @@ int EnterTexts(Screen& screen, LabelList& slots) {
 void RunTypedLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name) {
   DrawEntryScreen(screen);
   LabelList slots;
-  const int entered = EnterTexts(screen, slots);
+  const int entered = EnterTexts(screen, slots, setup.code39);
   if (entered == 0) return;
   printer.TitleJob(JobTitle(label_name, LabelCount(static_cast<std::uint64_t>(entered))));
   StartLabelJob(printer, setup);

@@ -2,6 +2,9 @@
 // The variants of Code 39 a job may ask for; both are off unless a user
 // turns them on, since a scanner must be set up for either to read them.
 
+#include <optional>
+#include <string_view>
+
 namespace sw {
 
 enum class CheckDigit {
@@ -19,5 +22,12 @@ struct Code39Options {
 
   bool operator==(const Code39Options&) const = default;
 };
+
+// The words a user gives for the check character, as --check-digit and a
+// profile's check-digit take them: none, visible or hidden.
+std::optional<CheckDigit> ParseCheckDigit(std::string_view word);
+std::string_view CheckDigitWord(CheckDigit check_digit);
+// What a profile's full-ASCII switch says: yes or no.
+std::optional<bool> ParseFullAscii(std::string_view word);
 
 }  // namespace sw

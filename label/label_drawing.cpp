@@ -56,9 +56,9 @@ std::string LabelMargin(std::size_t text_length) {
   return std::string(kBaseMargin + extra, ' ');
 }
 
-LabelDrawing DrawLabel(std::string_view label_name, std::string_view text) {
-  const Code39Symbol symbol = EncodeCode39(text);
-  const std::size_t margin = LabelMargin(text.size()).size();
+LabelDrawing DrawLabel(std::string_view label_name, std::string_view text, const Code39Options& code39) {
+  const Code39Symbol symbol = EncodeCode39(text, code39);
+  const std::size_t margin = LabelMargin(symbol.SymbolText.size() - 2).size();
   LabelDrawing drawing;
 
   const std::size_t indent = label_name.size() < kHeaderWidth ? (kHeaderWidth - label_name.size()) / 2 : 0;
@@ -74,7 +74,7 @@ LabelDrawing DrawLabel(std::string_view label_name, std::string_view text) {
   bars.y = kBarsTop;
   bars.height = kBarsHeight;
 
-  drawing.readable = {symbol.SymbolText, Characters(margin + symbol.ReadableIndent.size()), kReadableTop};
+  drawing.readable = {symbol.ReadableText, Characters(margin + symbol.ReadableIndent.size()), kReadableTop};
   return drawing;
 }
 

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "label/code39_options.h"
+
 namespace sw {
 
 inline constexpr int kDrawingUnitsPerInch = 1080;
@@ -89,8 +91,10 @@ static_assert(32 * kDrawingUnitsPerInch % 216 == 0 && 100 * kDrawingUnitsPerInch
 // the length of the label text (without its asterisks).
 std::string LabelMargin(std::size_t text_length);
 
-// The label for a name of up to 24 characters and a text of 0 to 28. The
-// symbol is encoded whole before anything is drawn.
-LabelDrawing DrawLabel(std::string_view label_name, std::string_view text);
+// The label for a name of up to 24 characters and a text that needs at
+// most 28 Code 39 characters in the variant `code39` asks for. The symbol
+// is encoded whole before anything is drawn; the margin goes by the
+// characters the bars carry, and the readable line is the text as given.
+LabelDrawing DrawLabel(std::string_view label_name, std::string_view text, const Code39Options& code39 = {});
 
 }  // namespace sw

@@ -14,8 +14,9 @@ std::string LabelHeader(std::string_view label_name) {
   return line;
 }
 
-std::vector<std::string> LayOutLabel(PrinterKind kind, std::string_view label_name, std::string_view text) {
-  return LanguageFor(kind).Row(LabelStock{}, {{DrawLabel(label_name, text)}, 0});
+std::vector<std::string> LayOutLabel(PrinterKind kind, std::string_view label_name, std::string_view text,
+                                     const Code39Options& code39) {
+  return LanguageFor(kind).Row(LabelStock{}, {{DrawLabel(label_name, text, code39)}, 0});
 }
 
 int AdvanceLineEnds(PrinterKind kind) {
@@ -24,8 +25,8 @@ int AdvanceLineEnds(PrinterKind kind) {
 }
 
 void PrintLabel(PrinterChannel& printer, PrinterKind kind, std::string_view label_name,
-                std::string_view text) {
-  for (const std::string& write : LayOutLabel(kind, label_name, text)) printer.Write(write);
+                std::string_view text, const Code39Options& code39) {
+  for (const std::string& write : LayOutLabel(kind, label_name, text, code39)) printer.Write(write);
 }
 
 }  // namespace sw

@@ -47,8 +47,8 @@ constexpr std::int64_t kMaxPngRows = 1'000'000;
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 constexpr const char* kUsage =
-    "Usage: stripewright-preview [--pins 9|24 | --kind KIND] [--dpi N] [--max-size N] FILE\n"
-    "                            -o OUT.png|OUT.pdf\n"
+    "Usage: stripewright-preview [--pins 9|24] [--dpi N] [--max-size N] FILE -o OUT.png|OUT.pdf\n"
+    "       stripewright-preview --kind KIND [--max-size N] FILE -o OUT.png|OUT.pdf\n"
     "Draw a printer stream captured from stripewright as the paper would look.\n"
     "\n"
     "  FILE          the captured stream; - reads standard input\n"

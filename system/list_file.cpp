@@ -86,8 +86,8 @@ std::string TooLarge(std::size_t limit, std::size_t max_labels) {
 
 // Reads an open list whose type has been checked.
 ListFile ReadOpened(ListFile file, int fd, const struct stat& info, std::size_t max_labels,
-                    const std::function<bool()>& stop) {
-  const std::size_t limit = ListByteLimit(max_labels);
+                    const std::function<bool()>& stop, std::size_t bytes_per_label) {
+  const std::size_t limit = ListByteLimit(max_labels, bytes_per_label);
   if (S_ISREG(info.st_mode)) {
     if (static_cast<std::uintmax_t>(info.st_size) > limit) return Refuse(file, TooLarge(limit, max_labels));
     file.bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -100,14 +100,14 @@ ListFile ReadOpened(ListFile file, int fd, const struct stat& info, std::size_t 
 
 }  // namespace
 
-std::size_t ListByteLimit(std::size_t max_labels) {
+std::size_t ListByteLimit(std::size_t max_labels, std::size_t bytes_per_label) {
   constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max() - kByteOrderMarkSize;
-  if (max_labels > kMost / kListBytesPerLabel) return kMost;
-  return max_labels * kListBytesPerLabel + kByteOrderMarkSize;
+  if (bytes_per_label == 0 || max_labels > kMost / bytes_per_label) return kMost;
+  return max_labels * bytes_per_label + kByteOrderMarkSize;
 }
 
 ListFile ReadListFile(std::string_view path, std::size_t max_labels, int standard_input,
-                      const std::function<bool()>& stop_requested) {
+                      const std::function<bool()>& stop_requested, std::size_t bytes_per_label) {
   ListFile file;
   struct stat info {};
   if (path == "-") {
@@ -115,7 +115,7 @@ ListFile ReadListFile(std::string_view path, std::size_t max_labels, int standar
     if (fstat(standard_input, &info) != 0) return Refuse(file, Reason(errno));
     const std::string refused = RefusedType(info.st_mode, standard_input);
     if (!refused.empty()) return Refuse(file, refused);
-    return ReadOpened(file, standard_input, info, max_labels, stop_requested);
+    return ReadOpened(file, standard_input, info, max_labels, stop_requested, bytes_per_label);
   }
 
   file.name = ShowText(path);
@@ -144,7 +144,7 @@ ListFile ReadListFile(std::string_view path, std::size_t max_labels, int standar
     refused = RefusedType(info.st_mode, fd);
     if (refused.empty()) refused = "changed while it was being opened";
   }
-  if (refused.empty()) file = ReadOpened(file, fd, info, max_labels, stop_requested);
+  if (refused.empty()) file = ReadOpened(file, fd, info, max_labels, stop_requested, bytes_per_label);
   close(fd);
   return refused.empty() ? file : Refuse(file, refused);
 }

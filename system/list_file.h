@@ -29,8 +29,9 @@ struct ListFile {
   bool stopped = false;
 };
 
-// The largest list file that may hold up to `max_labels` labels.
-std::size_t ListByteLimit(std::size_t max_labels);
+// The largest list file that may hold up to `max_labels` labels, at
+// `bytes_per_label` bytes a label on average.
+std::size_t ListByteLimit(std::size_t max_labels, std::size_t bytes_per_label = kListBytesPerLabel);
 
 // Reads the list at `path`, or `standard_input` for "-", whole. Only a
 // regular file or a pipe (FIFO) is read: a directory, a device, a socket or
@@ -43,6 +44,7 @@ std::size_t ListByteLimit(std::size_t max_labels);
 // more of a pipe ends when a signal comes and `stop_requested` then says
 // true.
 ListFile ReadListFile(std::string_view path, std::size_t max_labels = kDefaultMaxLabels,
-                      int standard_input = 0, const std::function<bool()>& stop_requested = {});
+                      int standard_input = 0, const std::function<bool()>& stop_requested = {},
+                      std::size_t bytes_per_label = kListBytesPerLabel);
 
 }  // namespace sw

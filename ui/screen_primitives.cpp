@@ -116,13 +116,13 @@ std::uint8_t ReadCommandKey(Console& console) {
   return Capital(code);
 }
 
-std::uint8_t ReadEditKey(Console& console) {
+std::uint8_t ReadEditKey(Console& console, bool capitals) {
   int code = console.ReadKeyCode();
   if (code == kExtendedKeyLead && console.KeyWaiting()) {
     code = console.ReadKeyCode();
     if (code < kEditKeyOffset) code += kEditKeyOffset;
   }
-  return Capital(code);
+  return capitals ? Capital(code) : static_cast<std::uint8_t>(code);
 }
 
 bool AskYesNo(Console& console, int column, int row) {

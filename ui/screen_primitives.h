@@ -30,8 +30,9 @@ void Beep(Console& console);
 // Letters as capitals; Up and F5 give 11, Down and F6 10, F8 66, F1 and
 // Ctrl-A 0 after a Beep, other cursor and function keys 0.
 std::uint8_t ReadCommandKey(Console& console);
-// Letters as capitals; cursor and function keys as 128 + their scan code.
-std::uint8_t ReadEditKey(Console& console);
+// Letters as capitals (as typed when `capitals` is false); cursor and
+// function keys as 128 + their scan code.
+std::uint8_t ReadEditKey(Console& console, bool capitals = true);
 // Blanks three cells at (column, row) and waits for Y or N; true for Y.
 bool AskYesNo(Console& console, int column, int row);
 // Hides the cursor and waits for any one key.

@@ -22,7 +22,8 @@ std::string StripLeadingZeros(std::string_view Source) {
   return first == std::string_view::npos ? std::string() : std::string(Source.substr(first));
 }
 
-void EditText(Screen& screen, std::string& Text, int MaxLen, int X, int Y, CharFilter allowed) {
+void EditText(Screen& screen, std::string& Text, int MaxLen, int X, int Y, CharFilter allowed,
+              bool small_letters) {
   Console& console = screen.console;
   const auto max = static_cast<std::size_t>(MaxLen);
   WriteAt(console, Text, X, Y);
@@ -33,7 +34,7 @@ void EditText(Screen& screen, std::string& Text, int MaxLen, int X, int Y, CharF
 
   while (!ended) {
     console.MoveCursor(X + static_cast<int>(Pos), Y);
-    const std::uint8_t key = ReadEditKey(console);
+    const std::uint8_t key = ReadEditKey(console, !small_letters);
     if (key >= 32 && key <= 126) {
       if (Pos >= max || !Allowed(allowed, key)) {
         Beep(console);

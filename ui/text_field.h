@@ -14,7 +14,9 @@ namespace sw {
 // Narrows the printable characters (32 to 126) a field takes; none: all of them.
 using CharFilter = bool (*)(std::uint8_t character);
 
-void EditText(Screen& screen, std::string& Text, int MaxLen, int X, int Y, CharFilter allowed = nullptr);
+// Letters are taken as capitals unless `small_letters` keeps them as typed.
+void EditText(Screen& screen, std::string& Text, int MaxLen, int X, int Y, CharFilter allowed = nullptr,
+              bool small_letters = false);
 
 // The text without its run of leading "0" characters (at most 80 kept).
 std::string StripLeadingZeros(std::string_view Source);

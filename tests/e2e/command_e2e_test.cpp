@@ -230,6 +230,85 @@ TEST_F(CommandE2eTest, HelpAndVersionWorkWithoutATerminal) {
   EXPECT_EQ(version.errors, "");
 }
 
+TEST_F(CommandE2eTest, ACsvFilePrintsWhatAPlainListOfItsTextsPrints) {
+  // An export as a spreadsheet writes it: a byte order mark, CR LF, a header,
+  // quoted fields with delimiters, doubled quotes and a line end inside.
+  Write(dir_ / "stock.csv",
+        "\xEF\xBB\xBF"
+        "desc;qty;sku\r\n"
+        "\"bolt; 5 \"\"mm\"\"\";2;a-1\r\n"
+        "\r\n"
+        "\"two\r\nlines\";1;\"BIN 7/C\"\r\n");
+  const Finished csv = Run({"print", "--csv", (dir_ / "stock.csv").string(), "--delimiter", ";", "--column", "sku",
+                            "--copies-column", "qty", "--name", "STOCKROOM", "-p", (dir_ / "csv.prn").string()});
+  EXPECT_EQ(csv.status, 0) << csv.errors;
+  EXPECT_EQ(csv.errors, "printed 3 of 3 labels\n");
+  const Finished piped = Run({"print", "--csv", "-", "--tab", "--name", "STOCKROOM", "-p", (dir_ / "tab.prn").string()},
+                             "A-1\tx\nA-1\ty\nBIN 7/C\n");
+  EXPECT_EQ(piped.status, 0) << piped.errors;
+  const Finished list =
+      Run({"print", "--name", "STOCKROOM", "-p", (dir_ / "list.prn").string()}, "A-1\nA-1\nBIN 7/C\n");
+  EXPECT_EQ(list.status, 0) << list.errors;
+
+  const std::string expected = test::TypedJobBytes("STOCKROOM", {"A-1", "A-1", "BIN 7/C"}) + kSpacingReset;
+  EXPECT_TRUE(test::SameStream(expected, Read(dir_ / "list.prn")));
+  EXPECT_TRUE(test::SameStream(expected, Read(dir_ / "csv.prn")));
+  EXPECT_TRUE(test::SameStream(expected, Read(dir_ / "tab.prn")));
+}
+
+TEST_F(CommandE2eTest, ABadCsvRowIsRefusedWithItsPlaceAndNothingPrinted) {
+  Write(dir_ / "stock.csv", "sku,qty\nA-1,2\n\"B 2\",\n\"C#3\",1\n");
+  const std::string file = (dir_ / "stock.csv").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--column", "sku"}, file + ":4:1: '#' cannot be printed in a Code 39 barcode (character 2 of the field)"},
+      {{"--column", "sku", "--copies-column", "qty"},
+       file + ":3:7: the copies field '' is not a whole number from 1 to 10000"},
+      {{"--column", "3"}, file + ":1:8: the row has 2 fields; column 3 is missing"},
+      {{"--column", "part"}, file + ":1:1: the header row names no column 'part'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> arguments{"print", "--csv", file, "-p", (dir_ / "labels.prn").string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Finished run = Run(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "stripewright: " + c.message + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "labels.prn"));
+  }
+}
+
+TEST_F(CommandE2eTest, AFormattedSeriesKeepsItsPrefixAndZerosAndCountsDown) {
+  const Finished up = Run({"series", "--name", "BIN", "--format", "MCN %04d", "-p", (dir_ / "up.prn").string(),
+                           "0998", "1001"});
+  EXPECT_EQ(up.status, 0) << up.errors;
+  EXPECT_TRUE(test::SameStream(
+      test::SeriesJobBytes("BIN", {"MCN 0998", "MCN 0999", "MCN 1000", "MCN 1001"}) + kSpacingReset,
+      Read(dir_ / "up.prn")));
+  const Finished down =
+      Run({"series", "--format=BIN-%03d", "--step", "-5", "-p", (dir_ / "down.prn").string(), "12", "0"});
+  EXPECT_EQ(down.status, 0) << down.errors;
+  EXPECT_TRUE(test::SameStream(test::SeriesJobBytes("", {"BIN-012", "BIN-007", "BIN-002"}) + kSpacingReset,
+                               Read(dir_ / "down.prn")));
+
+  const Finished refused = Run({"series", "--format", "MCN %04d", "--max-labels", "10", "-p",
+                                (dir_ / "none.prn").string(), "1", "11"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.errors, "stripewright: the series from 1 to 11 holds 11 labels, more than 10\n");
+  EXPECT_FALSE(fs::exists(dir_ / "none.prn"));
+}
+
+TEST_F(CommandE2eTest, AVisibleCheckCharacterIsPrintedAsPartOfTheText) {
+  // CODE39 has the check character W: its label is the plain label of CODE39W.
+  const Finished checked =
+      Run({"print", "--check-digit", "visible", "-p", (dir_ / "checked.prn").string()}, "CODE39\n");
+  EXPECT_EQ(checked.status, 0) << checked.errors;
+  EXPECT_TRUE(test::SameStream(test::TypedJobBytes("", {"CODE39W"}) + kSpacingReset, Read(dir_ / "checked.prn")));
+}
+
 // A target with a mistyped scheme is refused at once, from the option or
 // the variable, and no file named after it is made.
 TEST_F(CommandE2eTest, AMistypedSchemeIsRefusedAndNothingIsPrintedToAFile) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "jobs/job_output.h"
 #include "jobs/series_labels.h"
 #include "jobs/typed_labels.h"
 #include "label/code39.h"
@@ -53,9 +54,10 @@ constexpr LabelPlaces kNinePin{PrinterKind::kNinePin, PinKind::kNine, 32, 32 + 7
 constexpr LabelPlaces kTwentyFourPin{PrinterKind::kTwentyFourPin, PinKind::kTwentyFour, 26, 109, 114, 180};
 
 struct Job {
-  Job(const std::string& name, PrinterKind kind) {
+  Job(const std::string& name, PrinterKind kind, const Code39Options& code39 = {}) {
     program.LabelName = name;
     program.label_setup.kind = kind;
+    program.label_setup.code39 = code39;
   }
   ScriptedConsole backend;
   Console console{backend};
@@ -66,8 +68,9 @@ struct Job {
 };
 
 std::vector<std::uint8_t> TypedLabelsStream(const std::string& name, const std::vector<std::string>& texts,
-                                            PrinterKind kind = PrinterKind::kNinePin) {
-  Job job(name, kind);
+                                            PrinterKind kind = PrinterKind::kNinePin,
+                                            const Code39Options& code39 = {}) {
+  Job job(name, kind, code39);
   for (const std::string& text : texts) {
     job.backend.Type(text);
     job.backend.Type({kKeyEnter});
@@ -89,21 +92,33 @@ std::vector<std::uint8_t> SeriesStream(const std::string& name, const std::strin
   return job.port.bytes;
 }
 
+// How the scanner is set up: to read full ASCII, and to check the modulo-43
+// check character (zxing-cpp then leaves it out of the text it reads, and
+// reads nothing when it is wrong).
+struct ScannerSetup {
+  bool full_ascii = false;
+  bool check_digit = false;
+};
+
 // The text of the Code 39 symbol in the image, or nothing when none reads.
 // One symbol is asked for: the many-symbol search of zxing-cpp 1.4 can stop
 // on an internal assertion when it compares two reads of one linear symbol.
-std::vector<std::string> Decode(const GreyImage& image) {
+std::vector<std::string> Decode(const GreyImage& image, const ScannerSetup& scanner = {}) {
   const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
-  const ZXing::Result result =
-      ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::Code39));
+  const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints()
+                                                            .setFormats(ZXing::BarcodeFormat::Code39)
+                                                            .setTryCode39ExtendedMode(scanner.full_ascii)
+                                                            .setValidateCode39CheckSum(scanner.check_digit));
   if (!result.isValid()) return {};
   return {result.text()};
 }
 
-// Each label is whole, sits on its own inch, shows its name and text, and
-// its symbol decodes to exactly its text.
+// Each label is whole, sits on its own inch, shows its name and its
+// readable line ("*" + text + "*" unless given), and its symbol decodes to
+// exactly its text on a scanner set up as given.
 void ExpectEveryLabelScans(const std::vector<std::uint8_t>& stream, const std::string& name,
-                           const std::vector<std::string>& texts, const LabelPlaces& places = kNinePin) {
+                           const std::vector<std::string>& texts, const LabelPlaces& places = kNinePin,
+                           const std::vector<std::string>& readable = {}, const ScannerSetup& scanner = {}) {
   const ParseResult parsed = ParsePrinterStream(stream, places.pins);
   ASSERT_FALSE(parsed.error) << "byte " << parsed.error->offset << ": " << parsed.error->message;
   // One inch per label, the job's advance included.
@@ -118,7 +133,7 @@ void ExpectEveryLabelScans(const std::vector<std::uint8_t>& stream, const std::s
 
     std::vector<std::string> lines;
     if (!name.empty()) lines.push_back(name);
-    lines.push_back("*" + text + "*");
+    lines.push_back(readable.empty() ? "*" + text + "*" : readable.at(k));
     EXPECT_EQ(LineTexts(label), lines);
     ASSERT_FALSE(label.lines.empty());
     EXPECT_EQ(label.lines.front().y, name.empty() ? places.readable_line : 0);
@@ -130,7 +145,8 @@ void ExpectEveryLabelScans(const std::vector<std::uint8_t>& stream, const std::s
     EXPECT_EQ(top->y, places.first_pass);
     EXPECT_EQ(bottom->y, places.last_pin);
 
-    EXPECT_EQ(Decode(RenderBand(parsed.paper, kDpi, label.top, places.inch)), std::vector<std::string>{text});
+    EXPECT_EQ(Decode(RenderBand(parsed.paper, kDpi, label.top, places.inch), scanner),
+              std::vector<std::string>{text});
   }
 }
 
@@ -201,6 +217,68 @@ TEST(ScanVerification, TwentyFourPinLabelsCarryingAllFortyThreeDataCharacters) {
 TEST(ScanVerification, TwentyFourPinSeriesNumbers) {
   ExpectEveryLabelScans(SeriesStream("", "-2", "1", PrinterKind::kTwentyFourPin), "", {"-2", "-1", "0", "1"},
                         kTwentyFourPin);
+}
+
+// The labels of the texts as the command line prints them under the setup.
+std::vector<std::uint8_t> PrintedStream(const std::vector<std::string>& texts, PrinterKind kind,
+                                        const Code39Options& code39) {
+  Job job("", kind, code39);
+  for (std::size_t row = 0; row < texts.size(); ++row) {
+    PrintTypedLabel(job.printer, job.program.label_setup, "", texts[row], static_cast<std::int64_t>(row));
+  }
+  return job.port.bytes;
+}
+
+// Texts whose check characters are digits, letters and each of - . space
+// $ / + %, with them (the label and the sum of its values modulo 43).
+const std::vector<std::pair<std::string, char>> kCheckedTexts = {
+    {"CODE39", 'W'}, {"A1", 'B'},      {"PART-0042", '4'}, {"BIN 7/C", 'K'}, {"0123456789", '2'},
+    {"MCN 4721", 'N'}, {"TEST 1", 'A'}, {"X.Y", 'I'},       {"+/-", 'V'},     {"Z1", '-'},
+    {"HELLO WORLD", '.'}, {"Z3", ' '},  {"Z4", '$'},        {"Z5", '/'},      {"W9", '+'},
+    {"Z7", '%'},     {"Z2", '.'},      {"$", '$'},         {"0", '0'},       {"Z", 'Z'},
+    {"12345678901234567890123456", 'P'},
+};
+
+TEST(ScanVerification, CheckCharactersScanAndAreCheckedByTheScanner) {
+  std::vector<std::string> texts;
+  std::vector<std::string> with_check;
+  std::vector<std::string> shown;
+  std::vector<std::string> hidden;
+  for (const auto& [text, check] : kCheckedTexts) {
+    texts.push_back(text);
+    with_check.push_back(text + check);
+    shown.push_back("*" + text + check + "*");
+    hidden.push_back("*" + text + "*");
+  }
+  const auto visible = PrintedStream(texts, PrinterKind::kNinePin, {CheckDigit::kVisible, false});
+  // A scanner that checks it reads the text without it; one that does not
+  // reads it as the last character.
+  ExpectEveryLabelScans(visible, "", texts, kNinePin, shown, {false, true});
+  ExpectEveryLabelScans(visible, "", with_check, kNinePin, shown);
+  const auto unseen = PrintedStream(texts, PrinterKind::kNinePin, {CheckDigit::kHidden, false});
+  ExpectEveryLabelScans(unseen, "", texts, kNinePin, hidden, {false, true});
+  const auto unseen_24 = PrintedStream(texts, PrinterKind::kTwentyFourPin, {CheckDigit::kHidden, false});
+  ExpectEveryLabelScans(unseen_24, "", texts, kTwentyFourPin, hidden, {false, true});
+}
+
+TEST(ScanVerification, FullAsciiLabelsOfEveryPrintableCharacterReadBack) {
+  // 95 characters, twelve a label (the menu's field), in full ASCII on
+  // the menu: small letters are typed as they are.
+  std::vector<std::string> texts;
+  for (int code = 32; code <= 126; code += 12) {
+    std::string text;
+    for (int c = code; c < code + 12 && c <= 126; ++c) text += static_cast<char>(c);
+    texts.push_back(text);
+  }
+  const Code39Options full{CheckDigit::kNone, true};
+  ExpectEveryLabelScans(TypedLabelsStream("ASCII", texts, PrinterKind::kNinePin, full), "ASCII", texts, kNinePin,
+                        {}, {true, false});
+  ExpectEveryLabelScans(TypedLabelsStream("", texts, PrinterKind::kTwentyFourPin, full), "", texts,
+                        kTwentyFourPin, {}, {true, false});
+  // With a check character over the pairs, and 28 characters with it.
+  const std::vector<std::string> longest = {"Bin_7/c", "abcdefghijklmA"};
+  const auto checked = PrintedStream(longest, PrinterKind::kNinePin, {CheckDigit::kHidden, true});
+  ExpectEveryLabelScans(checked, "", longest, kNinePin, {}, {true, true});
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,7 @@
 #include "jobs/job_output.h"
 #include "label/label_grid.h"
 #include "terminal/pc_keys.h"
+#include "preview/preview_command.h"
 #include "preview/zpl_reader.h"
 #include "preview/zpl_renderer.h"
 #include "program_fixture.h"
@@ -145,6 +151,31 @@ TEST(ZplGiveUp, AFormatCutShortIsCancelledBeforeTheNextJob) {
     ASSERT_EQ(reading.labels.size(), 1u);
     EXPECT_EQ(Decode(RenderZplLabel(reading.labels[0])), std::vector<std::string>{"B2"});
   }
+}
+
+// The preview draws what the program sends a thermal printer, and refuses
+// what it never sends with the byte where it starts.
+TEST(ZplPreview, DrawsTheProgramsFormatsAndRefusesOthers) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zpl-preview-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto run = [&](const std::string& stream, const std::string& output, std::string& errors) {
+    std::ofstream((dir / "stream").string(), std::ios::binary) << stream;
+    const std::vector<std::string> args{"--kind", "zpl-300", (dir / "stream").string(), "-o", (dir / output).string()};
+    std::ostringstream out, err;
+    const int status = RunPreview(args, -1, out, err, false);
+    errors = err.str();
+    return status;
+  };
+  std::string errors;
+  const std::string two = ZplRowFormat(300, LabelStock{}, 0, {Label("A1")}) + ZplRowFormat(300, LabelStock{}, 1, {Label("B2")});
+  EXPECT_EQ(run(two, "labels.png", errors), 0) << errors;
+  EXPECT_EQ(run(two, "labels.pdf", errors), 0) << errors;
+  EXPECT_GT(std::filesystem::file_size(dir / "labels.png"), 0u);
+  EXPECT_GT(std::filesystem::file_size(dir / "labels.pdf"), 0u);
+  EXPECT_EQ(run("^XA^JUS^XZ", "bad.png", errors), 1);
+  EXPECT_NE(errors.find("byte 3: unknown command ^JU"), std::string::npos) << errors;
+  EXPECT_FALSE(std::filesystem::exists(dir / "bad.png"));
+  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ZplResolution, testing::Values(203, 300, 600),

@@ -88,7 +88,7 @@ TEST_F(ZplPrinterTest, ATextTooWideForTheLabelIsRefusedWithTheLongestThatFits) {
   EXPECT_EQ(Run({"print", "--kind", "zpl-203", "-p", printer.Value(), List("A1\n0123456789ABCDEFGHIJKLMNOPQR\n").string()},
                 &errors),
             2);
-  EXPECT_NE(errors.find("the longest text that fits is 19 characters"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("the longest text that fits carries 19"), std::string::npos) << errors;
   EXPECT_EQ(printer.Received(), "");
 }
 

@@ -34,7 +34,7 @@ void PrintTo(const LabelSetup& value, std::ostream* out) {
   PrintTo(value.kind, out);
   *out << ", stock " << stock.width_nm << "x" << stock.pitch_nm << " nm, " << stock.across << " across, column pitch "
        << stock.column_pitch_nm << ", carriage " << stock.carriage_nm << ", offset " << stock.left_nm << ","
-       << stock.top_nm << ", check digit " << static_cast<int>(value.code39.check_digit)
+       << stock.top_nm << ", check digit " << CheckDigitWord(value.code39.check_digit)
        << (value.code39.full_ascii ? ", full ASCII" : "") << "}";
 }
 
@@ -63,10 +63,26 @@ void PrintTo(const CommandLine& value, std::ostream* out) {
   Quote(value.name, out);
   *out << ", copies: " << value.copies << ", list: ";
   Quote(value.list, out);
+  if (value.csv_list) {
+    const CsvLayout& csv = value.csv;
+    *out << " as CSV {delimiter " << static_cast<int>(csv.delimiter) << (csv.header ? ", header" : "")
+         << ", column " << csv.text.number << " ";
+    Quote(csv.text.name, out);
+    if (csv.copies) {
+      *out << ", copies column " << csv.copies->number << " ";
+      Quote(csv.copies->name, out);
+    }
+    *out << "}";
+  }
   *out << ", from: ";
   Quote(value.from, out);
   *out << ", to: ";
   Quote(value.to, out);
+  if (value.series_format) {
+    *out << ", format: ";
+    Quote(*value.series_format, out);
+  }
+  if (value.step) *out << ", step: " << *value.step;
   *out << ", passes: " << value.passes << ", max labels: " << value.max_labels << ", printer: ";
   if (value.printer) {
     Quote(*value.printer, out);

@@ -311,6 +311,97 @@ TEST(CommandLine, HelpNamesEveryCommandAndOptionWithinEightyColumns) {
   EXPECT_TRUE(help.ends_with("\n"));
 }
 
+TEST(CommandLine, ReadsDelimitedFilesFormattedSeriesAndTheCode39Options) {
+  struct Case {
+    Args args;
+    CommandLine expected;
+  };
+  const auto csv = [](const std::function<void(CommandLine&)>& set = {}) {
+    return Of(Command::kPrint, [&](CommandLine& l) {
+      l.csv_list = true;
+      l.list = "stock.csv";
+      if (set) set(l);
+    });
+  };
+  const Case cases[] = {
+      {{"print", "--csv", "stock.csv"}, csv()},
+      {{"print", "--csv=-"}, Of(Command::kPrint, [](CommandLine& l) { l.csv_list = true; })},
+      {{"print", "--csv", "stock.csv", "--delimiter", ";", "--column", "3"},
+       csv([](CommandLine& l) { l.csv = {';', false, {3, {}}, std::nullopt}; })},
+      {{"print", "--csv", "stock.csv", "--tab", "--header"},
+       csv([](CommandLine& l) { l.csv = {'\t', true, {1, {}}, std::nullopt}; })},
+      // A header name turns --header on.
+      {{"print", "--csv", "stock.csv", "--column", "SKU", "--copies-column", "2"},
+       csv([](CommandLine& l) { l.csv = {',', true, {0, "SKU"}, CsvColumn{2, {}}}; })},
+      {{"print", "--csv", "stock.csv", "--copies-column", "Qty"},
+       csv([](CommandLine& l) { l.csv = {',', true, {1, {}}, CsvColumn{0, "Qty"}}; })},
+      {{"series", "--format", "MCN %04d", "4721", "4760"}, Of(Command::kSeries, [](CommandLine& l) {
+         l.from = "4721";
+         l.to = "4760";
+         l.series_format = "MCN %04d";
+       })},
+      {{"series", "--step", "-5", "100", "1"}, Of(Command::kSeries, [](CommandLine& l) {
+         l.from = "100";
+         l.to = "1";
+         l.step = -5;
+       })},
+      {{"print", "--check-digit", "visible", "--full-ascii"}, Of(Command::kPrint, [](CommandLine& l) {
+         l.label.code39 = {CheckDigit::kVisible, true};
+       })},
+      {{"series", "--check-digit=hidden", "1", "2"}, Of(Command::kSeries, [](CommandLine& l) {
+         l.from = "1";
+         l.to = "2";
+         l.label.code39.check_digit = CheckDigit::kHidden;
+       })},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args, nullptr), c.expected) << Joined(c.args);
+}
+
+TEST(CommandLine, HelpTellsTheDelimitedFileSeriesAndCode39OptionsAndHowToKeepZeros) {
+  const std::string help = ParseCommandLine({"--help"}, nullptr).text;
+  for (const char* words : {"--csv FILE", "--delimiter C", "--tab", "--header", "--column N|HEADER",
+                            "--copies-column N|HEADER", "--format FORMAT", "--step N", "--check-digit visible|hidden",
+                            "--full-ascii", "007 prints as 7: --format keeps\n                   zeros"}) {
+    EXPECT_NE(help.find(words), std::string::npos) << words;
+  }
+}
+
+TEST(CommandLine, RefusesMisusedDelimitedFileSeriesAndCode39Options) {
+  struct Case {
+    Args args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"print", "--column", "2", "list.txt"}, "--column is for a list read with --csv"},
+      {{"print", "--tab"}, "--tab is for a list read with --csv"},
+      {{"print", "--csv", "a.csv", "b.csv"}, "print takes its FILE from --csv; 'b.csv' is one too many"},
+      {{"print", "--csv", ""}, "--csv needs a FILE, or - for standard input"},
+      {{"print", "--csv", "a.csv", "--delimiter", ";;"},
+       "--delimiter takes one character other than a quote or a line end, not ';;'"},
+      {{"print", "--csv", "a.csv", "--delimiter", "\""},
+       "--delimiter takes one character other than a quote or a line end, not '\"'"},
+      {{"print", "--csv", "a.csv", "--column", "0"},
+       "--column takes a column number from 1 or a header name, not '0'"},
+      {{"print", "--csv", "a.csv", "--copies", "2", "--copies-column", "2"},
+       "--copies and --copies-column cannot be given together"},
+      {{"series", "--format", "MCN", "1", "2"},
+       "--format: 'MCN' holds no number; it takes one %d or %0Nd (and %% for a percent sign)"},
+      {{"series", "--step", "0", "1", "2"}, "--step takes a whole number other than 0, not '0'"},
+      {{"series", "--step", "1.5", "1", "2"}, "--step takes a whole number other than 0, not '1.5'"},
+      {{"print", "--check-digit", "yes"}, "--check-digit takes none, visible or hidden, not 'yes'"},
+      {{"print", "--format", "%d"}, "print takes no --format option"},
+      {{"series", "--csv", "a.csv", "1", "2"}, "series takes no --csv option"},
+      {{"test-pattern", "--full-ascii"}, "test-pattern takes no --full-ascii option"},
+      {{"print", "--full-ascii=yes"}, "--full-ascii takes no value"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args, nullptr);
+    EXPECT_EQ(line.command, Command::kUsageError) << Joined(c.args);
+    EXPECT_EQ(line.text, "stripewright: " + c.message + "\nTry 'stripewright --help' for more information.\n")
+        << Joined(c.args);
+  }
+}
+
 // A failed comparison shows the two command lines field by field.
 TEST(CommandLine, PrintsAsItsFields) {
   const CommandLine line = Of(Command::kSeries, [](CommandLine& l) {

@@ -355,5 +355,35 @@ TEST(LabelLayout, PrintLabelSendsEachWriteAsOneWriteOperation) {
   }
 }
 
+// The margin goes by the characters the bars carry, and a readable line
+// shorter than the symbol is centred under it.
+TEST(LabelLayout, ACheckCharacterOrFullAsciiPairsWidenTheSymbolNotItsPlace) {
+  struct Case {
+    std::string_view text;
+    Code39Options code39;
+    std::string_view plain_twin;  // the plain text whose bars are the same
+    std::string readable_line;
+  };
+  const Case cases[] = {
+      {"CODE39", {CheckDigit::kVisible, false}, "CODE39W", LabelMargin(7) + "    *CODE39W*\r\n"},
+      {"CODE39", {CheckDigit::kHidden, false}, "CODE39W", LabelMargin(7) + "    *CODE39*\r\n"},
+      // Seven symbol characters: the indent of 3, and one more for the two
+      // characters the readable line lacks.
+      {"a_1", {CheckDigit::kNone, true}, "+A%O1", LabelMargin(5) + "    *a_1*\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    for (const PrinterKind kind : {kNine, kTwentyFour}) {
+      const std::vector<std::string> writes = LayOutLabel(kind, "BIN", c.text, c.code39);
+      const std::vector<std::string> twin = LayOutLabel(kind, "BIN", c.plain_twin);
+      ASSERT_EQ(writes.size(), twin.size());
+      // Everything but the readable line is the plain twin's.
+      EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.end() - 1),
+                std::vector<std::string>(twin.begin(), twin.end() - 1));
+      EXPECT_EQ(writes.back(), c.readable_line);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sw

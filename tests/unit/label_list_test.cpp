@@ -172,5 +172,33 @@ TEST(LabelList, ChecksTheLabelName) {
 
 // A folder of its own for each test, removed after it.
 
+TEST(LabelList, TheCode39VariantDecidesWhatALineMayHold) {
+  const Code39Options full{CheckDigit::kNone, true};
+  const Code39Options checked{CheckDigit::kVisible, false};
+  struct Case {
+    std::string bytes;
+    Code39Options code39;
+    std::vector<std::string> texts;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"bin_7\na*b\tc~\n", full, {"bin_7", "a*b\tc~"}, ""},
+      {std::string(14, 'a'), full, {std::string(14, 'a')}, ""},
+      {"ok\n" + std::string(13, 'a') + "#x", full, {},
+       "l.txt:2:15: the text needs 30 Code 39 characters in full ASCII; a label holds 28"},
+      {"caf\xC3\xA9", full, {}, "l.txt:1:4: '\xC3\xA9' cannot be printed in a Code 39 barcode"},
+      {std::string(27, 'A'), checked, {std::string(27, 'A')}, ""},
+      {std::string(28, 'A'), checked, {},
+       "l.txt:1:28: the text needs 29 Code 39 characters with its check character; a label holds 28"},
+      {"a#", checked, {}, "l.txt:1:2: '#' cannot be printed in a Code 39 barcode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const LabelListResult result = ReadLabelList(c.bytes, "l.txt", kDefaultMaxLabels, c.code39);
+    EXPECT_EQ(result.texts, c.texts);
+    EXPECT_EQ(result.error, c.error);
+  }
+}
+
 }  // namespace
 }  // namespace sw

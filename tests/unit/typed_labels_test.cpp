@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "label/label_layout.h"
 #include "label_streams.h"
 #include "program_fixture.h"
 #include "screen_diff.h"
@@ -66,6 +67,20 @@ TEST(TypedLabels, WhichSlotsPrint) {
     EXPECT_TRUE(test::SameStream(test::TypedJobBytes(kName, c.printed), job.sp.Printed())) << c.name;
     EXPECT_EQ(job.sp.backend.KeysLeft(), 0u) << c.name;
   }
+}
+
+TEST(TypedLabels, WithFullAsciiTheFieldTakesEveryPrintableCharacterAsTyped) {
+  const Code39Options full{CheckDigit::kNone, true};
+  TypedJob job({"a*!1\r", "Bin_7 ~\r", "Quit\r"});
+  job.sp.program.label_setup.code39 = full;
+  job.Run();
+  std::string expected;
+  for (const char* text : {"a*!1", "Bin_7 ~"}) {
+    for (const std::string& write : LayOutLabel(PrinterKind::kNinePin, kName, text, full)) expected += write;
+    expected += "\x1B\x33\x02" + test::AdvanceBytes();
+  }
+  EXPECT_TRUE(test::SameStream(expected, job.sp.Printed()));
+  EXPECT_EQ(job.sp.backend.KeysLeft(), 0u);
 }
 
 TEST(TypedLabels, FiftyEntriesEndEntryByThemselves) {
