@@ -15,7 +15,6 @@
 #include "label/code39.h"
 #include "label/printer_channel.h"
 #include "label/printer_language.h"
-#include "label/zpl_format.h"
 #include "system/list_file.h"
 #include "system/outside_text.h"
 
@@ -120,12 +119,12 @@ std::string PlanSeries(const CommandLine& command, Plan& plan) {
   return {};
 }
 
-// On a thermal printer every text must fit the label's width with the
-// narrowest module its head draws.
+// Every text must fit the label: on a thermal printer, its width at the
+// narrowest module the head draws.
 std::string CheckTextsFit(const CommandLine& command, const Plan& plan) {
-  if (!IsZpl(command.label.kind)) return {};
-  const int dpi = LanguageFor(command.label.kind).PaperStepsPerInch();
-  const std::size_t longest = LongestZplText(command.label.stock, dpi);
+  const PrinterLanguage& language = LanguageFor(command.label.kind);
+  const int dpi = language.PaperStepsPerInch();
+  const std::size_t longest = language.LongestText(command.label.stock);
   for (const std::string& text : plan.texts) {
     const std::size_t length = Code39Length(text, command.label.code39);
     if (length <= longest) continue;

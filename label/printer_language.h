@@ -10,6 +10,7 @@
 // exact position, so a pitch that is no whole number of the printer's
 // steps does not drift over a long job.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ class PrinterLanguage {
   // reaches in it: the shortest pitch a label fits.
   virtual int PaperStepsPerInch() const = 0;
   virtual int LabelSteps() const = 0;
+  // The most Code 39 data characters a label's bars may carry on the stock.
+  virtual std::size_t LongestText(const LabelStock& stock) const;
 };
 
 // The language of a printer of the kind.

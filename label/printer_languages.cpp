@@ -3,6 +3,7 @@
 #include <cassert>
 #include <iterator>
 
+#include "label/code39.h"
 #include "label/nine_pin_language.h"
 #include "label/twenty_four_pin_language.h"
 #include "label/zpl_language.h"
@@ -31,6 +32,11 @@ const LanguageEntry kLanguages[] = {
 };
 
 }  // namespace
+
+std::size_t PrinterLanguage::LongestText(const LabelStock& stock) const {
+  static_cast<void>(stock);
+  return kMaxLabelText;
+}
 
 const PrinterLanguage& LanguageFor(PrinterKind kind) {
   for (const LanguageEntry& entry : kLanguages) {

@@ -25,6 +25,8 @@ PrinterWrites ZplLanguage::TestPatternRow(const LabelStock& stock, std::int64_t 
   return {ZplTestPatternFormat(dpi_, stock, index)};
 }
 
+std::size_t ZplLanguage::LongestText(const LabelStock& stock) const { return LongestZplText(stock, dpi_); }
+
 int ZplLanguage::LabelSteps() const { return static_cast<int>(ZplLabelDots(dpi_)); }
 
 }  // namespace sw

@@ -19,6 +19,8 @@ class ZplLanguage : public PrinterLanguage {
   PrinterWrites TestPatternRow(const LabelStock& stock, std::int64_t index) const override;
   int PaperStepsPerInch() const override { return dpi_; }
   int LabelSteps() const override;
+  // What fits the label's width at the head's narrowest module.
+  std::size_t LongestText(const LabelStock& stock) const override;
 
  private:
   int dpi_;
