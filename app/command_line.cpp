@@ -1,13 +1,17 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "jobs/label_list.h"
 #include "jobs/series_format.h"
 #include "label/code39_options.h"
+#include "label/stock_placement.h"
 #include "system/outside_text.h"
 #include "printer_port/printer_target.h"
+#include "profiles/profile_choice.h"
+#include "profiles/stock_lengths.h"
 
 #ifndef STRIPEWRIGHT_VERSION
 #error "STRIPEWRIGHT_VERSION must be defined by the build (the project's version)"
@@ -21,6 +25,7 @@ constexpr std::string_view kProgram = "stripewright";
 enum class Option {
   kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
   kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
+  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop,
 };
 
 // A set of commands, one bit for each.
@@ -39,13 +44,16 @@ class CommandSet {
 struct CommandEntry {
   Command command;
   std::string_view word;
+  // Prints labels: the messages that name the commands list these, and an
+  // option for every command applies to each of them.
+  bool prints = true;
 };
 
-// The commands; an option for every command applies to each one here.
 constexpr CommandEntry kCommands[] = {
     {Command::kPrint, "print"},
     {Command::kSeries, "series"},
     {Command::kTestPattern, "test-pattern"},
+    {Command::kProfiles, "profiles", false},
 };
 
 constexpr CommandSet kForPrint{Command::kPrint};
@@ -53,9 +61,13 @@ constexpr CommandSet kForSeries{Command::kSeries};
 constexpr CommandSet kForTestPattern{Command::kTestPattern};
 constexpr CommandSet kForAll = [] {
   CommandSet all;
-  for (const CommandEntry& entry : kCommands) all = all | CommandSet(entry.command);
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.prints) all = all | CommandSet(entry.command);
+  }
   return all;
 }();
+// The program without a command.
+constexpr CommandSet kForFullScreen{Command::kFullScreen};
 
 struct OptionEntry {
   Option option;
@@ -76,6 +88,12 @@ constexpr OptionEntry kOptions[] = {
     {Option::kSkip, "skip", 0, true, kForAll},
     {Option::kPins, "pins", 0, true, kForAll},
     {Option::kKind, "kind", 0, true, kForAll},
+    {Option::kProfile, "profile", 'P', true, kForAll | kForFullScreen},
+    {Option::kStock, "stock", 0, true, kForAll},
+    {Option::kAcross, "across", 0, true, kForAll},
+    {Option::kColumnPitch, "column-pitch", 0, true, kForAll},
+    {Option::kLeft, "left", 0, true, kForAll},
+    {Option::kTop, "top", 0, true, kForAll},
     {Option::kHelp, "help", 'h', false, kForAll},
     {Option::kVersion, "version", 0, false, kForAll},
     {Option::kCsv, "csv", 0, true, kForPrint},
@@ -96,13 +114,24 @@ bool ReadsCsv(Option option) {
          option == Option::kColumn || option == Option::kCopiesColumn;
 }
 
-// The commands' words as a list ending in `last` ("print, series or test-pattern").
+// The options that set the label stock.
+bool SetsStock(Option option) {
+  return option == Option::kStock || option == Option::kAcross || option == Option::kColumnPitch ||
+         option == Option::kLeft || option == Option::kTop;
+}
+
+// The printing commands' words as a list ending in `last` ("print, series
+// or test-pattern").
 std::string CommandWords(std::string_view last) {
   std::string words;
-  const std::size_t count = std::size(kCommands);
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t count = 0;
+  for (const CommandEntry& entry : kCommands) count += entry.prints ? 1 : 0;
+  std::size_t i = 0;
+  for (const CommandEntry& entry : kCommands) {
+    if (!entry.prints) continue;
     if (i > 0) words += i + 1 == count ? " " + std::string(last) + " " : ", ";
-    words += kCommands[i].word;
+    words += entry.word;
+    ++i;
   }
   return words;
 }
@@ -127,6 +156,7 @@ std::string HelpText() {
          "  or:  stripewright print --csv FILE|- [--column N|HEADER] [OPTION]...\n"
          "  or:  stripewright series [--name NAME] [--format FORMAT] [OPTION]... FROM TO\n"
          "  or:  stripewright test-pattern [--passes N] [OPTION]...\n"
+         "  or:  stripewright profiles\n"
          "Print Code 39 barcode labels on an Epson-compatible dot-matrix printer.\n"
          "With no arguments, run the full-screen program.\n"
          "\n"
@@ -137,6 +167,7 @@ std::string HelpText() {
          "                   are read as numbers, so 007 prints as 7: --format keeps\n"
          "                   zeros and a prefix\n"
          "  test-pattern   the alignment pattern, to line the label stock up\n"
+         "  profiles       list the printer profiles of printers.conf\n"
          "\n"
          "Options:\n"
          "      --name NAME        the name on top of every label (print, series; at\n"
@@ -196,6 +227,14 @@ std::string HelpText() {
          "      --kind KIND        the printer's kind: 9-pin, 24-pin, or a thermal\n"
          "                           label printer speaking ZPL at 203, 300 or 600 dpi\n"
          "                           (zpl-203, zpl-300, zpl-600)\n"
+         "  -P, --profile NAME     the printer profile of printers.conf to use, also for\n"
+         "                           the full-screen program (default:\n"
+         "                           STRIPEWRIGHT_PROFILE, else the file's default)\n"
+         "      --stock 'W x P'    the label's width and pitch, such as '4in x 1.5in'\n"
+         "                           or '101.6mm x 38.1mm' (default 3.5in x 1in)\n"
+         "      --across N         labels side by side in a row (1 to 4, default 1)\n"
+         "      --column-pitch L   from one label's left edge to the next one's\n"
+         "      --left L, --top L  move every label right or down by L\n"
          "  -h, --help             show this help and exit\n"
          "      --version          show the version and exit\n"
          "\n"
@@ -264,6 +303,39 @@ std::optional<PrinterKind> Pins(std::string_view text) {
   if (text == "9") return PrinterKind::kNinePin;
   if (text == "24") return PrinterKind::kTwentyFourPin;
   return std::nullopt;
+}
+
+// A length option's value; returns the fault, empty when taken.
+std::string Length(const OptionUse& use, std::int64_t& into) {
+  const std::optional<std::int64_t> length = ReadLength(use.value);
+  if (!length) return use.typed + " takes a length, " + std::string(kLengthForm) + "; not " + Quoted(use.value);
+  into = *length;
+  return {};
+}
+
+// A refusal that is no fault of the arguments: one line, kExitUsage.
+CommandLine Refused(std::string_view message) {
+  CommandLine line = Text(Command::kUsageError, std::string(kProgram) + ": " + std::string(message) + "\n");
+  line.exit_status = kExitUsage;
+  return line;
+}
+
+// The profile the options name (the last -P counts), else the variable's
+// or the default, as the base of `line`; returns the fault.
+std::string TakeProfile(const std::vector<OptionUse>& uses, const PrinterProfiles& profiles,
+                        const char* profile_setting, CommandLine& line) {
+  std::optional<std::string> named;
+  for (const OptionUse& use : uses) {
+    if (use.entry->option == Option::kProfile) named = use.value;
+  }
+  const ProfileChoice choice = ChooseProfile(profiles, named, profile_setting);
+  if (!choice.fault.empty()) return choice.fault;
+  if (choice.profile != nullptr) {
+    line.profile = choice.profile->name;
+    line.profile_target = choice.profile->target;
+    line.label = choice.profile->setup;
+  }
+  return {};
 }
 
 // Gives an option's value to `line`; returns the fault, empty when taken.
@@ -348,6 +420,25 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
       return {};
     }
     case Option::kFullAscii: line.label.code39.full_ascii = true; return {};
+    case Option::kProfile: return {};  // chosen before the other options
+    case Option::kStock: {
+      const std::optional<StockSize> size = ReadStockSize(value);
+      if (!size || size->width_nm == 0 || size->pitch_nm == 0)
+        return use.typed + " takes WIDTH x PITCH, such as '4in x 1.5in', not " + Quoted(value);
+      line.label.stock.width_nm = size->width_nm;
+      line.label.stock.pitch_nm = size->pitch_nm;
+      return {};
+    }
+    case Option::kAcross: {
+      constexpr NumberRange kAcrossRange{1, 4};
+      std::uint64_t across = 0;
+      const std::string fault = number(kAcrossRange, across);
+      line.label.stock.across = static_cast<int>(across);
+      return fault;
+    }
+    case Option::kColumnPitch: return Length(use, line.label.stock.column_pitch_nm);
+    case Option::kLeft: return Length(use, line.label.stock.left_nm);
+    case Option::kTop: return Length(use, line.label.stock.top_nm);
     case Option::kHelp:
     case Option::kVersion: break;
   }
@@ -399,7 +490,11 @@ std::string TakeArguments(std::string_view command, const std::vector<std::strin
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting) {
-  if (arguments.empty()) return CommandLine{};
+  return ParseCommandLine(arguments, pins_setting, PrinterProfiles{}, nullptr);
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting,
+                             const PrinterProfiles& profiles, const char* profile_setting) {
 
   // Sort the arguments into options and words (the command, then its
   // arguments); --help and --version answer at once.
@@ -446,7 +541,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
     uses.push_back(std::move(use));
   }
 
-  if (words.empty()) return UsageError("a command is needed: " + CommandWords("or"));
+  if (words.empty()) {
+    // The full-screen program takes a profile and nothing else; it reads
+    // STRIPEWRIGHT_PINS itself.
+    const bool full_screen =
+        (arguments.empty() || !uses.empty()) && std::all_of(uses.begin(), uses.end(), [](const OptionUse& use) {
+          return use.entry->commands.Has(Command::kFullScreen);
+        });
+    if (!full_screen) return UsageError("a command is needed: " + CommandWords("or"));
+    CommandLine line;
+    const std::string fault = TakeProfile(uses, profiles, profile_setting, line);
+    if (!fault.empty()) return Refused(fault);
+    return line;
+  }
   const CommandEntry* command = nullptr;
   for (const CommandEntry& entry : kCommands) {
     if (entry.word == words[0]) command = &entry;
@@ -457,24 +564,45 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
   }
 
   CommandLine line;
-  line.command = command->command;
-  bool pins_given = false;
   for (const OptionUse& use : uses) {
     if (!use.entry->commands.Has(command->command)) {
       return UsageError(std::string(command->word) + " takes no " + use.typed + " option");
     }
+  }
+  if (command->command == Command::kProfiles) {
+    if (words.size() > 1) return UsageError("profiles takes no arguments; " + Quoted(words[1]) + " is one too many");
+    if (!profiles.fault.empty()) return Refused(profiles.fault);
+    line = Text(Command::kProfiles, ProfileListing(profiles));
+    return line;
+  }
+  const std::string profile_fault = TakeProfile(uses, profiles, profile_setting, line);
+  if (!profile_fault.empty()) return Refused(profile_fault);
+  line.command = command->command;
+
+  // STRIPEWRIGHT_PINS, set and not empty, lies over the profile's kind;
+  // --pins or --kind over both.
+  const bool pins_given = std::any_of(uses.begin(), uses.end(),
+                                      [](const OptionUse& use) {
+                                        return use.entry->option == Option::kPins || use.entry->option == Option::kKind;
+                                      });
+  const PinsSetting setting = ReadPinsSetting(pins_setting);
+  if (!pins_given && setting.fault.empty() && pins_setting != nullptr && *pins_setting != '\0')
+    line.label.kind = setting.kind;
+  bool stock_given = false;
+  for (const OptionUse& use : uses) {
     const std::string fault = TakeOption(use, line);
     if (!fault.empty()) return UsageError(fault);
-    pins_given = pins_given || use.entry->option == Option::kPins || use.entry->option == Option::kKind;
+    stock_given = stock_given || SetsStock(use.entry->option);
   }
   std::string fault = CheckOptionsTogether(uses, line);
   if (fault.empty()) fault = TakeArguments(command->word, words, line);
   if (!fault.empty()) return UsageError(fault);
+  if (!pins_given && !setting.fault.empty()) return UsageError(setting.fault);
 
-  if (!pins_given) {
-    const PinsSetting setting = ReadPinsSetting(pins_setting);
-    if (!setting.fault.empty()) return UsageError(setting.fault);
-    line.label.kind = setting.kind;
+  const std::string stock_fault = CheckStockFits(line.label);
+  if (!stock_fault.empty()) {
+    if (stock_given) return UsageError("the stock cannot be printed: " + stock_fault);
+    return Refused((line.profile.empty() ? "" : "profile " + line.profile + ": ") + stock_fault);
   }
   return line;
 }

@@ -6,11 +6,15 @@
 //                      [--column N|HEADER] [--copies-column N|HEADER]
 //   stripewright series [--name NAME] [--format FORMAT] [--step N] FROM TO
 //   stripewright test-pattern [--passes N]
+//   stripewright profiles
 // print and series with --max-labels N, --check-digit visible|hidden and
-// --full-ascii, each with --printer/-p TARGET,
-// --wait SECONDS, --skip N and --pins 9|24;
-// --help and --version anywhere. Nothing here reads a file or the
-// environment: what the program was given comes in, a plain value goes out.
+// --full-ascii, each with --printer/-p TARGET, --wait SECONDS, --skip N,
+// --pins 9|24, -P/--profile NAME and the stock options (--stock, --across,
+// --column-pitch, --left, --top); -P NAME alone starts the full-screen
+// program with that profile; --help and --version anywhere. Nothing here
+// reads a file or the environment: what the program was given (its
+// arguments, the variables, the profiles read) comes in, a plain value
+// goes out.
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +24,7 @@
 #include "jobs/csv_list.h"
 #include "jobs/label_list.h"
 #include "label/label_setup.h"
+#include "profiles/printer_profiles.h"
 #include "system/list_file.h"
 
 namespace sw {
@@ -31,6 +36,7 @@ enum class Command {
   kPrint,        // one label per line of a list
   kSeries,       // the numbered series from FROM to TO
   kTestPattern,  // the alignment pattern
+  kProfiles,     // `text` lists the profiles, for standard output
   kHelp,         // `text` is the help, for standard output
   kVersion,      // `text` is the version line, for standard output
   kUsageError,   // `text` says what is wrong, for standard error
@@ -86,8 +92,14 @@ struct CommandLine {
   std::uint64_t wait_seconds = kDefaultWaitSeconds;
   std::uint64_t skip = 0;
   LabelSetup label;
+  // The profile the run uses (-P, STRIPEWRIGHT_PROFILE or the files'
+  // default; empty: none) and the printer target it names, which
+  // --printer and STRIPEWRIGHT_PRINTER override.
+  std::string profile;
+  std::optional<std::string> profile_target;
 
-  // kHelp, kVersion and kUsageError: what to write, ending in a line end.
+  // kHelp, kVersion, kProfiles and kUsageError: what to write, ending in a
+  // line end.
   std::string text;
   // What the program ends with: 0, or kExitUsage for kUsageError.
   int exit_status = 0;
@@ -104,6 +116,15 @@ struct CommandLine {
 // after "=" (--name=NAME, and -pTARGET). When an option is given twice the
 // last one counts.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting);
+
+// The same with the profiles read from printers.conf and the
+// STRIPEWRIGHT_PROFILE variable (`profile_setting`, null or empty when
+// unset). The chosen profile is the base of `label` and of the target;
+// STRIPEWRIGHT_PINS and the options are laid over it. A fault of the files
+// or a name that finds no profile refuses every command but --help and
+// --version with one line and kExitUsage, before anything else is looked at.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting,
+                             const PrinterProfiles& profiles, const char* profile_setting);
 
 // What the STRIPEWRIGHT_PINS variable chooses (`pins_setting` null or empty
 // when it is unset): unset, empty or 9 is a 9-pin printer, 24 a 24-pin one.

@@ -1,12 +1,14 @@
 // stripewright: prints Code 39 barcode labels on an Epson-compatible 9-pin
-// or 24-pin printer (STRIPEWRIGHT_PINS). With no arguments it is the
-// full-screen program; with a command (print, series, test-pattern) it
-// prints without a screen.
+// or 24-pin printer (STRIPEWRIGHT_PINS). With no arguments (or only -P NAME)
+// it is the full-screen program; with a command (print, series,
+// test-pattern) it prints without a screen; `profiles` lists the printer
+// profiles of printers.conf.
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -22,13 +24,23 @@
 #include "system/standard_output.h"
 #include "terminal/console.h"
 #include "printer_port/printer_target.h"
+#include "profiles/printer_profiles.h"
+#include "profiles/profile_choice.h"
 #include "terminal/terminal_backend.h"
 
 namespace {
 
-int RunFullScreen() {
-  // The kind of printer is chosen once, before the terminal is taken over.
-  const sw::PinsSetting pins = sw::ReadPinsSetting(std::getenv("STRIPEWRIGHT_PINS"));
+// What stands for STRIPEWRIGHT_PRINTER: the variable when it is set and
+// not empty, else the target of the run's profile; null: /dev/lp0.
+std::optional<std::string> PrinterSetting(const sw::CommandLine& command) {
+  return sw::ChooseTarget(std::nullopt, std::getenv("STRIPEWRIGHT_PRINTER"), command.profile_target);
+}
+
+int RunFullScreen(const sw::CommandLine& command) {
+  // The kind of printer is chosen once, before the terminal is taken over:
+  // STRIPEWRIGHT_PINS, set and not empty, over the profile's.
+  const char* const pins_setting = std::getenv("STRIPEWRIGHT_PINS");
+  const sw::PinsSetting pins = sw::ReadPinsSetting(pins_setting);
   if (!pins.fault.empty()) {
     std::fputs(("stripewright: " + pins.fault + "\n").c_str(), stderr);
     return sw::kExitUsage;
@@ -44,10 +56,13 @@ int RunFullScreen() {
     const std::unique_ptr<unsigned char[]> working_memory(
         new (std::nothrow) unsigned char[sw::kWorkingMemoryBytes]);
     if (!working_memory) return 0;
+    const std::optional<std::string> setting = PrinterSetting(command);
+    sw::LabelSetup label_setup = command.label;
+    if (pins_setting != nullptr && *pins_setting != '\0') label_setup.kind = pins.kind;
     const std::unique_ptr<sw::PrinterPort> port =
-        sw::MakePrinterPortFor(sw::ReadPrinterTarget(nullptr, std::getenv("STRIPEWRIGHT_PRINTER")), pins.kind);
+        sw::MakePrinterPortFor(sw::ReadPrinterTarget(nullptr, setting ? setting->c_str() : nullptr), label_setup.kind);
     sw::Program program(console, *port);
-    program.label_setup.kind = pins.kind;
+    program.label_setup = label_setup;
     sw::StartUp(program.screen);
     sw::RunMainMenu(program);
     terminal.Close();
@@ -65,12 +80,19 @@ int RunFullScreen() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // printers.conf is read (and a bad one refused) before the terminal is
+  // taken over. STRIPEWRIGHT_MACHINE_CONFIG stands for the machine's file
+  // in the tests only.
+  const sw::PrinterProfiles profiles = sw::ReadPrinterProfiles(sw::FindProfileFiles(
+      std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), std::getenv("STRIPEWRIGHT_MACHINE_CONFIG")));
   const sw::CommandLine command =
-      sw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::getenv("STRIPEWRIGHT_PINS"));
+      sw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::getenv("STRIPEWRIGHT_PINS"),
+                           profiles, std::getenv("STRIPEWRIGHT_PROFILE"));
   switch (command.command) {
-    case sw::Command::kFullScreen: return RunFullScreen();
+    case sw::Command::kFullScreen: return RunFullScreen(command);
     case sw::Command::kHelp:
     case sw::Command::kVersion:
+    case sw::Command::kProfiles:
       if (const std::string fault = sw::WriteStandardOutput(command.text); !fault.empty()) {
         std::fputs(("stripewright: write error: " + fault + "\n").c_str(), stderr);
         return 1;
@@ -82,10 +104,11 @@ int main(int argc, char** argv) {
     case sw::Command::kTestPattern: break;
   }
   sw::StandardErrorHost host;
+  const std::optional<std::string> setting = PrinterSetting(command);
   sw::PrinterTarget target = sw::ReadPrinterTarget(command.printer ? command.printer->c_str() : nullptr,
-                                                   std::getenv("STRIPEWRIGHT_PRINTER"));
+                                                   setting ? setting->c_str() : nullptr);
   // A variable that names no printer is a mistake no wait mends (--printer
-  // values are checked with the arguments).
+  // values are checked with the arguments, a profile's target when it is read).
   if (const auto* refused = std::get_if<sw::RefusedTarget>(&target)) {
     std::fputs(("stripewright: STRIPEWRIGHT_PRINTER names no printer: " + refused->reason + "\n").c_str(), stderr);
     return sw::kExitUsage;

@@ -15,6 +15,7 @@
 #include "terminal/pc_colours.h"
 #include "ui/error_box.h"
 #include "ui/frame_chars.h"
+#include "ui/reason_line.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
 
@@ -98,7 +99,7 @@ void RunMainMenu(Program& p) {
     DrawMainMenu(console);
     // "job labels-42 queued on labels", centred, light grey on black.
     if (const std::string summary = p.printer.TakeJobSummary(); !summary.empty()) {
-      WriteCentredBar(console, kJobSummaryRow, summary, pc::Attr(pc::kLightGrey, pc::kBlack), 0);
+      WriteCentredBar(console, kJobSummaryRow, ReasonLine(summary), pc::Attr(pc::kLightGrey, pc::kBlack), 0);
     }
     console.SetBackground(pc::kBlue);
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "preview/label_sheet.h"
 #include "preview/png_writer.h"
 
 namespace sw::preview {
@@ -30,18 +31,18 @@ double CharacterWidthInches(const PrintHead& head) {
 double InchesAcross(const PrintHead& head, int columns) {
   return static_cast<double>(columns) / head.columns_per_inch;
 }
-double InchesDown(const PrintHead& head, int steps) {
-  return static_cast<double>(steps) / head.steps_per_inch;
-}
+double InchesDown(const PrintHead& head, double steps) { return steps / head.steps_per_inch; }
 
 // The paper sorted top to bottom, so that a band finds what it shows
 // without looking at everything.
 struct SortedPaper {
-  explicit SortedPaper(const Paper& paper) : head(HeadFor(paper.pins)), dots(paper.dots), text(paper.text) {
+  SortedPaper(const Paper& paper, const LabelStock& label_stock)
+      : head(HeadFor(paper.pins)), stock(GeometryOf(label_stock, head)), dots(paper.dots), text(paper.text) {
     std::stable_sort(dots.begin(), dots.end(), [](const Dot& a, const Dot& b) { return a.y < b.y; });
     std::stable_sort(text.begin(), text.end(), [](const TextRun& a, const TextRun& b) { return a.y < b.y; });
   }
   const PrintHead& head;
+  StockGeometry stock;
   std::vector<Dot> dots;
   std::vector<TextRun> text;
 };
@@ -85,11 +86,20 @@ TextMetrics SetUpFont(cairo_t* cr, double character_width) {
 void DrawBand(cairo_t* cr, const SortedPaper& paper, int top, int height, double line_width) {
   const PrintHead& head = paper.head;
   const int bottom = top + height;
-  const int inch = head.steps_per_inch;
+  const StockGeometry& stock = paper.stock;
 
   cairo_set_source_rgba(cr, 0, 0, 0, kFaintLineAlpha);
-  for (int edge = (top + inch - 1) / inch * inch; edge < bottom; edge += inch) {
-    cairo_rectangle(cr, 0, InchesDown(head, edge - top), kPaperWidthInches, line_width);
+  for (int row = std::max(0, static_cast<int>(top / stock.pitch) - 1); stock.RowTop(row) < bottom; ++row) {
+    const int edge = stock.RowTop(row);
+    if (edge >= top) cairo_rectangle(cr, 0, InchesDown(head, edge - top), kPaperWidthInches, line_width);
+  }
+  if (stock.across > 1) {
+    for (int column = 0; column < stock.across; ++column) {
+      const double left = stock.column_pitch * column;
+      for (const double edge : {left, left + stock.width}) {
+        cairo_rectangle(cr, edge / head.columns_per_inch, 0, line_width, InchesDown(head, height));
+      }
+    }
   }
   cairo_fill(cr);
 
@@ -154,19 +164,22 @@ GreyImage RenderSorted(const SortedPaper& paper, int dpi, int top, int height) {
 
 }  // namespace
 
-int PaperInches(const Paper& paper) {
-  const int inch = HeadFor(paper.pins).steps_per_inch;
-  return std::max(1, (PaperLength(paper) + inch - 1) / inch);
+int PaperInches(const Paper& paper, const LabelStock& stock) {
+  const PrintHead& head = HeadFor(paper.pins);
+  const StockGeometry geometry = GeometryOf(stock, head);
+  const int length = std::max(PaperLength(paper), geometry.RowTop(geometry.Rows(PaperLength(paper))));
+  const int inch = head.steps_per_inch;
+  return std::max(1, (length + inch - 1) / inch);
 }
 
-GreyImage RenderBand(const Paper& paper, int dpi, int top, int height) {
-  return RenderSorted(SortedPaper(paper), dpi, top, height);
+GreyImage RenderBand(const Paper& paper, int dpi, int top, int height, const LabelStock& stock) {
+  return RenderSorted(SortedPaper(paper, stock), dpi, top, height);
 }
 
 bool WritePng(const Paper& paper, const std::string& path, int dpi, const RenderProgress& progress,
-              std::string& error) {
-  const SortedPaper sorted(paper);
-  const int inches = PaperInches(paper);
+              std::string& error, const LabelStock& stock) {
+  const SortedPaper sorted(paper, stock);
+  const int inches = PaperInches(paper, stock);
   GreyPngWriter writer;
   if (!writer.Open(path, kPaperWidthInches * dpi, inches * dpi, dpi)) {
     error = writer.error();
@@ -188,20 +201,22 @@ bool WritePng(const Paper& paper, const std::string& path, int dpi, const Render
 }
 
 bool WritePdf(const Paper& paper, const std::string& path, const RenderProgress& progress,
-              std::string& error) {
-  const SortedPaper sorted(paper);
-  const int inches = PaperInches(paper);
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create(path.c_str(), kPaperWidthInches * kPdfPointsPerInch, kPdfPointsPerInch);
+              std::string& error, const LabelStock& stock) {
+  const SortedPaper sorted(paper, stock);
+  const StockGeometry& geometry = sorted.stock;
+  const int pages = std::max(1, geometry.Rows(PaperLength(paper)));
+  const double page_inches = static_cast<double>(stock.pitch_nm) / kNanometresPerInch;
+  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), kPaperWidthInches * kPdfPointsPerInch,
+                                                      page_inches * kPdfPointsPerInch);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, kPdfPointsPerInch, kPdfPointsPerInch);
-  for (int inch = 0; inch < inches && cairo_status(cr) == CAIRO_STATUS_SUCCESS; ++inch) {
+  for (int page = 0; page < pages && cairo_status(cr) == CAIRO_STATUS_SUCCESS; ++page) {
     cairo_save(cr);
-    const int steps = sorted.head.steps_per_inch;
-    DrawBand(cr, sorted, inch * steps, steps, kPdfFaintLineInches);
+    const int top = geometry.RowTop(page);
+    DrawBand(cr, sorted, top, geometry.RowTop(page + 1) - top, kPdfFaintLineInches);
     cairo_restore(cr);
     cairo_show_page(cr);
-    if (progress) progress(inch + 1, inches);
+    if (progress) progress(page + 1, pages);
   }
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);

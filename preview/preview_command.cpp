@@ -16,7 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "label/printer_kind.h"
+#include "label/printer_language.h"
 #include "preview/paper_renderer.h"
+#include "profiles/profile_choice.h"
+#include "profiles/stock_lengths.h"
 #include "preview/progress_bar.h"
 #include "preview/stream_interpreter.h"
 #include "preview/zpl_reader.h"
@@ -53,11 +57,15 @@ constexpr const char* kUsage =
     "\n"
     "  FILE          the captured stream; - reads standard input\n"
     "  -o OUT        the picture to write: a .png image of the whole strip,\n"
-    "                or a .pdf with one page for every inch of label stock\n"
+    "                or a .pdf with one page for every row of labels\n"
     "  --pins 9|24   the printer the stream is for: 9-pin (the default) or 24-pin\n"
     "  --kind KIND   the same as 9-pin or 24-pin, or a thermal label printer's ZPL\n"
     "                at its head's resolution: zpl-203, zpl-300 or zpl-600 (a PNG\n"
     "                of every label row one under the other, a PDF page a row)\n"
+    "  -P, --profile NAME  the printer profile whose stock and kind to draw on\n"
+    "                (default: STRIPEWRIGHT_PROFILE, else printers.conf's default)\n"
+    "  --stock 'W x P', --across N, --column-pitch L, --left L, --top L\n"
+    "                the label stock, as stripewright takes it (default 3.5in x 1in)\n"
     "  --dpi N       resolution of a PNG, 20 to 1200 (default 300)\n"
     "  --max-size N  refuse a stream longer than N bytes; K, M or G after the\n"
     "                number count 1024, 1024^2 or 1024^3 bytes (default 16M)\n"
@@ -80,6 +88,12 @@ struct Options {
   std::uint64_t max_bytes = kDefaultMaxBytes;
   bool help = false;
   bool version = false;
+  // The profile and the stock options, laid over the profile once it is chosen.
+  bool pins_given = false;
+  std::optional<std::string> profile;
+  std::optional<StockSize> stock_size;
+  std::optional<int> across;
+  std::optional<std::int64_t> column_pitch, left, top;
 };
 
 std::optional<Format> FormatOf(const std::string& path) {
@@ -108,6 +122,17 @@ std::optional<std::uint64_t> ByteCount(const std::string& text) {
   }
   if (count > (std::numeric_limits<std::uint64_t>::max() >> shift)) return std::nullopt;
   return count << shift;
+}
+
+// The printer a kind names: a dot-matrix head, or a thermal printer's ZPL
+// at its head's resolution.
+void TakeKind(PrinterKind kind, Options& options) {
+  options.zpl_dpi.reset();
+  if (IsZpl(kind)) {
+    options.zpl_dpi = LanguageFor(kind).PaperStepsPerInch();
+  } else {
+    options.pins = kind == PrinterKind::kTwentyFourPin ? PinKind::kTwentyFour : PinKind::kNine;
+  }
 }
 
 // Fills options from the words, or returns what is wrong with them.
@@ -158,17 +183,32 @@ std::optional<std::string> ParseArguments(std::span<const std::string> args, Opt
       } else {
         return "--pins takes 9 or 24, the pins of the printer's head";
       }
+      options.pins_given = true;
     } else if (!only_files && name == "--kind") {
       const std::optional<std::string> text = take_value();
-      if (text == "9-pin") {
-        options.pins = PinKind::kNine;
-      } else if (text == "24-pin") {
-        options.pins = PinKind::kTwentyFour;
-      } else if (text == "zpl-203" || text == "zpl-300" || text == "zpl-600") {
-        options.zpl_dpi = std::stoi(text->substr(4));
-      } else {
-        return "--kind takes 9-pin, 24-pin, zpl-203, zpl-300 or zpl-600";
-      }
+      const std::optional<PrinterKind> kind = text ? PrinterKindNamed(*text) : std::nullopt;
+      if (!kind) return "--kind takes " + PrinterKindNames();
+      TakeKind(*kind, options);
+      options.pins_given = true;
+    } else if (!only_files && (name == "-P" || name == "--profile")) {
+      const std::optional<std::string> text = take_value();
+      if (!text || text->empty()) return name + " needs the name of a profile";
+      options.profile = *text;
+    } else if (!only_files && name == "--stock") {
+      const std::optional<std::string> text = take_value();
+      const std::optional<StockSize> size = text ? ReadStockSize(*text) : std::nullopt;
+      if (!size || size->width_nm == 0 || size->pitch_nm == 0)
+        return "--stock takes WIDTH x PITCH, such as '4in x 1.5in'";
+      options.stock_size = size;
+    } else if (!only_files && name == "--across") {
+      const std::optional<std::string> text = take_value();
+      if (text != "1" && text != "2" && text != "3" && text != "4") return "--across takes 1 to 4";
+      options.across = (*text)[0] - '0';
+    } else if (!only_files && (name == "--column-pitch" || name == "--left" || name == "--top")) {
+      const std::optional<std::string> text = take_value();
+      const std::optional<std::int64_t> length = text ? ReadLength(*text) : std::nullopt;
+      if (!length) return name + " takes a length, " + std::string(kLengthForm);
+      (name == "--left" ? options.left : name == "--top" ? options.top : options.column_pitch) = length;
     } else if (!only_files && name == "--max-size") {
       const std::optional<std::string> text = take_value();
       const std::optional<std::uint64_t> count = text ? ByteCount(*text) : std::nullopt;
@@ -303,7 +343,7 @@ int DrawZpl(const Options& options, int fd, const std::string& source, std::ostr
 }  // namespace
 
 int RunPreview(std::span<const std::string> args, int standard_input, std::ostream& out, std::ostream& err,
-               bool err_is_terminal) {
+               bool err_is_terminal, const PrinterProfiles& profiles, const char* profile_setting) {
   Options options;
   if (const std::optional<std::string> problem = ParseArguments(args, options)) {
     err << kProgram << ": " << *problem << "\n" << kUsage;
@@ -317,6 +357,26 @@ int RunPreview(std::span<const std::string> args, int standard_input, std::ostre
     out << kProgram << " " << STRIPEWRIGHT_VERSION << "\n";
     return 0;
   }
+  // The stock the outlines are drawn for: the profile's, with the options
+  // over it; the profile's kind unless --pins says otherwise.
+  const ProfileChoice choice = ChooseProfile(profiles, options.profile, profile_setting);
+  if (!choice.fault.empty()) {
+    err << kProgram << ": " << choice.fault << "\n";
+    return kExitUsage;
+  }
+  LabelStock stock;
+  if (choice.profile != nullptr) {
+    stock = choice.profile->setup.stock;
+    if (!options.pins_given) TakeKind(choice.profile->setup.kind, options);
+  }
+  if (options.stock_size) {
+    stock.width_nm = options.stock_size->width_nm;
+    stock.pitch_nm = options.stock_size->pitch_nm;
+  }
+  if (options.across) stock.across = *options.across;
+  if (options.column_pitch) stock.column_pitch_nm = *options.column_pitch;
+  if (options.left) stock.left_nm = *options.left;
+  if (options.top) stock.top_nm = *options.top;
 
   const bool from_standard_input = options.input == "-";
   const std::string source = from_standard_input ? "standard input" : options.input;
@@ -355,7 +415,7 @@ int RunPreview(std::span<const std::string> args, int standard_input, std::ostre
       return kExitRefused;
     }
 
-    const int inches = PaperInches(parsed.paper);
+    const int inches = PaperInches(parsed.paper, stock);
     if (options.format == Format::kPng && static_cast<std::int64_t>(inches) * options.dpi > kMaxPngRows) {
       err << kProgram << ": " << source << ": " << inches << " inches of paper at " << options.dpi
           << " dpi make a PNG " << static_cast<std::int64_t>(inches) * options.dpi << " rows high, more than the "
@@ -369,8 +429,8 @@ int RunPreview(std::span<const std::string> args, int standard_input, std::ostre
     std::string problem;
     TemporaryOutput picture(options.output);
     const bool written = (options.format == Format::kPng
-                              ? WritePng(parsed.paper, picture.path(), options.dpi, progress, problem)
-                              : WritePdf(parsed.paper, picture.path(), progress, problem)) &&
+                              ? WritePng(parsed.paper, picture.path(), options.dpi, progress, problem, stock)
+                              : WritePdf(parsed.paper, picture.path(), progress, problem, stock)) &&
                          picture.Commit(problem);
     bar.Finish();
     if (!written) {

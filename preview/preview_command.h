@@ -4,6 +4,10 @@
 //
 //   stripewright-preview [--pins 9|24] [--dpi N] [--max-size N] FILE -o OUT.png|OUT.pdf
 //
+// with -P NAME (or STRIPEWRIGHT_PROFILE, or the files' default) and the
+// stock options of stripewright choosing the label stock whose outlines
+// are drawn, and the printer's kind unless --pins is given.
+//
 // FILE may be "-" for standard input. Exit status: 0 when the picture was
 // written (or the help or version shown), 1 when the stream was refused, was
 // empty or too long, or a file could not be read or written, 2 for a wrong
@@ -14,6 +18,8 @@
 #include <span>
 #include <string>
 
+#include "profiles/printer_profiles.h"
+
 namespace sw::preview {
 
 inline constexpr int kExitRefused = 1;
@@ -21,8 +27,9 @@ inline constexpr int kExitUsage = 2;
 
 // args are the command-line words after the program name; standard_input
 // is the descriptor "-" reads. The progress bar goes to err, and only when
-// err_is_terminal.
+// err_is_terminal. `profiles` are those of printers.conf, `profile_setting`
+// the STRIPEWRIGHT_PROFILE variable (null or empty when unset).
 int RunPreview(std::span<const std::string> args, int standard_input, std::ostream& out, std::ostream& err,
-               bool err_is_terminal);
+               bool err_is_terminal, const PrinterProfiles& profiles = {}, const char* profile_setting = nullptr);
 
 }  // namespace sw::preview

@@ -7,8 +7,6 @@ namespace sw {
 
 namespace {
 
-constexpr std::string_view kShortened = "...";
-
 struct ErrorWording {
   int error;
   std::string_view words;
@@ -50,24 +48,8 @@ constexpr ErrorWording kErrorWords[] = {
 }  // namespace
 
 std::string PortReasonText(std::string_view target, std::string_view what) {
-  constexpr std::string_view kBetween = ": ";
-  const std::size_t room =
-      kReasonWidth > what.size() + kBetween.size() ? kReasonWidth - what.size() - kBetween.size() : 0;
-  std::string text;
-  if (target.size() <= room) {
-    text = target;
-  } else if (room > kShortened.size()) {
-    // Its start names the scheme and host, or the device; its end the
-    // queue or the file: the middle goes.
-    const std::size_t kept = room - kShortened.size();
-    const std::size_t head = (kept + 1) / 2;
-    text = target.substr(0, head);
-    text += kShortened;
-    text += target.substr(target.size() - (kept - head));
-  } else {
-    text = kShortened;
-  }
-  text += kBetween;
+  std::string text(target);
+  text += ": ";
   text += what;
   // The target comes from the setting: a control character in it must not
   // move the cursor or start an escape sequence on the screen or on

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "terminal/pc_colours.h"
+#include "ui/reason_line.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {
@@ -36,7 +37,7 @@ void OffLineNotice::PrinterRefused(std::string_view reason, bool first) {
     in_readiness_check_ = false;
   }
   if (!reason.empty()) {
-    WriteCentredBar(console, kReasonRow, reason, pc::Attr(pc::kLightRed, pc::kBlack), kScreenColumns);
+    WriteCentredBar(console, kReasonRow, ReasonLine(reason), pc::Attr(pc::kLightRed, pc::kBlack), kScreenColumns);
     reason_shown_ = true;
   }
   console.MoveCursor(kNoticeColumn, kNoticeRow);

@@ -6,6 +6,7 @@
 #include "terminal/pc_colours.h"
 #include "terminal/pc_keys.h"
 #include "ui/popup.h"
+#include "ui/reason_line.h"
 #include "ui/screen_primitives.h"
 
 namespace sw {
@@ -61,7 +62,7 @@ bool AskAboutOffLinePrinter(Screen& screen, std::string_view reason) {
   console.WriteText("\r\n");
   console.WriteText("  PRESS SPACE BAR TO CONTINUE OR ESC TO EXIT");
   // Why, under the box; closing it puts the row back.
-  if (!reason.empty()) ShowOnStatusRow(screen, reason);
+  if (!reason.empty()) ShowOnStatusRow(screen, ReasonLine(reason));
   const int key = console.ReadKeyCode();
   ClosePopup(screen);
   SetCursorShape(console, NormalCursor);

@@ -328,5 +328,33 @@ TEST_F(PrinterFaultsE2eTest, TheReasonOfAGiveUpIsSaidWhenTheProgramEnds) {
   })) << session->Dump();
 }
 
+// A target named in UTF-8: the screen shows its letters in its own glyphs,
+// shortened to the line; standard error gets the name whole as it was given.
+TEST_F(PrinterFaultsE2eTest, ATargetWithLettersOutsideASCIIReadsRightOnBothSides) {
+  const std::string name =
+      (dir_ / ("no such folder for the st\xC3\xBC" "ckroom labels") / "caf\xC3\xA9.prn").string();
+  auto session = Start(name);
+  test::PassLabelStockPrompt(*session, '1');
+  ASSERT_TRUE(session->WaitForText(30, 12, " ERROR - PRINTER OFF LINE  ")) << session->Dump();
+  session->WaitQuiet(50ms);
+  session->Inspect([&](const VtermScreen& s) {
+    const std::string row = s.RowText(24);
+    EXPECT_TRUE(row.starts_with(" " + name.substr(0, 10))) << row;
+    EXPECT_TRUE(row.ends_with("caf\xC3\xA9.prn: its folder does not exist ")) << row;
+    EXPECT_NE(row.find("..."), std::string::npos) << row;
+  });
+  session->Send("\x1b");
+  ASSERT_TRUE(session->WaitForText(26, 24, "PRESS SPACE BAR TO CONTIUE")) << session->Dump();
+  session->Send(" ");
+  test::EndProgram(*session);
+  // The line is longer than a row: the rows are read as one.
+  EXPECT_TRUE(session->WaitFor([&](const VtermScreen& s) {
+    std::string rows;
+    for (int row = 1; row <= s.Rows(); ++row) rows += s.RowText(row);
+    return rows.find("stripewright: the printer was given up: " + name + ": its folder does not exist") !=
+           std::string::npos;
+  })) << session->Dump();
+}
+
 }  // namespace
 }  // namespace sw

@@ -4,7 +4,11 @@ extern char** environ;
 
 namespace sw::test {
 
-std::vector<std::string> EnvironmentWith(const EnvironmentChanges& changes) {
+std::vector<std::string> EnvironmentWith(const EnvironmentChanges& given) {
+  EnvironmentChanges changes = {{"XDG_CONFIG_HOME", "/nonexistent/stripewright-tests"},
+                                {"STRIPEWRIGHT_MACHINE_CONFIG", "/nonexistent/stripewright-tests/printers.conf"},
+                                {"STRIPEWRIGHT_PROFILE", std::nullopt}};
+  for (const auto& [name, value] : given) changes[name] = value;
   std::vector<std::string> out;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;

@@ -9,7 +9,10 @@
 
 namespace sw::test {
 
-// A value of nullopt removes the variable. Entries as "NAME=value".
+// A value of nullopt removes the variable. Entries as "NAME=value". Unless
+// `changes` says otherwise, the program finds no printers.conf (neither the
+// user's nor the machine's) and no STRIPEWRIGHT_PROFILE, so that what is
+// on the machine running the tests never reaches them.
 using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 std::vector<std::string> EnvironmentWith(const EnvironmentChanges& changes);
 

@@ -17,6 +17,7 @@ void PrintTo(Command value, std::ostream* out) {
     case Command::kPrint: *out << "print"; return;
     case Command::kSeries: *out << "series"; return;
     case Command::kTestPattern: *out << "test-pattern"; return;
+    case Command::kProfiles: *out << "profiles"; return;
     case Command::kHelp: *out << "help"; return;
     case Command::kVersion: *out << "version"; return;
     case Command::kUsageError: *out << "usage error"; return;
@@ -91,6 +92,14 @@ void PrintTo(const CommandLine& value, std::ostream* out) {
   }
   *out << ", wait: " << value.wait_seconds << ", skip: " << value.skip << ", label: ";
   PrintTo(value.label, out);
+  *out << ", profile: ";
+  Quote(value.profile, out);
+  *out << ", profile's target: ";
+  if (value.profile_target) {
+    Quote(*value.profile_target, out);
+  } else {
+    *out << "none";
+  }
   *out << ", text: ";
   Quote(value.text, out);
   *out << ", exit status: " << value.exit_status << "}";

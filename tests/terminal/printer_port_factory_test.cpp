@@ -79,17 +79,9 @@ TEST_P(UnreachableTargetTest, IsNotReadyRefusesBytesPromptlyAndSaysWhy) {
   EXPECT_FALSE(Ready(port->PortStatus()));
   EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
 
-  EXPECT_LE(reason.size(), 78u) << reason;
+  // The name comes first, whole, then what went wrong.
   bool one_of_them = false;
-  for (const std::string& what : c.reasons) {
-    // The name comes first, its middle left out when the line is short.
-    if (!reason.ends_with(": " + what)) continue;
-    const std::string shown = reason.substr(0, reason.size() - what.size() - 2);
-    const std::size_t dots = shown.find("...");
-    one_of_them = one_of_them || shown == named ||
-                  (dots != std::string::npos && named.starts_with(shown.substr(0, dots)) &&
-                   named.ends_with(shown.substr(dots + 3)));
-  }
+  for (const std::string& what : c.reasons) one_of_them = one_of_them || reason == named + ": " + what;
   EXPECT_TRUE(one_of_them) << reason;
   if (c.stays_missing) {
     EXPECT_FALSE(fs::exists(value)) << "nothing is created";

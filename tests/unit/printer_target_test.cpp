@@ -245,15 +245,13 @@ TEST(PrinterTargetNameTest, NamesANetworkTargetWithItsPort) {
   EXPECT_EQ(SocketTargetName(SocketTarget{"::1", 9101}), "socket://[::1]:9101");
 }
 
-TEST(PrinterTargetReasonTest, AnOverlongValueIsShortenedSoTheReasonFitsOneLine) {
+TEST(PrinterTargetReasonTest, AnOverlongValueIsNamedWholeInTheReason) {
+  // Standard error takes the reason as it is; only the screen fits it to a line.
   const std::string value = "sockt://" + std::string(100, 'p');
   const PrinterTarget target = PrinterTargetFromEnvironment(value.c_str());
   const auto* refused = std::get_if<RefusedTarget>(&target);
   ASSERT_NE(refused, nullptr);
-  EXPECT_EQ(refused->reason.size(), 78u);
-  // The start of the value stays, its middle goes.
-  EXPECT_TRUE(refused->reason.starts_with("sockt:...ppp")) << refused->reason;
-  EXPECT_TRUE(refused->reason.ends_with(": " + Unknown("sockt"))) << refused->reason;
+  EXPECT_EQ(refused->reason, value + ": " + Unknown("sockt"));
 }
 
 TEST(PrinterTargetReasonTest, ControlCharactersInTheValueAreNotPassedOn) {
