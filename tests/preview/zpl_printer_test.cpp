@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "child_process.h"
+#include "menu_driver.h"
+#include "pty_session.h"
 #include "preview/zpl_reader.h"
 #include "preview/zpl_renderer.h"
 #include "zpl_test_printer.h"
@@ -23,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ChildProcess;
+using namespace std::chrono_literals;
 
 std::string DecodeOne(const preview::ZplDrawing& drawing) {
   const preview::GreyImage image = preview::RenderZplLabel(drawing);
@@ -123,6 +126,67 @@ TEST_F(ZplPrinterTest, PaperOutHoldsTheJobWithThePrintersReasonAndLosesNothing) 
   std::vector<std::string> decoded;
   for (const preview::ZplDrawing& label : reading.labels) decoded.push_back(DecodeOne(label));
   EXPECT_EQ(decoded, (std::vector<std::string>{"A1", "B2", "C3", "D4"}));
+}
+
+// The full-screen program on a thermal printer's profile: a printer out of
+// paper holds the job at the off-line pop-up with the printer's own reason,
+// Space goes on once the paper is back; the same printer out of paper in
+// the middle of the next job raises the blinking notice with the reason,
+// Esc gives it up, and the printer is left between formats, so the job
+// after it prints whole labels only.
+TEST_F(ZplPrinterTest, TheMenuShowsThePrintersReasonAndGivesItUpCleanly) {
+  test::ZplTestPrinter printer;
+  fs::create_directories(dir_ / "config" / "stripewright");
+  std::ofstream(dir_ / "config" / "stripewright" / "printers.conf")
+      << "[thermal]\ntarget = " << printer.Value() << "\nkind = zpl-203\n";
+  test::PtySession::Options options;
+  options.environment["XDG_CONFIG_HOME"] = (dir_ / "config").string();
+  options.environment["STRIPEWRIGHT_MACHINE_CONFIG"] = (dir_ / "machine.conf").string();
+  options.environment["STRIPEWRIGHT_PROFILE"] = "thermal";
+  options.environment["STRIPEWRIGHT_PRINTER"] = std::nullopt;
+  options.environment["STRIPEWRIGHT_PINS"] = std::nullopt;
+  test::PtySession menu({STRIPEWRIGHT_BINARY}, options);
+  ASSERT_TRUE(menu.WaitFor(test::MenuShown)) << menu.Dump();
+
+  printer.SetStatus({.paper_out = true});
+  test::PassLabelStockPrompt(menu, '2');
+  ASSERT_TRUE(menu.WaitFor([](const test::VtermScreen& screen) {
+    return screen.RowText(24).find("printer paper out") != std::string::npos;
+  })) << menu.Dump();
+  printer.SetStatus({});
+  menu.Send(" ");
+  ASSERT_TRUE(menu.WaitForText(23, 10, "ENTER NAME TO APPEAR ON TOP OF LABEL:")) << menu.Dump();
+  menu.Send("BIN\r");
+  ASSERT_TRUE(menu.WaitForText(22, 13, "ENTER BAR CODE TO PRINT:")) << menu.Dump();
+  menu.Send("A1\rB2\rQUIT\r");
+  ASSERT_TRUE(menu.WaitFor(test::MenuShown, 20s)) << menu.Dump();
+  ASSERT_TRUE(printer.WaitForLabels(2));
+
+  // Out of paper after the first label of the next job.
+  test::StartLabelJob(menu, '2', "BIN");
+  ASSERT_TRUE(menu.WaitForText(22, 13, "ENTER BAR CODE TO PRINT:")) << menu.Dump();
+  printer.SetStatus({.paper_out = true});
+  menu.Send("C3\rD4\rQUIT\r");
+  ASSERT_TRUE(menu.WaitFor([](const test::VtermScreen& screen) {
+    return screen.RowText(22).find("printer paper out") != std::string::npos;
+  }, 20s)) << menu.Dump();
+  menu.Send("\x1b");
+  ASSERT_TRUE(menu.WaitFor(test::MenuShown, 20s)) << menu.Dump();
+  printer.SetStatus({});
+  const std::size_t after_give_up = printer.LabelFormats().size();
+  EXPECT_EQ(after_give_up, 3u);  // C3 was sent whole before the printer said it had no paper
+
+  test::StartLabelJob(menu, '2', "BIN");
+  ASSERT_TRUE(menu.WaitForText(22, 13, "ENTER BAR CODE TO PRINT:")) << menu.Dump();
+  menu.Send("E5\rQUIT\r");
+  test::EndProgram(menu);
+  ASSERT_TRUE(printer.WaitForLabels(after_give_up + 1));
+  EXPECT_EQ(printer.Faults(), std::vector<std::string>{});
+  const preview::ZplReading reading = preview::ReadZpl(printer.Received());
+  ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
+  std::vector<std::string> decoded;
+  for (const preview::ZplDrawing& label : reading.labels) decoded.push_back(DecodeOne(label));
+  EXPECT_EQ(decoded, (std::vector<std::string>{"A1", "B2", "C3", "E5"}));
 }
 
 }  // namespace
