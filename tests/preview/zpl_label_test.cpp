@@ -178,6 +178,41 @@ TEST(ZplPreview, DrawsTheProgramsFormatsAndRefusesOthers) {
   std::filesystem::remove_all(dir);
 }
 
+// The check character and full ASCII come from the program, so every
+// language prints the same symbol: the printer is sent the data
+// characters, check character and pairs included, and the readable line.
+TEST_P(ZplResolution, CheckCharactersAndFullAsciiScan) {
+  const int dpi = GetParam();
+  const LabelStock wide = Stock(5 * kNanometresPerInch);
+  struct Case {
+    std::string text;
+    Code39Options options;
+    std::string decoded;  // with the check validated and dropped, or full ASCII read
+  };
+  const Case cases[] = {
+      {"CODE39", {.check_digit = CheckDigit::kVisible, .full_ascii = false}, "CODE39"},
+      {"PART-0042", {.check_digit = CheckDigit::kHidden, .full_ascii = false}, "PART-0042"},
+      {"Bin 7/c_x", {.check_digit = CheckDigit::kNone, .full_ascii = true}, "Bin 7/c_x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ZplReading reading = ReadZpl(ZplRowFormat(dpi, wide, 0, {DrawLabel("", c.text, c.options)}));
+    ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
+    const GreyImage image = RenderZplLabel(reading.labels.at(0));
+    const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
+    const ZXing::Result result = ZXing::ReadBarcode(
+        view, ZXing::DecodeHints()
+                  .setFormats(ZXing::BarcodeFormat::Code39)
+                  .setTryCode39ExtendedMode(c.options.full_ascii)
+                  .setValidateCode39CheckSum(c.options.check_digit != CheckDigit::kNone));
+    ASSERT_TRUE(result.isValid());
+    EXPECT_EQ(result.text(), c.decoded);
+    // The readable line shows the check character only when it is visible.
+    const std::string& readable = reading.labels[0].texts.back().text;
+    EXPECT_EQ(readable.size(), c.text.size() + 2 + (c.options.check_digit == CheckDigit::kVisible ? 1 : 0)) << readable;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, ZplResolution, testing::Values(203, 300, 600),
                          [](const testing::TestParamInfo<int>& p) { return std::to_string(p.param) + "dpi"; });
 
