@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <new>
 #include <optional>
@@ -240,10 +241,10 @@ struct Reading {
   int read_error = 0;       // errno of a failed read, or 0
 };
 
-// Feeds the stream on fd to the interpreter piece by piece as it arrives,
-// until it ends, the interpreter refuses it, a read fails, or more than
+// Hands the stream on fd to `feed` piece by piece as it arrives, until it
+// ends, `feed` refuses it (answers false), a read fails, or more than
 // max_bytes arrive.
-Reading ReadStream(int fd, std::uint64_t max_bytes, StreamInterpreter& interpreter) {
+Reading ReadStream(int fd, std::uint64_t max_bytes, const std::function<bool(std::span<const std::uint8_t>)>& feed) {
   Reading reading;
   std::vector<std::uint8_t> buffer(kReadChunk);
   for (;;) {
@@ -257,30 +258,7 @@ Reading ReadStream(int fd, std::uint64_t max_bytes, StreamInterpreter& interpret
     const auto size = static_cast<std::uint64_t>(got);
     const std::uint64_t taken = std::min(size, max_bytes - reading.bytes);
     reading.bytes += taken;
-    if (!interpreter.Feed(std::span(buffer.data(), static_cast<std::size_t>(taken)))) return reading;
-    if (taken < size) {
-      reading.too_long = true;
-      return reading;
-    }
-  }
-}
-
-// The whole stream on fd, as long as it is no longer than max_bytes.
-Reading ReadWhole(int fd, std::uint64_t max_bytes, std::string& bytes) {
-  Reading reading;
-  std::vector<char> buffer(kReadChunk);
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      reading.read_error = errno;
-      return reading;
-    }
-    if (got == 0) return reading;
-    const auto size = static_cast<std::uint64_t>(got);
-    const std::uint64_t taken = std::min(size, max_bytes - reading.bytes);
-    bytes.append(buffer.data(), static_cast<std::size_t>(taken));
-    reading.bytes += taken;
+    if (!feed(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(taken)))) return reading;
     if (taken < size) {
       reading.too_long = true;
       return reading;
@@ -301,7 +279,10 @@ struct InputFile {
 // head's resolution, one under the other (PNG) or a page each (PDF).
 int DrawZpl(const Options& options, int fd, const std::string& source, std::ostream& err) {
   std::string stream;
-  const Reading reading = ReadWhole(fd, options.max_bytes, stream);
+  const Reading reading = ReadStream(fd, options.max_bytes, [&](std::span<const std::uint8_t> piece) {
+    stream.append(piece.begin(), piece.end());
+    return true;
+  });
   if (reading.read_error != 0) {
     err << kProgram << ": cannot read " << source << ": " << std::strerror(reading.read_error) << "\n";
     return kExitRefused;
@@ -398,7 +379,8 @@ int RunPreview(std::span<const std::string> args, int standard_input, std::ostre
   try {
     if (options.zpl_dpi) return DrawZpl(options, input.fd, source, err);
     StreamInterpreter interpreter(options.pins);
-    const Reading reading = ReadStream(input.fd, options.max_bytes, interpreter);
+    const Reading reading = ReadStream(input.fd, options.max_bytes,
+                                       [&](std::span<const std::uint8_t> piece) { return interpreter.Feed(piece); });
     if (reading.read_error != 0) return cannot_read(reading.read_error);
     auto refuse = [&](std::uint64_t offset, const std::string& message) {
       err << kProgram << ": " << source << ": byte " << offset << ": " << message << "; nothing drawn\n";
