@@ -23,7 +23,7 @@ namespace {
 constexpr std::string_view kProgram = "stripewright";
 
 enum class Option {
-  kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kHelp, kVersion,
+  kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
   kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
   kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop,
 };
@@ -87,6 +87,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kWait, "wait", 0, true, kForAll},
     {Option::kSkip, "skip", 0, true, kForAll},
     {Option::kPins, "pins", 0, true, kForAll},
+    {Option::kKind, "kind", 0, true, kForAll},
     {Option::kProfile, "profile", 'P', true, kForAll | kForFullScreen},
     {Option::kStock, "stock", 0, true, kForAll},
     {Option::kAcross, "across", 0, true, kForAll},
@@ -226,6 +227,9 @@ std::string HelpText() {
          ", default 0)\n"
          "      --pins 9|24        the printer's kind, 9-pin or 24-pin\n"
          "                           (default: STRIPEWRIGHT_PINS, else 9)\n"
+         "      --kind KIND        the printer's kind: 9-pin, 24-pin, or a thermal\n"
+         "                           label printer speaking ZPL at 203, 300 or 600 dpi\n"
+         "                           (zpl-203, zpl-300, zpl-600)\n"
          "  -P, --profile NAME     the printer profile of printers.conf to use, also for\n"
          "                           the full-screen program (default:\n"
          "                           STRIPEWRIGHT_PROFILE, else the file's default)\n"
@@ -371,6 +375,12 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
       const std::optional<PrinterKind> pins = Pins(value);
       if (!pins) return use.typed + " takes 9 or 24, not " + Quoted(value);
       line.label.kind = *pins;
+      return {};
+    }
+    case Option::kKind: {
+      const std::optional<PrinterKind> kind = PrinterKindNamed(value);
+      if (!kind) return use.typed + " takes " + PrinterKindNames() + ", not " + Quoted(value);
+      line.label.kind = *kind;
       return {};
     }
     case Option::kCsv:
@@ -573,9 +583,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
   line.command = command->command;
 
   // STRIPEWRIGHT_PINS, set and not empty, lies over the profile's kind;
-  // --pins over both.
+  // --pins or --kind over both.
   const bool pins_given = std::any_of(uses.begin(), uses.end(),
-                                      [](const OptionUse& use) { return use.entry->option == Option::kPins; });
+                                      [](const OptionUse& use) {
+                                        return use.entry->option == Option::kPins || use.entry->option == Option::kKind;
+                                      });
   const PinsSetting setting = ReadPinsSetting(pins_setting);
   if (!pins_given && setting.fault.empty() && pins_setting != nullptr && *pins_setting != '\0')
     line.label.kind = setting.kind;

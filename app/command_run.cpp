@@ -14,6 +14,7 @@
 #include "jobs/series_number.h"
 #include "label/code39.h"
 #include "label/printer_channel.h"
+#include "label/printer_language.h"
 #include "system/list_file.h"
 #include "system/outside_text.h"
 
@@ -118,6 +119,22 @@ std::string PlanSeries(const CommandLine& command, Plan& plan) {
   return {};
 }
 
+// Every text must fit the label: on a thermal printer, its width at the
+// narrowest module the head draws.
+std::string CheckTextsFit(const CommandLine& command, const Plan& plan) {
+  const PrinterLanguage& language = LanguageFor(command.label.kind);
+  const int dpi = language.PaperStepsPerInch();
+  const std::size_t longest = language.LongestText(command.label.stock);
+  for (const std::string& text : plan.texts) {
+    const std::size_t length = Code39Length(text, command.label.code39);
+    if (length <= longest) continue;
+    return ShowText(text) + " does not fit the label at " + std::to_string(dpi) + " dpi: its bars carry " +
+           std::to_string(length) + " characters, and the longest text that fits carries " +
+           std::to_string(longest);
+  }
+  return {};
+}
+
 std::string PlanRun(const CommandLine& command, int standard_input, CommandHost& host, Plan& plan) {
   switch (command.command) {
     case Command::kPrint: return PlanList(command, standard_input, host, plan);
@@ -142,6 +159,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   }
   Plan plan;
   std::string fault = PlanRun(command, standard_input, host, plan);
+  if (fault.empty()) fault = CheckTextsFit(command, plan);
   // A stop signal before the first label ends the run at once: nothing
   // was printed, so there is nothing to resume.
   if (fault == kStoppedWhilePlanning || host.StopRequests() > 0) return stopped_status();
@@ -174,7 +192,11 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   const bool test_pattern = command.command == Command::kTestPattern;
   printer.TitleJob(
       JobTitle(command.name, test_pattern ? "test pattern" : LabelCount(plan.total - command.skip)));
-  if (test_pattern) StartTestPattern(printer, command.label);
+  if (test_pattern) {
+    StartTestPattern(printer, command.label);
+  } else {
+    StartLabelJob(printer, command.label);
+  }
   // A row of labels at a time (a test pattern's pass is a row of its own).
   const std::uint64_t across = test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, command.label.stock.across));
   std::vector<std::string_view> row;

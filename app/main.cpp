@@ -17,13 +17,13 @@
 #include "app/command_line.h"
 #include "app/command_run.h"
 #include "app/main_menu.h"
+#include "app/printer_port_for.h"
 #include "app/program.h"
 #include "app/serve_command.h"
 #include "app/startup.h"
 #include "system/command_host.h"
 #include "system/standard_output.h"
 #include "terminal/console.h"
-#include "printer_port/printer_port_factory.h"
 #include "printer_port/printer_target.h"
 #include "profiles/printer_profiles.h"
 #include "profiles/profile_choice.h"
@@ -58,11 +58,12 @@ int RunFullScreen(const sw::CommandLine& command) {
         new (std::nothrow) unsigned char[sw::kWorkingMemoryBytes]);
     if (!working_memory) return 0;
     const std::optional<std::string> setting = PrinterSetting(command);
+    sw::LabelSetup label_setup = command.label;
+    if (pins_setting != nullptr && *pins_setting != '\0') label_setup.kind = pins.kind;
     const std::unique_ptr<sw::PrinterPort> port =
-        sw::MakePrinterPort(sw::ReadPrinterTarget(nullptr, setting ? setting->c_str() : nullptr));
+        sw::MakePrinterPortFor(sw::ReadPrinterTarget(nullptr, setting ? setting->c_str() : nullptr), label_setup.kind);
     sw::Program program(console, *port);
-    program.label_setup = command.label;
-    if (pins_setting != nullptr && *pins_setting != '\0') program.label_setup.kind = pins.kind;
+    program.label_setup = label_setup;
     sw::StartUp(program.screen);
     sw::RunMainMenu(program);
     terminal.Close();
@@ -115,6 +116,6 @@ int main(int argc, char** argv) {
     std::fputs(("stripewright: STRIPEWRIGHT_PRINTER names no printer: " + refused->reason + "\n").c_str(), stderr);
     return sw::kExitUsage;
   }
-  const std::unique_ptr<sw::PrinterPort> port = sw::MakePrinterPort(std::move(target));
+  const std::unique_ptr<sw::PrinterPort> port = sw::MakePrinterPortFor(std::move(target), command.label.kind);
   return sw::RunCommand(command, *port, host);
 }

@@ -62,6 +62,10 @@ void PrintSeriesLabel(PrinterChannel& printer, const LabelSetup& setup, std::str
   PrintRow(printer, setup, label_name, {&text, 1}, row, LabelJobKind::kSeries);
 }
 
+void StartLabelJob(PrinterChannel& printer, const LabelSetup& setup) {
+  Send(printer, LanguageFor(setup.kind).StartLabels(setup));
+}
+
 void EndLabelJob(PrinterChannel& printer, const LabelSetup& setup) {
   Send(printer, LanguageFor(setup.kind).EndLabels());
   printer.FinishJob();

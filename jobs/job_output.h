@@ -46,6 +46,10 @@ void PrintTypedLabel(PrinterChannel& printer, const LabelSetup& setup, std::stri
                      std::string_view text, std::int64_t row = 0);
 void PrintSeriesLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
                       std::string_view text, std::int64_t row = 0);
+// Before a typed-label or series job's first label: what the printer is
+// set to for the job (a thermal printer's media settings); nothing for a
+// dot-matrix printer.
+void StartLabelJob(PrinterChannel& printer, const LabelSetup& setup);
 // After a typed-label or series job, however it ended: ESC "2", back to
 // 1/6-inch line spacing on either kind; then the job is over and the
 // printer free.

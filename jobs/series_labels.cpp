@@ -9,6 +9,7 @@
 #include "jobs/printing_screen.h"
 #include "jobs/series_number.h"
 #include "label/code39.h"
+#include "label/printer_language.h"
 #include "terminal/pc_colours.h"
 #include "ui/error_box.h"
 #include "ui/screen_primitives.h"
@@ -48,12 +49,13 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& 
   // A number written longer than a symbol holds (only from an exponent) is
   // refused. Counting up never makes a text longer: adding 1 stops changing
   // the value long before that.
-  if (Code39Length(current.ToText(), setup.code39) > kMaxLabelText) {
+  if (Code39Length(current.ToText(), setup.code39) > LanguageFor(setup.kind).LongestText(setup.stock)) {
     ShowErrorBox(screen, "NUMBER TOO LARGE");
     return;
   }
   // How many numbers the series holds is only known once it is printed.
   printer.TitleJob(JobTitle(label_name, "series " + current.ToText() + " to " + end.ToText()));
+  StartLabelJob(printer, setup);
   console.ClearScreen();
   SetCursorShape(console, HiddenCursor);
   // A row of labels at a time, left to right, the numbers counted on

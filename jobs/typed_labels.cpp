@@ -7,6 +7,7 @@
 #include "jobs/job_screen.h"
 #include "jobs/printing_screen.h"
 #include "label/code39.h"
+#include "label/printer_language.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
 
@@ -38,11 +39,17 @@ bool EqualsQuit(std::string_view text) {
 
 // With full ASCII the field takes every printable character, small letters
 // as typed; otherwise the 43 a Code 39 symbol carries.
-int EnterTexts(Screen& screen, LabelList& slots, const Code39Options& code39) {
+// The field is no longer than what the bars of a label can carry (less
+// than 28 characters on a thermal printer's narrow label).
+int EnterTexts(Screen& screen, LabelList& slots, const LabelSetup& setup) {
+  const Code39Options& code39 = setup.code39;
+  const std::size_t carried = LanguageFor(setup.kind).LongestText(setup.stock);
+  const std::size_t longest = code39.check_digit == CheckDigit::kNone ? carried : carried - std::min<std::size_t>(carried, 1);
+  const auto field = static_cast<int>(std::min<std::size_t>(kBarcodeTextMax, longest));
   for (int index = 0; index < kLabelSlots; ++index) {
     WriteAt(screen.console, "ENTER BAR CODE TO PRINT: ", 22, 13);
     // Enter and Esc both end the field; the job goes on the same way.
-    EditText(screen, slots[index], kBarcodeTextMax, 47, 13, code39.full_ascii ? nullptr : IsCode39DataChar,
+    EditText(screen, slots[index], field, 47, 13, code39.full_ascii ? nullptr : IsCode39DataChar,
              code39.full_ascii);
     // With small letters kept, quit ends the list in either case, as it
     // does when the field makes it capitals.
@@ -60,9 +67,10 @@ int EnterTexts(Screen& screen, LabelList& slots, const Code39Options& code39) {
 void RunTypedLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name) {
   DrawEntryScreen(screen);
   LabelList slots;
-  const int entered = EnterTexts(screen, slots, setup.code39);
+  const int entered = EnterTexts(screen, slots, setup);
   if (entered == 0) return;
   printer.TitleJob(JobTitle(label_name, LabelCount(static_cast<std::uint64_t>(entered))));
+  StartLabelJob(printer, setup);
   SetCursorShape(screen.console, HiddenCursor);
   screen.console.ClearScreen();
   // The list ends at its first empty slot after the first.

@@ -138,6 +138,13 @@ bool IsCode39DataChar(std::uint8_t character) {
   return character != '*' && FindPattern(static_cast<char>(character)) != nullptr;
 }
 
+std::string_view Code39Elements(char character) {
+  for (const Code39Row& row : Code39Table) {
+    if (row.Character == character) return row.Elements;
+  }
+  return {};
+}
+
 Code39Symbol EncodeCode39(std::string_view text, const Code39Options& options) {
   Code39Symbol symbol;
   // The slots hold 30 symbol characters: of a longer text only the

@@ -52,6 +52,11 @@ struct Code39Symbol {
 // the table but the start/stop "*".
 bool IsCode39DataChar(std::uint8_t character);
 
+// The nine elements of a character's pattern in print order, bar first, N
+// narrow and W wide; empty for a character the symbology has no pattern
+// for. "*" has one: the start/stop character.
+std::string_view Code39Elements(char character);
+
 // The value of a data character in the modulo-43 check: 0-9 for the digits,
 // 10-35 for A-Z, then 36-42 for - . space $ / + %; -1 for any other.
 int Code39Value(char character);

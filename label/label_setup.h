@@ -1,12 +1,14 @@
 #pragma once
 // Everything a job's labels are laid out by besides their name and text:
-// the printer's kind, the label stock and the Code 39 variant. Chosen once
+// the printer's kind, the label stock, the Code 39 variant and, for a
+// thermal printer, its media settings. Chosen once
 // for a run (from the environment, a profile or the command line) and
 // handed to every job.
 
 #include "label/code39_options.h"
 #include "label/label_stock.h"
 #include "label/printer_kind.h"
+#include "label/zpl_media.h"
 
 namespace sw {
 
@@ -14,6 +16,8 @@ struct LabelSetup {
   PrinterKind kind = PrinterKind::kNinePin;
   LabelStock stock;
   Code39Options code39;
+  // A thermal printer's media settings, sent at the start of every job.
+  ZplMedia zpl_media;
 
   bool operator==(const LabelSetup&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "label/printer_commands.h"
+#include "label/zpl_format.h"
 
 namespace sw {
 namespace {
@@ -38,6 +39,23 @@ std::size_t GraphicsBytes(char command, const std::uint8_t* p) {
 }  // namespace
 
 void PrinterCommandState::Take(std::uint8_t byte) {
+  if (grid_.formats) {
+    const char c = static_cast<char>(byte);
+    if (c == '^' || c == '~') {
+      prefix_ = c;
+      named_ = 0;
+      return;
+    }
+    if (prefix_ == 0) return;
+    name_[named_++] = c;
+    if (named_ < 2) return;
+    const std::string_view name(name_, 2);
+    if (prefix_ == '^' && name == "XA") format_open_ = true;
+    if ((prefix_ == '^' && name == "XZ") || (prefix_ == '~' && name == "JX")) format_open_ = false;
+    prefix_ = 0;
+    named_ = 0;
+    return;
+  }
   switch (state_) {
     case State::kText:
       if (byte == kEsc) {
@@ -90,6 +108,7 @@ std::int64_t PrinterCommandState::Fed(const LabelGrid& grid) const {
 }
 
 std::string PrinterCommandState::Completion() const {
+  if (grid_.formats) return FormatCompletion();
   PrinterCommandState printer = *this;
   std::string bytes;
   const auto send = [&](std::string_view more) {
@@ -117,6 +136,32 @@ std::string PrinterCommandState::Completion() const {
     feed -= step;
   }
   return bytes;
+}
+
+std::string PrinterCommandState::FormatCompletion() const {
+  std::string bytes;
+  if (prefix_ != 0 && named_ == 0) {
+    // A lone prefix: ^FS ends no field and does nothing more; ~ with JX is
+    // the cancel itself.
+    if (prefix_ == '~') return "JX";
+    bytes = "FS";
+  } else if (prefix_ != 0) {
+    // The first letter of a command the program sends, and the second that
+    // makes it one that changes nothing the next job does not set again.
+    static constexpr std::string_view kHarmless[][2] = {
+        {"^X", "B"}, {"^F", "S"}, {"^A", "0"}, {"^B", "Y"}, {"^G", "B"}, {"^L", "H"},
+        {"^P", "W"}, {"^M", "N"}, {"~S", "D"}, {"~J", "X"}, {"~H", "S"},
+    };
+    const std::string begun{prefix_, name_[0]};
+    bytes = "S";
+    for (const auto& entry : kHarmless) {
+      if (entry[0] == begun) bytes = std::string(entry[1]);
+    }
+    if (begun == "~J") return bytes;
+  } else if (!format_open_) {
+    return {};
+  }
+  return bytes + std::string(kZplCancelPartialFormat);
 }
 
 }  // namespace sw

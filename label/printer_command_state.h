@@ -32,12 +32,17 @@ class PrinterCommandState {
   // end follows when the line holds anything not yet printed, and then
   // ESC "J" feeds to the next label's top; nothing is owed on a label's
   // top. Feeding these bytes to Take brings the state back between
-  // commands (and onto the grid).
+  // commands (and onto the grid). On a printer of formats (ZPL), a format
+  // begun and not ended is cancelled with ~JX, which prints nothing of it,
+  // after a command name cut in two is made a harmless one; between formats
+  // nothing is owed.
   std::string Completion() const;
 
  private:
   enum class State { kText, kEscape, kParameters, kGraphics };
 
+  // Completion() on a printer of formats.
+  std::string FormatCompletion() const;
   // The paper fed so far, in the grid's units.
   std::int64_t Fed(const LabelGrid& grid) const;
 
@@ -61,6 +66,13 @@ class PrinterCommandState {
   bool line_open_ = false;
   LabelGrid grid_;
   std::int64_t grid_origin_ = 0;
+  // On a printer of formats: the command being named (its prefix ^ or ~,
+  // and the letters of its two-letter name taken so far), and whether a
+  // format is open (^XA taken, neither ^XZ nor ~JX since).
+  char prefix_ = 0;
+  char name_[2] = {};
+  int named_ = 0;
+  bool format_open_ = false;
 };
 
 }  // namespace sw

@@ -10,11 +10,13 @@
 // exact position, so a pitch that is no whole number of the printer's
 // steps does not drift over a long job.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "label/label_drawing.h"
+#include "label/label_setup.h"
 #include "label/label_stock.h"
 #include "label/printer_kind.h"
 
@@ -40,6 +42,12 @@ class PrinterLanguage {
  public:
   virtual ~PrinterLanguage() = default;
 
+  // Before a job's first label: what the printer is to be set to for the
+  // job (a thermal printer's media settings); nothing by default.
+  virtual PrinterWrites StartLabels(const LabelSetup& setup) const {
+    static_cast<void>(setup);
+    return {};
+  }
   // The row's labels, from the row's top edge.
   virtual PrinterWrites Row(const LabelStock& stock, const LabelRow& row) const = 0;
   // After row `index`: the paper motion that brings the next row's top
@@ -57,6 +65,8 @@ class PrinterLanguage {
   // reaches in it: the shortest pitch a label fits.
   virtual int PaperStepsPerInch() const = 0;
   virtual int LabelSteps() const = 0;
+  // The most Code 39 data characters a label's bars may carry on the stock.
+  virtual std::size_t LongestText(const LabelStock& stock) const;
 };
 
 // The language of a printer of the kind.

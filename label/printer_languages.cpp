@@ -3,14 +3,19 @@
 #include <cassert>
 #include <iterator>
 
+#include "label/code39.h"
 #include "label/nine_pin_language.h"
 #include "label/twenty_four_pin_language.h"
+#include "label/zpl_language.h"
 
 namespace sw {
 namespace {
 
 const NinePinLanguage kNinePin;
 const TwentyFourPinLanguage kTwentyFourPin;
+const ZplLanguage kZpl203(203);
+const ZplLanguage kZpl300(300);
+const ZplLanguage kZpl600(600);
 
 struct LanguageEntry {
   PrinterKind kind;
@@ -21,9 +26,17 @@ struct LanguageEntry {
 const LanguageEntry kLanguages[] = {
     {PrinterKind::kNinePin, &kNinePin},
     {PrinterKind::kTwentyFourPin, &kTwentyFourPin},
+    {PrinterKind::kZpl203, &kZpl203},
+    {PrinterKind::kZpl300, &kZpl300},
+    {PrinterKind::kZpl600, &kZpl600},
 };
 
 }  // namespace
+
+std::size_t PrinterLanguage::LongestText(const LabelStock& stock) const {
+  static_cast<void>(stock);
+  return kMaxLabelText;
+}
 
 const PrinterLanguage& LanguageFor(PrinterKind kind) {
   for (const LanguageEntry& entry : kLanguages) {

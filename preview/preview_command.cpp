@@ -10,17 +10,22 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <new>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "label/printer_kind.h"
+#include "label/printer_language.h"
 #include "preview/paper_renderer.h"
 #include "profiles/profile_choice.h"
 #include "profiles/stock_lengths.h"
 #include "preview/progress_bar.h"
 #include "preview/stream_interpreter.h"
+#include "preview/zpl_reader.h"
+#include "preview/zpl_renderer.h"
 #include "preview/temporary_output.h"
 
 #ifndef STRIPEWRIGHT_VERSION
@@ -48,12 +53,16 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 constexpr const char* kUsage =
     "Usage: stripewright-preview [--pins 9|24] [--dpi N] [--max-size N] FILE -o OUT.png|OUT.pdf\n"
+    "       stripewright-preview --kind KIND [--max-size N] FILE -o OUT.png|OUT.pdf\n"
     "Draw a printer stream captured from stripewright as the paper would look.\n"
     "\n"
     "  FILE          the captured stream; - reads standard input\n"
     "  -o OUT        the picture to write: a .png image of the whole strip,\n"
     "                or a .pdf with one page for every row of labels\n"
     "  --pins 9|24   the printer the stream is for: 9-pin (the default) or 24-pin\n"
+    "  --kind KIND   the same as 9-pin or 24-pin, or a thermal label printer's ZPL\n"
+    "                at its head's resolution: zpl-203, zpl-300 or zpl-600 (a PNG\n"
+    "                of every label row one under the other, a PDF page a row)\n"
     "  -P, --profile NAME  the printer profile whose stock and kind to draw on\n"
     "                (default: STRIPEWRIGHT_PROFILE, else printers.conf's default)\n"
     "  --stock 'W x P', --across N, --column-pitch L, --left L, --top L\n"
@@ -74,6 +83,8 @@ struct Options {
   std::string output;
   Format format = Format::kPng;
   PinKind pins = PinKind::kNine;
+  // A thermal label printer's stream: ZPL, drawn at its head's resolution.
+  std::optional<int> zpl_dpi;
   int dpi = kDefaultDpi;
   std::uint64_t max_bytes = kDefaultMaxBytes;
   bool help = false;
@@ -112,6 +123,17 @@ std::optional<std::uint64_t> ByteCount(const std::string& text) {
   }
   if (count > (std::numeric_limits<std::uint64_t>::max() >> shift)) return std::nullopt;
   return count << shift;
+}
+
+// The printer a kind names: a dot-matrix head, or a thermal printer's ZPL
+// at its head's resolution.
+void TakeKind(PrinterKind kind, Options& options) {
+  options.zpl_dpi.reset();
+  if (IsZpl(kind)) {
+    options.zpl_dpi = LanguageFor(kind).PaperStepsPerInch();
+  } else {
+    options.pins = kind == PrinterKind::kTwentyFourPin ? PinKind::kTwentyFour : PinKind::kNine;
+  }
 }
 
 // Fills options from the words, or returns what is wrong with them.
@@ -163,6 +185,12 @@ std::optional<std::string> ParseArguments(std::span<const std::string> args, Opt
         return "--pins takes 9 or 24, the pins of the printer's head";
       }
       options.pins_given = true;
+    } else if (!only_files && name == "--kind") {
+      const std::optional<std::string> text = take_value();
+      const std::optional<PrinterKind> kind = text ? PrinterKindNamed(*text) : std::nullopt;
+      if (!kind) return "--kind takes " + PrinterKindNames();
+      TakeKind(*kind, options);
+      options.pins_given = true;
     } else if (!only_files && (name == "-P" || name == "--profile")) {
       const std::optional<std::string> text = take_value();
       if (!text || text->empty()) return name + " needs the name of a profile";
@@ -213,10 +241,10 @@ struct Reading {
   int read_error = 0;       // errno of a failed read, or 0
 };
 
-// Feeds the stream on fd to the interpreter piece by piece as it arrives,
-// until it ends, the interpreter refuses it, a read fails, or more than
+// Hands the stream on fd to `feed` piece by piece as it arrives, until it
+// ends, `feed` refuses it (answers false), a read fails, or more than
 // max_bytes arrive.
-Reading ReadStream(int fd, std::uint64_t max_bytes, StreamInterpreter& interpreter) {
+Reading ReadStream(int fd, std::uint64_t max_bytes, const std::function<bool(std::span<const std::uint8_t>)>& feed) {
   Reading reading;
   std::vector<std::uint8_t> buffer(kReadChunk);
   for (;;) {
@@ -230,7 +258,7 @@ Reading ReadStream(int fd, std::uint64_t max_bytes, StreamInterpreter& interpret
     const auto size = static_cast<std::uint64_t>(got);
     const std::uint64_t taken = std::min(size, max_bytes - reading.bytes);
     reading.bytes += taken;
-    if (!interpreter.Feed(std::span(buffer.data(), static_cast<std::size_t>(taken)))) return reading;
+    if (!feed(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(taken)))) return reading;
     if (taken < size) {
       reading.too_long = true;
       return reading;
@@ -246,6 +274,52 @@ struct InputFile {
     if (owned) ::close(fd);
   }
 };
+
+// A thermal printer's stream: every label row the formats draw, at the
+// head's resolution, one under the other (PNG) or a page each (PDF).
+int DrawZpl(const Options& options, int fd, const std::string& source, std::ostream& err) {
+  std::string stream;
+  const Reading reading = ReadStream(fd, options.max_bytes, [&](std::span<const std::uint8_t> piece) {
+    stream.append(piece.begin(), piece.end());
+    return true;
+  });
+  if (reading.read_error != 0) {
+    err << kProgram << ": cannot read " << source << ": " << std::strerror(reading.read_error) << "\n";
+    return kExitRefused;
+  }
+  auto refuse = [&](std::uint64_t offset, const std::string& message) {
+    err << kProgram << ": " << source << ": byte " << offset << ": " << message << "; nothing drawn\n";
+    return kExitRefused;
+  };
+  if (reading.too_long) {
+    return refuse(reading.bytes, "the stream is longer than " + std::to_string(options.max_bytes) +
+                                     " bytes, the most --max-size allows");
+  }
+  const ZplReading zpl = ReadZpl(stream);
+  if (zpl.error) return refuse(zpl.error->offset, zpl.error->message);
+  if (zpl.labels.empty()) {
+    err << kProgram << ": " << source << ": nothing to draw: the stream holds no label\n";
+    return kExitRefused;
+  }
+  std::int64_t rows = 0;
+  for (const ZplDrawing& label : zpl.labels) rows += label.length;
+  if (options.format == Format::kPng && rows > kMaxPngRows) {
+    err << kProgram << ": " << source << ": the labels make a PNG " << rows << " rows high, more than the "
+        << kMaxPngRows << " a PNG may have; draw them as a PDF; nothing drawn\n";
+    return kExitRefused;
+  }
+  std::string problem;
+  TemporaryOutput picture(options.output);
+  const bool written = (options.format == Format::kPng
+                            ? WriteZplPng(zpl, picture.path(), *options.zpl_dpi, problem)
+                            : WriteZplPdf(zpl, picture.path(), *options.zpl_dpi, problem)) &&
+                       picture.Commit(problem);
+  if (!written) {
+    err << kProgram << ": cannot write " << options.output << ": " << problem << "\n";
+    return kExitRefused;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -274,8 +348,7 @@ int RunPreview(std::span<const std::string> args, int standard_input, std::ostre
   LabelStock stock;
   if (choice.profile != nullptr) {
     stock = choice.profile->setup.stock;
-    if (!options.pins_given)
-      options.pins = choice.profile->setup.kind == PrinterKind::kTwentyFourPin ? PinKind::kTwentyFour : PinKind::kNine;
+    if (!options.pins_given) TakeKind(choice.profile->setup.kind, options);
   }
   if (options.stock_size) {
     stock.width_nm = options.stock_size->width_nm;
@@ -304,8 +377,10 @@ int RunPreview(std::span<const std::string> args, int standard_input, std::ostre
   }
 
   try {
+    if (options.zpl_dpi) return DrawZpl(options, input.fd, source, err);
     StreamInterpreter interpreter(options.pins);
-    const Reading reading = ReadStream(input.fd, options.max_bytes, interpreter);
+    const Reading reading = ReadStream(input.fd, options.max_bytes,
+                                       [&](std::span<const std::uint8_t> piece) { return interpreter.Feed(piece); });
     if (reading.read_error != 0) return cannot_read(reading.read_error);
     auto refuse = [&](std::uint64_t offset, const std::string& message) {
       err << kProgram << ": " << source << ": byte " << offset << ": " << message << "; nothing drawn\n";

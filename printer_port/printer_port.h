@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -108,6 +109,18 @@ class PrinterPort {
   // many labels. Said before a job's first label; a port without such a
   // list ignores it.
   virtual void PortJobTitle(std::string_view title) { static_cast<void>(title); }
+  // Asks a printer that answers (a socket, a USB printer, a serial line)
+  // `question` once everything taken has been drained, and reads its answer
+  // until `answer_length` says it is whole (a nonzero length). Nothing on a
+  // target that cannot answer (a file, a pipe, a spooler queue), or when no
+  // whole answer came within the time-out: a printer that cannot be asked
+  // counts as ready.
+  virtual std::optional<std::string> PortAsk(std::string_view question,
+                                             const std::function<std::size_t(std::string_view)>& answer_length) {
+    static_cast<void>(question);
+    static_cast<void>(answer_length);
+    return std::nullopt;
+  }
   // After PortClose: where the job it closed went, in words a user can act
   // on ("job labels-42 queued on labels"); empty when it closed no such job.
   virtual std::string PortJobSummary() const { return {}; }

@@ -47,6 +47,9 @@ class SocketPrinterPort : public TransportPort {
   // Half-closes the connection and waits for the printer's end of stream.
   std::uint8_t PortEndJob() override;
   std::uint64_t PortTakeBytesInDoubt() override;
+  // Sends the question on the connection and reads the printer's answer.
+  std::optional<std::string> PortAsk(std::string_view question,
+                                     const std::function<std::size_t(std::string_view)>& answer_length) override;
 
  private:
   bool IsOpen() const override { return fd_ >= 0; }

@@ -15,28 +15,22 @@ namespace {
 
 constexpr std::string_view kUserProfilesPath = "stripewright/printers.conf";
 
-// The printer kinds a profile can name. A new printer language is one more
-// row.
-struct KindEntry {
-  PrinterKind kind;
-  std::string_view name;
-};
-constexpr std::array<KindEntry, 2> kKinds{{
-    {PrinterKind::kNinePin, "9-pin"},
-    {PrinterKind::kTwentyFourPin, "24-pin"},
-}};
-
 constexpr int kMostAcross = 4;
 // The two carriages of the printers the program knows: 80 and 136 columns.
 constexpr std::array<std::int64_t, 2> kCarriages{8 * kNanometresPerInch, 136 * kNanometresPerInch / 10};
 
 std::string Quoted(std::string_view text) { return "'" + ShowText(text) + "'"; }
 
-const KindEntry& KindOf(PrinterKind kind) {
-  for (const KindEntry& entry : kKinds) {
-    if (entry.kind == kind) return entry;
-  }
-  return kKinds[0];
+// A thermal printer's darkness (~SD) and print speed (^PR) in inches a
+// second: the ranges the printers take.
+constexpr int kDarkest = 30;
+constexpr int kFastest = 14;
+
+std::optional<int> WholeInRange(std::string_view value, int least, int most) {
+  int number = 0;
+  const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (code != std::errc{} || end != value.data() + value.size() || number < least || number > most) return std::nullopt;
+  return number;
 }
 
 // Reads one key's value into the profile; returns the fault, empty when taken.
@@ -118,6 +112,45 @@ const std::vector<KeyEntry>& Keys() {
          const std::optional<CheckDigit> check_digit = ParseCheckDigit(value);
          if (!check_digit) return "check-digit takes visible, hidden or none, not " + Quoted(value);
          profile.setup.code39.check_digit = *check_digit;
+         return {};
+       }},
+      {"media",
+       [](std::string_view value, PrinterProfile& profile) -> std::string {
+         static constexpr std::pair<std::string_view, ZplMedia::Tracking> kMedia[] = {
+             {"continuous", ZplMedia::Tracking::kContinuous},
+             {"gap", ZplMedia::Tracking::kGap},
+             {"mark", ZplMedia::Tracking::kMark}};
+         for (const auto& [word, tracking] : kMedia) {
+           if (value == word) {
+             profile.setup.zpl_media.tracking = tracking;
+             return {};
+           }
+         }
+         return "media takes continuous, gap or mark, not " + Quoted(value);
+       }},
+      {"method",
+       [](std::string_view value, PrinterProfile& profile) -> std::string {
+         if (value == "direct") {
+           profile.setup.zpl_media.method = ZplMedia::Method::kDirect;
+         } else if (value == "transfer") {
+           profile.setup.zpl_media.method = ZplMedia::Method::kTransfer;
+         } else {
+           return "method takes direct or transfer, not " + Quoted(value);
+         }
+         return {};
+       }},
+      {"darkness",
+       [](std::string_view value, PrinterProfile& profile) -> std::string {
+         const std::optional<int> darkness = WholeInRange(value, 0, kDarkest);
+         if (!darkness) return "darkness takes 0 to " + std::to_string(kDarkest) + ", not " + Quoted(value);
+         profile.setup.zpl_media.darkness = *darkness;
+         return {};
+       }},
+      {"speed",
+       [](std::string_view value, PrinterProfile& profile) -> std::string {
+         const std::optional<int> speed = WholeInRange(value, 1, kFastest);
+         if (!speed) return "speed takes 1 to " + std::to_string(kFastest) + " inches a second, not " + Quoted(value);
+         profile.setup.zpl_media.speed = *speed;
          return {};
        }},
       {"full-ascii",
@@ -309,23 +342,13 @@ PrinterProfiles ProfilesFromFiles(const ProfileFiles& files, const IniFile& user
   return out;
 }
 
-std::string_view KindName(PrinterKind kind) { return KindOf(kind).name; }
+// The printer kinds a profile can name are those of the program's table
+// of printer kinds: a new printer language is one more row there.
+std::string_view KindName(PrinterKind kind) { return NameOf(kind); }
 
-std::optional<PrinterKind> KindNamed(std::string_view name) {
-  for (const KindEntry& entry : kKinds) {
-    if (entry.name == name) return entry.kind;
-  }
-  return std::nullopt;
-}
+std::optional<PrinterKind> KindNamed(std::string_view name) { return PrinterKindNamed(name); }
 
-std::string KindNames() {
-  std::string names;
-  for (std::size_t i = 0; i < kKinds.size(); ++i) {
-    if (i > 0) names += i + 1 == kKinds.size() ? " or " : ", ";
-    names += kKinds[i].name;
-  }
-  return names;
-}
+std::string KindNames() { return PrinterKindNames(); }
 
 std::string StockText(const LabelStock& stock) {
   std::string text = LengthText(stock.width_nm) + " x " + LengthText(stock.pitch_nm);

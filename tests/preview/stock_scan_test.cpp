@@ -134,7 +134,7 @@ TEST(StockScan, TypedJobOnTwoAcrossStockWithOffsets) {
   const std::vector<std::string> texts = {"A1", "B22", "PART-7", "%$/+", "Z"};
   for (const PrinterKind kind : {PrinterKind::kNinePin, PrinterKind::kTwentyFourPin}) {
     SCOPED_TRACE(kind == PrinterKind::kNinePin ? "9 pins" : "24 pins");
-    ASSERT_EQ(CheckStockFits({kind, stock, {}}), "");
+    ASSERT_EQ(CheckStockFits({kind, stock, {}, {}}), "");
     ExpectEveryLabelInItsPlace(TypedStream(kind, stock, texts), kind, stock, texts);
   }
 }
@@ -149,7 +149,7 @@ TEST(StockScan, SeriesOnThreeAcrossStockAtTwentyFiveMillimetres) {
   stock.pitch_nm = 25 * kNanometresPerMillimetre;
   for (const PrinterKind kind : {PrinterKind::kNinePin, PrinterKind::kTwentyFourPin}) {
     SCOPED_TRACE(kind == PrinterKind::kNinePin ? "9 pins" : "24 pins");
-    ASSERT_EQ(CheckStockFits({kind, stock, {}}), "");
+    ASSERT_EQ(CheckStockFits({kind, stock, {}, {}}), "");
     ExpectEveryLabelInItsPlace(SeriesStream(kind, stock, "98", "104"), kind, stock,
                                {"98", "99", "100", "101", "102", "103", "104"});
   }

@@ -81,7 +81,7 @@ TEST(LabelStockLayout, NoPitchDriftsOverALongJob) {
       SCOPED_TRACE(std::string(pitch.name) + (kind == kNine ? " on 9 pins" : " on 24 pins"));
       LabelStock stock;
       stock.pitch_nm = pitch.pitch_nm;
-      ASSERT_EQ(CheckStockFits({kind, stock, {}}), "");
+      ASSERT_EQ(CheckStockFits({kind, stock, {}, {}}), "");
       // The label leaves the spacing at 2 steps for the advance.
       Motion motion{StepsPerInch(kind), 2};
       Motion label{StepsPerInch(kind)};
@@ -276,7 +276,7 @@ TEST(LabelStockLayout, StockThatDoesNotFitIsRefusedNamingTheLimit) {
       {kNine, too_long, "a pitch of 23 in is longer than the 22 in the printer feeds"},
       {kNine, narrow_columns, "a column pitch of 2 in is narrower than the 2.5 in label"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CheckStockFits({c.kind, c.stock, {}}), c.error);
+  for (const Case& c : cases) EXPECT_EQ(CheckStockFits({c.kind, c.stock, {}, {}}), c.error);
 }
 
 }  // namespace

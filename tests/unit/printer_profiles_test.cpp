@@ -122,6 +122,30 @@ TEST(PrinterProfiles, AFileGivesEveryKeyItsValue) {
   EXPECT_EQ(profiles.default_where, kUser + ":2");
 }
 
+TEST(PrinterProfiles, AThermalPrinterHasItsKindAndItsMediaSettings) {
+  const PrinterProfiles profiles = FromTexts(
+      "[shipping]\n"
+      "kind = zpl-203\n"
+      "stock = 4in x 6in\n"
+      "media = gap\n"
+      "method = transfer\n"
+      "darkness = 8\n"
+      "speed = 4\n"
+      "[plain]\n"
+      "kind = zpl-600\n");
+  ASSERT_EQ(profiles.fault, "");
+  ASSERT_EQ(profiles.profiles.size(), 2u);
+  const LabelSetup& shipping = profiles.profiles[0].setup;
+  EXPECT_EQ(shipping.kind, PrinterKind::kZpl203);
+  EXPECT_EQ(shipping.zpl_media.tracking, ZplMedia::Tracking::kGap);
+  EXPECT_EQ(shipping.zpl_media.method, ZplMedia::Method::kTransfer);
+  EXPECT_EQ(shipping.zpl_media.darkness, 8);
+  EXPECT_EQ(shipping.zpl_media.speed, 4);
+  // What a profile leaves out stays as the printer has it.
+  EXPECT_EQ(profiles.profiles[1].setup.kind, PrinterKind::kZpl600);
+  EXPECT_EQ(profiles.profiles[1].setup.zpl_media, ZplMedia{});
+}
+
 TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
   struct Case {
     const char* text;
@@ -130,8 +154,8 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
   const Case cases[] = {
       {"[a]\ncolour = red\n",
        "2: unknown key 'colour'; the keys are target, kind, stock, across, column-pitch, carriage, left, top, "
-       "check-digit, full-ascii"},
-      {"[a]\nkind = 18-pin\n", "2: kind takes 9-pin or 24-pin, not '18-pin'"},
+       "check-digit, media, method, darkness, speed, full-ascii"},
+      {"[a]\nkind = 18-pin\n", "2: kind takes 9-pin, 24-pin, zpl-203, zpl-300 or zpl-600, not '18-pin'"},
       {"[a]\nacross = 5\n", "2: across takes 1 to 4, not '5'"},
       {"[a]\nacross = two\n", "2: across takes 1 to 4, not 'two'"},
       {"[a]\nstock = 4in\n", "2: stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not '4in'"},
@@ -140,6 +164,10 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       {"[a]\ncarriage = 10in\n", "2: carriage takes 8in or 13.6in, not '10in'"},
       {"[a]\ncheck-digit = yes\n", "2: check-digit takes visible, hidden or none, not 'yes'"},
       {"[a]\nfull-ascii = on\n", "2: full-ascii takes yes or no, not 'on'"},
+      {"[a]\nmedia = roll\n", "2: media takes continuous, gap or mark, not 'roll'"},
+      {"[a]\nmethod = ink\n", "2: method takes direct or transfer, not 'ink'"},
+      {"[a]\ndarkness = 31\n", "2: darkness takes 0 to 30, not '31'"},
+      {"[a]\nspeed = 0\n", "2: speed takes 1 to 14 inches a second, not '0'"},
       {"[a]\ntarget = sockt://printer\n", "2: target: sockt://printer: unknown scheme"},
       {"[a]\ntarget = -\n", "2: target: standard output is named on the command line only (--printer -)"},
       {"[a]\ntarget =\n", "2: target needs a value"},
@@ -153,7 +181,7 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       {"default = a\ndefault = a\n[a]\n", "2: default is given twice (first on line 1)"},
       {"[a]\njust words\n", "2: not a [section], a key = value line or a # comment"},
       {"[a\n", "1: not a [section], a key = value line or a # comment"},
-      {"[a]\n# the first fault counts\nkind = 1\nacross = 9\n", "3: kind takes 9-pin or 24-pin, not '1'"},
+      {"[a]\n# the first fault counts\nkind = 1\nacross = 9\n", "3: kind takes 9-pin, 24-pin, zpl-203, zpl-300 or zpl-600, not '1'"},
       // The stock must fit the printer, named by the limit.
       {"[wide]\nstock = 4in x 1in\nacross = 3\n", "1: [wide]: 3 labels across reach 12 in, past the 8 in carriage"},
       {"[wide]\nstock = 4in x 1in\nacross = 3\ncarriage = 13.6in\n", ""},

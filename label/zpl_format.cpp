@@ -1,0 +1,164 @@
+#include "label/zpl_format.h"
+
+#include <algorithm>
+
+#include "label/code39.h"
+#include "label/stock_placement.h"
+
+namespace sw {
+namespace {
+
+// Text as tall as the dot-matrix printer's: 1/8 inch.
+constexpr std::int64_t kTextHeightUnits = kDrawingUnitsPerInch / 8;
+// Code 39 wants a quiet zone of at least ten narrow modules on either side.
+constexpr int kQuietModules = 10;
+// 0.19 mm, the narrowest module a scanner of the stockroom reads well, in
+// nanometres.
+constexpr std::int64_t kNarrowestModuleNm = 190'000;
+
+std::int64_t DotsFromUnits(std::int64_t units, std::int64_t per_inch, int dpi) {
+  return (2 * units * dpi + per_inch) / (2 * per_inch);
+}
+
+std::int64_t DotsFromDrawing(std::int64_t units, int dpi) { return DotsFromUnits(units, kDrawingUnitsPerInch, dpi); }
+
+std::string Number(std::int64_t value) { return std::to_string(value); }
+
+void AddTextField(std::string& format, std::int64_t x, std::int64_t y, std::int64_t block_width, int dpi,
+                  std::string_view text) {
+  const std::string height = Number(DotsFromDrawing(kTextHeightUnits, dpi));
+  format += "^FO" + Number(x) + "," + Number(y) + "^A0N," + height + "," + height;
+  format += "^FB" + Number(block_width) + ",1,0,C,0";
+  format += "^FH^FD" + ZplFieldText(text) + "^FS";
+}
+
+void AddLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_t x0, const LabelDrawing& label) {
+  const ZplModule module = ChooseZplModule(dpi);
+  const std::int64_t width = DotsFrom(stock.width_nm, dpi);
+  if (!label.name.text.empty()) {
+    AddTextField(format, x0, DotsFromDrawing(label.name.y, dpi), width, dpi, label.name.text);
+  }
+
+  const DrawnBars& bars = label.bars;
+  const std::string data = bars.symbol_text.substr(1, bars.symbol_text.size() - 2);
+  const std::int64_t symbol = Code39SymbolDots(bars.symbol_text.size(), module);
+  const std::int64_t quiet = kQuietModules * module.narrow_dots;
+  std::int64_t bars_x = DotsFromDrawing(bars.x, dpi);
+  if (bars_x + symbol + quiet > width) bars_x = std::max(quiet, (width - symbol) / 2);
+
+  const std::int64_t bars_height = DotsFromDrawing(bars.height, dpi);
+  format += "^FO" + Number(x0 + bars_x) + "," + Number(DotsFromDrawing(bars.y, dpi));
+  format += "^BY" + Number(module.narrow_dots) + "," + Number(module.ratio_tenths / 10) + "." +
+            Number(module.ratio_tenths % 10) + "," + Number(bars_height);
+  format += "^B3N,N," + Number(bars_height) + ",N,N^FD" + data + "^FS";
+
+  AddTextField(format, x0 + bars_x, DotsFromDrawing(label.readable.y, dpi), symbol, dpi, label.readable.text);
+}
+
+// The start of a row's format: the width the row takes, the length of this
+// row (so that rows k of a continuous roll start at k × pitch to the dot),
+// and where the stock's first label stands.
+std::string RowHead(int dpi, const LabelStock& stock, std::int64_t row) {
+  const std::int64_t across = std::max(1, stock.across);
+  const std::int64_t row_width = (across - 1) * ColumnPitchNm(stock) + stock.width_nm;
+  const std::int64_t length = DotsFrom((row + 1) * stock.pitch_nm, dpi) - DotsFrom(row * stock.pitch_nm, dpi);
+  std::string format = "^XA^PW" + Number(DotsFrom(stock.left_nm + row_width, dpi));
+  format += "^LL" + Number(length);
+  format += "^LH" + Number(DotsFrom(stock.left_nm, dpi)) + "," + Number(DotsFrom(stock.top_nm, dpi));
+  return format;
+}
+
+}  // namespace
+
+ZplModule ChooseZplModule(int dpi) {
+  const std::int64_t per_dot_scaled = kNanometresPerInch;  // nanometres × dpi per dot
+  const auto narrow =
+      static_cast<int>((kNarrowestModuleNm * dpi + per_dot_scaled - 1) / per_dot_scaled);
+  // Three times the narrow module is always whole dots, and the widest
+  // ratio reads best.
+  return ZplModule{.narrow_dots = narrow, .wide_dots = 3 * narrow, .ratio_tenths = 30};
+}
+
+std::int64_t Code39SymbolDots(std::size_t symbol_characters, const ZplModule& module) {
+  if (symbol_characters == 0) return 0;
+  const auto count = static_cast<std::int64_t>(symbol_characters);
+  const std::int64_t character = 6 * module.narrow_dots + 3 * module.wide_dots;
+  return count * character + (count - 1) * module.narrow_dots;
+}
+
+std::int64_t DotsFrom(std::int64_t nanometres, int dpi) {
+  return DotsFromUnits(nanometres, kNanometresPerInch, dpi);
+}
+
+std::size_t LongestZplText(const LabelStock& stock, int dpi) {
+  const ZplModule module = ChooseZplModule(dpi);
+  const std::int64_t room = DotsFrom(stock.width_nm, dpi) - 2 * kQuietModules * module.narrow_dots;
+  std::size_t longest = 0;
+  while (longest < kMaxLabelText && Code39SymbolDots(longest + 3, module) <= room) ++longest;
+  if (Code39SymbolDots(longest + 2, module) > room) return 0;
+  return longest;
+}
+
+std::int64_t ZplLabelDots(int dpi) { return DotsFromDrawing(kReadableTop + kTextHeightUnits, dpi); }
+
+std::string ZplRowFormat(int dpi, const LabelStock& stock, std::int64_t row, const std::vector<LabelDrawing>& labels) {
+  std::string format = RowHead(dpi, stock, row);
+  const std::int64_t pitch = ColumnPitchNm(stock);
+  for (std::size_t j = 0; j < labels.size(); ++j) {
+    AddLabel(format, dpi, stock, DotsFrom(static_cast<std::int64_t>(j) * pitch, dpi), labels[j]);
+  }
+  return format + "^XZ";
+}
+
+std::string ZplJobStart(const ZplMedia& media) {
+  std::string start;
+  if (media.darkness) {
+    const int darkness = std::clamp(*media.darkness, 0, 30);
+    start += "~SD" + std::string(darkness < 10 ? "0" : "") + Number(darkness);
+  }
+  std::string settings;
+  if (media.tracking) {
+    switch (*media.tracking) {
+      case ZplMedia::Tracking::kContinuous: settings += "^MNN"; break;
+      case ZplMedia::Tracking::kGap: settings += "^MNY"; break;
+      case ZplMedia::Tracking::kMark: settings += "^MNM"; break;
+    }
+  }
+  if (media.method) settings += *media.method == ZplMedia::Method::kDirect ? "^MTD" : "^MTT";
+  if (media.speed) settings += "^PR" + Number(*media.speed);
+  if (!settings.empty()) start += "^XA" + settings + "^XZ";
+  return start;
+}
+
+std::string ZplTestPatternFormat(int dpi, const LabelStock& stock, std::int64_t row) {
+  std::string format = RowHead(dpi, stock, row);
+  const std::int64_t width = DotsFrom(stock.width_nm, dpi);
+  const std::int64_t length = DotsFrom((row + 1) * stock.pitch_nm, dpi) - DotsFrom(row * stock.pitch_nm, dpi);
+  const std::int64_t line = std::max<std::int64_t>(2, dpi / 100);
+  for (int j = 0; j < std::max(1, stock.across); ++j) {
+    const std::int64_t x0 = DotsFrom(j * ColumnPitchNm(stock), dpi);
+    format += "^FO" + Number(x0) + ",0^GB" + Number(width) + "," + Number(length) + "," + Number(line) + "^FS";
+    format += "^FO" + Number(x0) + ",0^GD" + Number(width) + "," + Number(length) + "," + Number(line) + ",B,L^FS";
+    format += "^FO" + Number(x0) + ",0^GD" + Number(width) + "," + Number(length) + "," + Number(line) + ",B,R^FS";
+  }
+  return format + "^XZ";
+}
+
+std::string ZplFieldText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '^' && c != '~' && c != '_') {
+      out += c;
+    } else {
+      out += '_';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
+}
+
+}  // namespace sw

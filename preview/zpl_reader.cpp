@@ -1,0 +1,256 @@
+#include "preview/zpl_reader.h"
+
+#include "label/code39.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+
+namespace sw::preview {
+namespace {
+
+// Parameters of a command, split at commas.
+std::vector<std::string_view> Parameters(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    out.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) return out;
+    start = comma + 1;
+  }
+}
+
+std::optional<int> Whole(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+// "3.0" as tenths.
+std::optional<int> Tenths(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  const auto whole = Whole(text.substr(0, dot));
+  if (!whole) return std::nullopt;
+  if (dot == std::string_view::npos) return *whole * 10;
+  const std::string_view fraction = text.substr(dot + 1);
+  if (fraction.size() != 1 || !std::isdigit(static_cast<unsigned char>(fraction[0]))) return std::nullopt;
+  return *whole * 10 + (fraction[0] - '0');
+}
+
+std::optional<std::string> DecodeHex(std::string_view data) {
+  std::string out;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (data[i] != '_') {
+      out += data[i];
+      continue;
+    }
+    if (i + 2 >= data.size()) return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(data.data() + i + 1, data.data() + i + 3, value, 16);
+    if (error != std::errc() || end != data.data() + i + 3) return std::nullopt;
+    out += static_cast<char>(value);
+    i += 2;
+  }
+  return out;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view stream) : stream_(stream) {}
+
+  ZplReading Read() {
+    while (at_ < stream_.size() && !reading_.error) Step();
+    if (!reading_.error && open_) Fail(format_start_, "a format is not ended with ^XZ");
+    return std::move(reading_);
+  }
+
+ private:
+  void Fail(std::size_t offset, std::string message) {
+    if (!reading_.error) reading_.error = ZplStreamError{offset, std::move(message)};
+  }
+
+  void Step() {
+    const char c = stream_[at_];
+    if (c == '\r' || c == '\n') {
+      ++at_;
+      return;
+    }
+    if ((c != '^' && c != '~') || at_ + 3 > stream_.size()) {
+      Fail(at_, "not a ZPL command");
+      return;
+    }
+    const std::size_t start = at_;
+    std::string name{c};
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(stream_[at_ + 1])));
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(stream_[at_ + 2])));
+    at_ += 3;
+    if (name == "^FD") {
+      const std::size_t end = stream_.find("^FS", at_);
+      if (end == std::string_view::npos) {
+        Fail(start, "field data without ^FS");
+        return;
+      }
+      FieldData(start, stream_.substr(at_, end - at_));
+      at_ = end + 3;
+      return;
+    }
+    std::size_t end = at_;
+    while (end < stream_.size() && stream_[end] != '^' && stream_[end] != '~') ++end;
+    const std::string_view parameters = stream_.substr(at_, end - at_);
+    at_ = end;
+    Command(start, name, parameters);
+  }
+
+  bool NeedOpen(std::size_t offset, const std::string& name) {
+    if (open_) return true;
+    Fail(offset, name + " outside a format");
+    return false;
+  }
+
+  void Command(std::size_t offset, const std::string& name, std::string_view text) {
+    const std::vector<std::string_view> p = Parameters(text);
+    const auto number = [&](std::size_t i) -> std::optional<int> {
+      return i < p.size() ? Whole(p[i]) : std::nullopt;
+    };
+    if (name == "~SD") {
+      const auto value = number(0);
+      if (!value || *value > 30 || p[0].size() != 2) return Fail(offset, "~SD takes a darkness of 00 to 30");
+      reading_.darkness = *value;
+    } else if (name == "~HS") {
+      // The host status query a two-way printer is asked: it prints nothing.
+    } else if (name == "^XB") {
+      // Suppress backfeed: what finishes a command name cut in two.
+    } else if (name == "~JX") {
+      open_ = false;  // the format being received is dropped
+    } else if (name == "^XA") {
+      if (open_) return Fail(offset, "^XA inside a format");
+      open_ = true;
+      format_start_ = offset;
+      drawing_ = ZplDrawing{};
+      settings_only_ = false;
+      field_ = Field{};
+    } else if (name == "^XZ") {
+      if (!NeedOpen(offset, name)) return;
+      open_ = false;
+      if (!drawing_.Empty()) {
+        reading_.labels.push_back(drawing_);
+      } else if (settings_only_) {
+        ++reading_.setting_formats;
+      }
+    } else if (name == "^PW" || name == "^LL") {
+      if (!NeedOpen(offset, name)) return;
+      const auto value = number(0);
+      if (!value || p.size() != 1) return Fail(offset, name + " takes one number of dots");
+      (name == "^PW" ? drawing_.width : drawing_.length) = *value;
+    } else if (name == "^LH") {
+      if (!NeedOpen(offset, name)) return;
+      const auto x = number(0), y = number(1);
+      if (!x || !y || p.size() != 2) return Fail(offset, "^LH takes x,y");
+      home_x_ = *x;
+      home_y_ = *y;
+    } else if (name == "^FO") {
+      if (!NeedOpen(offset, name)) return;
+      const auto x = number(0), y = number(1);
+      if (!x || !y || p.size() != 2) return Fail(offset, "^FO takes x,y");
+      field_.x = home_x_ + *x;
+      field_.y = home_y_ + *y;
+    } else if (name == "^A0") {
+      if (!NeedOpen(offset, name)) return;
+      if (p.size() != 3 || p[0] != "N" || !number(1) || !number(2)) return Fail(offset, "^A0 takes N,height,width");
+      field_.font_height = *number(1);
+    } else if (name == "^FB") {
+      if (!NeedOpen(offset, name)) return;
+      if (p.size() != 5 || !number(0) || p[1] != "1" || p[3].size() != 1) return Fail(offset, "^FB takes width,1,0,C|L,0");
+      field_.block_width = *number(0);
+      field_.centred = p[3] == "C";
+    } else if (name == "^FH") {
+      if (!NeedOpen(offset, name)) return;
+      if (!text.empty()) return Fail(offset, "^FH takes the default _ only");
+      field_.hex = true;
+    } else if (name == "^BY") {
+      if (!NeedOpen(offset, name)) return;
+      const auto ratio = p.size() == 3 ? Tenths(p[1]) : std::nullopt;
+      if (!number(0) || !ratio || !number(2) || *ratio < 20 || *ratio > 30) return Fail(offset, "^BY takes module,ratio,height");
+      module_ = *number(0);
+      ratio_tenths_ = *ratio;
+    } else if (name == "^B3") {
+      if (!NeedOpen(offset, name)) return;
+      if (p.size() != 5 || p[0] != "N" || p[1] != "N" || !number(2) || p[3] != "N" || p[4] != "N")
+        return Fail(offset, "^B3 takes N,N,height,N,N");
+      field_.bars = true;
+      field_.bar_height = *number(2);
+    } else if (name == "^GB") {
+      if (!NeedOpen(offset, name)) return;
+      if (p.size() != 3 || !number(0) || !number(1) || !number(2)) return Fail(offset, "^GB takes width,height,thickness");
+      drawing_.boxes.push_back({field_.x, field_.y, *number(0), *number(1), *number(2)});
+    } else if (name == "^GD") {
+      if (!NeedOpen(offset, name)) return;
+      if (p.size() != 5 || !number(0) || !number(1) || !number(2) || p[3] != "B" || (p[4] != "L" && p[4] != "R"))
+        return Fail(offset, "^GD takes width,height,thickness,B,L|R");
+      drawing_.diagonals.push_back({field_.x, field_.y, *number(0), *number(1), *number(2), p[4] == "L"});
+    } else if (name == "^FS") {
+      // Outside a format it ends nothing: what finishes a lone ^ cut off.
+      field_ = Field{};
+    } else if (name == "^MN" || name == "^MT") {
+      if (!NeedOpen(offset, name)) return;
+      const std::string_view allowed = name == "^MN" ? "NYM" : "DT";
+      if (text.size() != 1 || allowed.find(text[0]) == std::string_view::npos) return Fail(offset, name + " takes one of " + std::string(allowed));
+      settings_only_ = true;
+    } else if (name == "^PR") {
+      if (!NeedOpen(offset, name)) return;
+      if (!number(0) || p.size() != 1) return Fail(offset, "^PR takes a speed");
+      settings_only_ = true;
+    } else {
+      Fail(offset, "unknown command " + name);
+    }
+  }
+
+  void FieldData(std::size_t offset, std::string_view data) {
+    if (!NeedOpen(offset, "^FD")) return;
+    std::optional<std::string> text = field_.hex ? DecodeHex(data) : std::optional<std::string>(data);
+    if (!text) return Fail(offset, "^FH field data with a bad _ escape");
+    if (field_.bars) {
+      if (module_ == 0) return Fail(offset, "bars without ^BY");
+      for (const char c : *text) {
+        if (c == '*' || sw::Code39Elements(c).empty()) return Fail(offset, "a character Code 39 cannot carry in ^B3 data");
+      }
+      drawing_.bars.push_back({field_.x, field_.y, module_, module_ * ratio_tenths_ / 10, field_.bar_height, *text});
+    } else {
+      if (field_.font_height == 0) return Fail(offset, "text without ^A0");
+      drawing_.texts.push_back({field_.x, field_.y, field_.font_height, field_.block_width, field_.centred, *text});
+    }
+    field_ = Field{};
+  }
+
+  struct Field {
+    int x = 0;
+    int y = 0;
+    int font_height = 0;
+    int block_width = 0;
+    bool centred = false;
+    bool hex = false;
+    bool bars = false;
+    int bar_height = 0;
+  };
+
+  std::string_view stream_;
+  std::size_t at_ = 0;
+  ZplReading reading_;
+  bool open_ = false;
+  std::size_t format_start_ = 0;
+  bool settings_only_ = false;
+  ZplDrawing drawing_;
+  Field field_;
+  int home_x_ = 0;
+  int home_y_ = 0;
+  int module_ = 0;
+  int ratio_tenths_ = 30;
+};
+
+}  // namespace
+
+ZplReading ReadZpl(std::string_view stream) { return Reader(stream).Read(); }
+
+}  // namespace sw::preview

@@ -1,0 +1,78 @@
+#pragma once
+// Reads the ZPL II the program sends to a thermal label printer, as the
+// printer would: every format (^XA ... ^XZ) becomes a drawing of its fields
+// in the head's dots. Only the commands the program sends are known; any
+// other is refused with its byte offset, so a stream the program could not
+// have sent is never drawn as if it were right.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sw::preview {
+
+struct ZplText {
+  int x = 0;
+  int y = 0;
+  int height = 0;       // of the font, in dots
+  int block_width = 0;  // 0: no field block, the text starts at x
+  bool centred = false;
+  std::string text;  // ^FH escapes decoded
+};
+
+struct ZplBars {
+  int x = 0;
+  int y = 0;
+  int narrow = 0;  // dots
+  int wide = 0;    // dots: the narrow module times the ratio, rounded down
+  int height = 0;  // dots
+  std::string data;  // without the stars the printer adds
+};
+
+struct ZplBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int thickness = 0;
+};
+
+struct ZplDiagonal {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int thickness = 0;
+  bool rising = false;  // from the bottom left to the top right
+};
+
+struct ZplDrawing {
+  int width = 0;   // ^PW, dots
+  int length = 0;  // ^LL, dots
+  std::vector<ZplText> texts;
+  std::vector<ZplBars> bars;
+  std::vector<ZplBox> boxes;
+  std::vector<ZplDiagonal> diagonals;
+  // A format that draws nothing (media settings only) prints no label.
+  bool Empty() const { return texts.empty() && bars.empty() && boxes.empty() && diagonals.empty(); }
+};
+
+struct ZplStreamError {
+  std::size_t offset = 0;
+  std::string message;
+};
+
+struct ZplReading {
+  // Every format that draws something, in order: one label row each.
+  std::vector<ZplDrawing> labels;
+  // Formats of settings only (^MN, ^MT, ^PR) and ~SD commands seen.
+  int setting_formats = 0;
+  std::optional<int> darkness;
+  std::optional<ZplStreamError> error;
+};
+
+ZplReading ReadZpl(std::string_view stream);
+
+}  // namespace sw::preview

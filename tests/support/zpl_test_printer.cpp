@@ -1,0 +1,146 @@
+#include "zpl_test_printer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace sw::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Flag(bool on) { return on ? "1" : "0"; }
+
+std::string Answer(const ZplHostStatus& s) {
+  return "\x02" "030," + Flag(s.paper_out) + "," + Flag(s.paused) + ",1218,000," + Flag(s.buffer_full) +
+         ",0,0,000,0,0,0\x03\r\n\x02" "000,0," + Flag(s.head_open) + "," + Flag(s.ribbon_out) +
+         ",1,2,6,0,00000000,1,000\x03\r\n\x02" "1234,0\x03\r\n";
+}
+
+bool DrawsALabel(const std::string& format) {
+  return format.find("^FD") != std::string::npos || format.find("^GB") != std::string::npos;
+}
+
+}  // namespace
+
+ZplTestPrinter::ZplTestPrinter() {
+  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listen_fd_, 4) != 0) {
+    close(listen_fd_);
+    listen_fd_ = -1;
+    return;
+  }
+  socklen_t size = sizeof address;
+  getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &size);
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { Serve(); });
+}
+
+ZplTestPrinter::~ZplTestPrinter() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  if (listen_fd_ >= 0) close(listen_fd_);
+}
+
+std::string ZplTestPrinter::Value() const { return "socket://127.0.0.1:" + std::to_string(port_); }
+
+void ZplTestPrinter::SetStatus(const ZplHostStatus& status) {
+  const std::lock_guard lock(mutex_);
+  status_ = status;
+}
+
+std::vector<std::string> ZplTestPrinter::Formats() const {
+  const std::lock_guard lock(mutex_);
+  return formats_;
+}
+
+std::vector<std::string> ZplTestPrinter::LabelFormats() const {
+  std::vector<std::string> labels;
+  for (const std::string& format : Formats()) {
+    if (DrawsALabel(format)) labels.push_back(format);
+  }
+  return labels;
+}
+
+std::string ZplTestPrinter::Received() const {
+  const std::lock_guard lock(mutex_);
+  return received_;
+}
+
+std::vector<std::string> ZplTestPrinter::Faults() const {
+  const std::lock_guard lock(mutex_);
+  return faults_;
+}
+
+bool ZplTestPrinter::WaitForLabels(std::size_t count, int seconds) const {
+  const auto end = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < end) {
+    if (LabelFormats().size() >= count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+void ZplTestPrinter::Take(int client, const char* bytes, std::size_t size) {
+  std::string answer;
+  {
+    const std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < size; ++i) {
+      const char c = bytes[i];
+      received_ += c;
+      if (in_format_) open_ += c;
+      const std::string_view tail = std::string_view(received_).substr(received_.size() >= 3 ? received_.size() - 3 : 0);
+      if (tail == "~HS") {
+        ++queries_;
+        answer += Answer(status_);
+        if (in_format_) open_.resize(open_.size() - 3);
+      } else if (tail == "~JX") {
+        in_format_ = false;
+        open_.clear();
+      } else if (tail == "^XA") {
+        if (in_format_) faults_.push_back("^XA inside a format at byte " + std::to_string(received_.size() - 3));
+        in_format_ = true;
+        open_ = "^XA";
+      } else if (tail == "^XZ") {
+        if (!in_format_) {
+          faults_.push_back("^XZ outside a format at byte " + std::to_string(received_.size() - 3));
+        } else {
+          formats_.push_back(open_);
+        }
+        in_format_ = false;
+        open_.clear();
+      }
+    }
+  }
+  if (!answer.empty()) (void)!send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+}
+
+void ZplTestPrinter::Serve() {
+  int client = -1;
+  while (!stop_) {
+    pollfd entry{client >= 0 ? client : listen_fd_, POLLIN, 0};
+    if (poll(&entry, 1, 50) <= 0) continue;
+    if (client < 0) {
+      client = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      continue;
+    }
+    char chunk[4096];
+    const ssize_t n = recv(client, chunk, sizeof chunk, 0);
+    if (n <= 0) {
+      close(client);
+      client = -1;
+      continue;
+    }
+    Take(client, chunk, static_cast<std::size_t>(n));
+  }
+  if (client >= 0) close(client);
+}
+
+}  // namespace sw::test
