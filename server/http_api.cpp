@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "label/printer_kind.h"
+#include "profiles/printer_profiles.h"
 #include "server/request_guard.h"
 #include "server/web_assets.h"
 
@@ -68,27 +69,6 @@ std::string ClientAddress(MHD_Connection* connection) {
     inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
   }
   return text;
-}
-
-std::string_view KindName(PrinterKind kind) { return kind == PrinterKind::kTwentyFourPin ? "24-pin" : "9-pin"; }
-
-// "3.5 x 1 in, 1 across": the stock's label size in inches.
-std::string StockText(const LabelStock& stock) {
-  const auto inches = [](std::int64_t nm) {
-    std::string text = std::to_string(nm / kNanometresPerInch);
-    std::int64_t rest = nm % kNanometresPerInch;
-    if (rest != 0) {
-      text += '.';
-      for (int digits = 0; rest != 0 && digits < 3; ++digits) {
-        rest *= 10;
-        text += static_cast<char>('0' + rest / kNanometresPerInch);
-        rest %= kNanometresPerInch;
-      }
-    }
-    return text;
-  };
-  return inches(stock.width_nm) + " x " + inches(stock.pitch_nm) + " in, " + std::to_string(stock.across) +
-         " across";
 }
 
 json JobJson(const Job& job) {
@@ -157,8 +137,8 @@ Answer Api(HttpApi& api, MHD_Connection* connection, std::string_view path, std:
     json list = json::array();
     for (const PrinterView& view : api.server.Printers()) {
       list.push_back({{"name", view.printer->name},
-                      {"kind", KindName(view.printer->setup.kind)},
-                      {"stock", StockText(view.printer->setup.stock)},
+                      {"kind", NameOf(view.printer->setup.kind)},
+                      {"stock", StockText(view.printer->setup.stock)},  // as `stripewright profiles` shows it
                       {"ready", view.state.ready},
                       {"reason", view.state.reason},
                       {"queued", view.state.waiting_jobs}});

@@ -153,7 +153,11 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
   const bool test_pattern = plan.kind == JobKind::kTestPattern;
   if (ready) {
     channel_.TitleJob(JobTitle(plan.name, test_pattern ? "test pattern" : LabelCount(job->total - first)));
-    if (test_pattern) StartTestPattern(channel_, setup);
+    if (test_pattern) {
+      StartTestPattern(channel_, setup);
+    } else {
+      StartLabelJob(channel_, setup);
+    }
     // A row of labels at a time, as the command line prints them (a test
     // pattern's pass is a row of its own); the rows are counted from the
     // first label this start prints, as the command line's --skip counts.

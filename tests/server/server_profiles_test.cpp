@@ -40,18 +40,20 @@ TEST_F(ServerProfilesTest, EveryProfileIsAPrinterWithAQueueOfItsOwn) {
   desk.PauseAfter(0);
   Configure("default = dock\n"
             "[dock]\ntarget = " + (dir / "dock.prn") + "\nkind = 24-pin\ncheck-digit = visible\n"
-            "[desk]\ntarget = " + desk.Path() + "\n");
+            "[desk]\ntarget = " + desk.Path() + "\n"
+            "[thermal]\ntarget = " + (dir / "thermal.prn") + "\nkind = zpl-203\n");
   const std::unique_ptr<ServerProcess> started = Serve();
   ServerProcess& server = *started;
   ASSERT_TRUE(server.Started()) << server.Errors();
-  EXPECT_NE(server.Errors().find("serving 2 printers"), std::string::npos);
+  EXPECT_NE(server.Errors().find("serving 3 printers"), std::string::npos);
 
   const json printers = json::parse(server.Get("/api/printers").body);
-  ASSERT_EQ(printers.size(), 2u);
+  ASSERT_EQ(printers.size(), 3u);
   EXPECT_EQ(printers[0]["name"], "dock");
   EXPECT_EQ(printers[0]["kind"], "24-pin");
   EXPECT_EQ(printers[1]["name"], "desk");
   EXPECT_EQ(printers[1]["kind"], "9-pin");
+  EXPECT_EQ(printers[2]["kind"], "zpl-203");
 
   // The desk's printer does not read: its job waits, the dock's prints.
   EXPECT_EQ(server.Post("/api/jobs", R"({"texts":["A1"]})").status, 400) << "two printers: one must be named";
@@ -62,6 +64,11 @@ TEST_F(ServerProfilesTest, EveryProfileIsAPrinterWithAQueueOfItsOwn) {
   // Laid out and checked as the profile says, as `print -P dock` prints.
   EXPECT_TRUE(test::SameStream(test::CommandLineBytes({"print", "-P", "dock", "--name", "DOCK"}, "B7\nB8\n", environment),
                                test::ReadWhole(dir / "dock.prn")));
+
+  const long long thermal = server.PostJob({{"printer", "thermal"}, {"name", "BIN"}, {"texts", {"T1", "T2"}}});
+  ASSERT_TRUE(server.WaitForJob(thermal, "printed")) << server.Errors();
+  EXPECT_EQ(test::ReadWhole(dir / "thermal.prn"),
+            test::CommandLineBytes({"print", "-P", "thermal", "--name", "BIN"}, "T1\nT2\n", environment));
 
   desk.GoOn();
   ASSERT_TRUE(server.WaitForJob(waiting, "printed")) << server.Errors();
