@@ -9,9 +9,10 @@
 #include "app/command_watch.h"
 #include "jobs/csv_list.h"
 #include "jobs/job_output.h"
+#include "jobs/label_run.h"
 #include "jobs/label_list.h"
 #include "jobs/series_format.h"
-#include "jobs/series_number.h"
+#include "jobs/series_count.h"
 #include "label/code39.h"
 #include "label/printer_channel.h"
 #include "label/printer_language.h"
@@ -94,27 +95,21 @@ std::string PlanFormattedSeries(const CommandLine& command, Plan& plan) {
 // the end.
 std::string PlanSeries(const CommandLine& command, Plan& plan) {
   if (command.series_format || command.step) return PlanFormattedSeries(command, plan);
-  SeriesNumber current = SeriesNumber::Read(command.from);
-  const SeriesNumber end = SeriesNumber::Read(command.to);
-  if (Code39Length(current.ToText(), command.label.code39) > kMaxLabelText) {
-    return "NUMBER TOO LARGE: " + ShowText(command.from) + " is written with more than the " +
-           std::to_string(kMaxLabelText) + " characters a label holds";
+  CountedSeries series = CountSeries(command.from, command.to, command.max_labels, command.label.code39);
+  switch (series.fault) {
+    case CountedSeries::Fault::kNone: break;
+    case CountedSeries::Fault::kTooLong:
+      return "NUMBER TOO LARGE: " + ShowText(command.from) + " is written with more than the " +
+             std::to_string(kMaxLabelText) + " characters a label holds";
+    case CountedSeries::Fault::kNeverEnds:
+      return "the series from " + ShowText(command.from) + " to " + ShowText(command.to) + " never ends: from " +
+             series.stuck_at + " on, adding 1 no longer changes the number";
+    case CountedSeries::Fault::kTooMany:
+      return "the series from " + ShowText(command.from) + " to " + ShowText(command.to) + " holds more than " +
+             std::to_string(command.max_labels) + " labels";
   }
   plan.unit = "label";
-  for (;;) {
-    plan.texts.push_back(current.ToText());
-    const SeriesNumber next = current.PlusOne();
-    if (next > end) break;
-    if (next == current) {
-      return "the series from " + ShowText(command.from) + " to " + ShowText(command.to) +
-             " never ends: from " + current.ToText() + " on, adding 1 no longer changes the number";
-    }
-    if (plan.texts.size() >= command.max_labels) {
-      return "the series from " + ShowText(command.from) + " to " + ShowText(command.to) +
-             " holds more than " + std::to_string(command.max_labels) + " labels";
-    }
-    current = next;
-  }
+  plan.texts = std::move(series.texts);
   plan.total = plan.texts.size();
   return {};
 }
@@ -192,32 +187,22 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   const bool test_pattern = command.command == Command::kTestPattern;
   printer.TitleJob(
       JobTitle(command.name, test_pattern ? "test pattern" : LabelCount(plan.total - command.skip)));
-  if (test_pattern) {
-    StartTestPattern(printer, command.label);
-  } else {
-    StartLabelJob(printer, command.label);
-  }
-  // A row of labels at a time (a test pattern's pass is a row of its own).
-  const std::uint64_t across = test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, command.label.stock.across));
-  std::vector<std::string_view> row;
-  for (std::uint64_t i = command.skip; i < plan.total; i += across) {
-    const std::uint64_t row_end = std::min(plan.total, i + across);
-    const auto row_index = static_cast<std::int64_t>((i - command.skip) / across);
-    report.Progress(i + 1, plan.Text(i));
-    row.clear();
-    for (std::uint64_t j = i; j < row_end; ++j) row.push_back(plan.Text(j));
-    if (test_pattern) {
-      PrintTestPatternPass(printer, command.label, row_index);
-    } else if (command.command == Command::kPrint) {
-      PrintTypedRow(printer, command.label, command.name, row, row_index);
-    } else {
-      PrintSeriesRow(printer, command.label, command.name, row, row_index);
-    }
-    if (printer.PrinterAborted()) break;
-    printed = row_end - command.skip;
-    // A stop signal takes effect once the label being printed is whole.
-    if (host.StopRequests() > 0) break;
-  }
+  const LabelRunKind kind = test_pattern                         ? LabelRunKind::kTestPattern
+                            : command.command == Command::kPrint ? LabelRunKind::kTyped
+                                                                 : LabelRunKind::kSeries;
+  const LabelRun run{.kind = kind,
+                     .name = command.name,
+                     .first = command.skip,
+                     .total = plan.total,
+                     .text = [&plan](std::uint64_t i) { return plan.Text(i); }};
+  const std::uint64_t done = PrintLabelRun(
+      printer, command.label, run, [&](std::uint64_t first, std::uint64_t) { report.Progress(first + 1, plan.Text(first)); },
+      [&](std::uint64_t, std::uint64_t end) {
+        printed = end - command.skip;
+        // A stop signal takes effect once the label being printed is whole.
+        return host.StopRequests() == 0;
+      });
+  printed = done - command.skip;
   // A label cut short is finished if the printer takes bytes again at once,
   // and said; a reader of standard output that has ended has nothing left
   // to finish.
@@ -225,18 +210,12 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   if (printer.PrinterAborted() && !reader_gone) {
     report.Cut(command.skip + printed + 1, printer.FinishCutLabel());
   }
-  // The job ends as the menu's job of the same kind ends; a printer given
-  // up is closed all the same (a spooler's job then holds the labels
-  // printed so far).
-  if (printer.PrinterAborted() || test_pattern) {
-    printer.FinishJob();
-  } else {
-    EndLabelJob(printer, command.label);
-  }
+  // The job ends as the menu's job of the same kind ends.
+  EndLabelRun(printer, command.label, kind);
   // Labels a network printer may have lost after taking them do not count
   // as printed (the job's summary names them).
   if (const PrinterChannel::LabelsInDoubt doubt = printer.InDoubt(); doubt.first > 0) {
-    printed = std::min(printed, command.skip + doubt.first - 1);
+    printed = std::min(printed, doubt.first - 1);
   }
   // A job ended on the spooler's side prints none of its labels: the run
   // printed nothing, and goes on from its own first label.

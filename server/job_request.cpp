@@ -8,7 +8,7 @@
 #include "jobs/csv_list.h"
 #include "jobs/label_list.h"
 #include "jobs/series_format.h"
-#include "jobs/series_number.h"
+#include "jobs/series_count.h"
 #include "label/code39.h"
 #include "system/outside_text.h"
 
@@ -128,28 +128,22 @@ std::optional<std::string> Text(const json& value, std::string_view what, Faults
 // always, then one for every number until it passes the end.
 void PlanSeries(std::string_view from_text, std::string_view to_text, const JobRules& rules, JobPlan& plan,
                 Faults& faults) {
-  SeriesNumber current = SeriesNumber::Read(from_text);
-  const SeriesNumber end = SeriesNumber::Read(to_text);
-  if (Code39Length(current.ToText(), plan.code39) > kMaxLabelText) {
-    faults.Say("series: " + ShowText(from_text) + " is written with more than the " +
-               std::to_string(kMaxLabelText) + " characters a label holds");
-    return;
-  }
-  for (;;) {
-    plan.texts.push_back(current.ToText());
-    const SeriesNumber next = current.PlusOne();
-    if (next > end) return;
-    if (next == current) {
-      faults.Say("series: never ends: from " + current.ToText() + " on, adding 1 no longer changes the number");
+  CountedSeries series = CountSeries(from_text, to_text, rules.max_labels, plan.code39);
+  switch (series.fault) {
+    case CountedSeries::Fault::kNone: break;
+    case CountedSeries::Fault::kTooLong:
+      faults.Say("series: " + ShowText(from_text) + " is written with more than the " +
+                 std::to_string(kMaxLabelText) + " characters a label holds");
       return;
-    }
-    if (plan.texts.size() >= rules.max_labels) {
+    case CountedSeries::Fault::kNeverEnds:
+      faults.Say("series: never ends: from " + series.stuck_at + " on, adding 1 no longer changes the number");
+      return;
+    case CountedSeries::Fault::kTooMany:
       faults.Say("series: holds more than the " + std::to_string(rules.max_labels) +
                  " labels this server takes in one job");
       return;
-    }
-    current = next;
   }
+  plan.texts = std::move(series.texts);
 }
 
 // A series of whole numbers written by a format (or plainly, with a step

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "jobs/job_output.h"
+#include "jobs/label_run.h"
 #include "label/label_grid.h"
 #include "printer_port/printer_port_factory.h"
 #include "system/outside_text.h"
@@ -153,51 +154,35 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
   const bool test_pattern = plan.kind == JobKind::kTestPattern;
   if (ready) {
     channel_.TitleJob(JobTitle(plan.name, test_pattern ? "test pattern" : LabelCount(job->total - first)));
-    if (test_pattern) {
-      StartTestPattern(channel_, setup);
-    } else {
-      StartLabelJob(channel_, setup);
-    }
-    // A row of labels at a time, as the command line prints them (a test
-    // pattern's pass is a row of its own); the rows are counted from the
-    // first label this start prints, as the command line's --skip counts.
-    const std::uint64_t across =
-        test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, setup.stock.across));
-    std::vector<std::string_view> row;
-    for (std::uint64_t i = first; i < job->total; i += across) {
-      const std::uint64_t row_end = std::min(job->total, i + across);
-      const auto row_index = static_cast<std::int64_t>((i - first) / across);
-      row.clear();
-      for (std::uint64_t j = i; j < row_end; ++j) row.push_back(plan.Text(j));
-      if (test_pattern) {
-        PrintTestPatternPass(channel_, setup, row_index);
-      } else if (plan.kind == JobKind::kTexts) {
-        PrintTypedRow(channel_, setup, plan.name, row, row_index);
-      } else {
-        PrintSeriesRow(channel_, setup, plan.name, row, row_index);
-      }
-      if (channel_.PrinterAborted()) break;
+    // A row of labels at a time, as the command line prints them; the rows
+    // are counted from the first label this start prints, as the command
+    // line's --skip counts.
+    const LabelRunKind kind = test_pattern                    ? LabelRunKind::kTestPattern
+                              : plan.kind == JobKind::kTexts ? LabelRunKind::kTyped
+                                                             : LabelRunKind::kSeries;
+    const LabelRun run{.kind = kind,
+                       .name = plan.name,
+                       .first = first,
+                       .total = job->total,
+                       .text = [&plan](std::uint64_t i) { return plan.Text(i); }};
+    PrintLabelRun(channel_, setup, run, {}, [&](std::uint64_t row_first, std::uint64_t row_end) {
       // The row is whole at the printer: a server that starts again goes
       // on after it.
-      if (store_.MarkPrinted(*job, row_end - i) != StateWrite::kWritten) {
-        log_(JobWords(*job) + ": labels " + std::to_string(i + 1) + " to " + std::to_string(row_end) +
+      if (store_.MarkPrinted(*job, row_end - row_first) != StateWrite::kWritten) {
+        log_(JobWords(*job) + ": labels " + std::to_string(row_first + 1) + " to " + std::to_string(row_end) +
              " printed but not recorded in the state directory; they print again if the server starts again");
       }
       progress = job->Progress();
       progress.printed = row_end;
       job->SetProgress(progress);
-      if (job->cancel.load() || stopping_.load()) break;
-    }
+      return !job->cancel.load() && !stopping_.load();
+    });
     // Stopping with the printer given up inside a label: if it takes bytes
     // again at once, the cut command is finished before the server ends
     // (a cancelled job's cut label is finished by the next job's check).
     if (channel_.PrinterAborted() && stopping_.load()) channel_.FinishCutLabel();
     // The job ends as the command line's job of the same kind ends.
-    if (channel_.PrinterAborted() || test_pattern) {
-      channel_.FinishJob();
-    } else {
-      EndLabelJob(channel_, setup);
-    }
+    EndLabelRun(channel_, setup, kind);
   }
   current_ = nullptr;
   Conclude(job, first, ready);

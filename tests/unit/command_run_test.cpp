@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "label/printer_commands.h"
@@ -316,6 +317,32 @@ TEST(CommandRun, AJobLostOnTheSpoolerStopsAtOnceAndTheAdviceStartsAtTheRunsFirst
   // No "asking again": the run ends with the summary alone.
   EXPECT_EQ(run.host.told,
             "printed 0 of 3 labels after skipping 1 of 4; resume with --skip 1; " + run.port.job_summary + "\n");
+}
+
+// A network printer that resets the connection at the end of the job loses
+// every byte of it: the labels this run printed count as not printed, also
+// after a --skip.
+TEST(CommandRun, LabelsThePrinterMayHaveLostAreNotCountedAfterASkipEither) {
+  struct LosingPort : ScriptedPort {
+    std::uint8_t PortEndJob() override {
+      lost = bytes.size();
+      return kStatusTaken;
+    }
+    std::uint64_t PortTakeBytesInDoubt() override { return std::exchange(lost, 0); }
+    std::uint64_t lost = 0;
+  };
+  LosingPort port;
+  test::ScriptedHost host;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "A\nB\nC\nD\n", 8), 8);
+  close(fds[1]);
+  EXPECT_EQ(RunCommand(ParseCommandLine({"print", "--skip", "2"}, nullptr), port, host, fds[0]),
+            kExitPrinterNotReady);
+  close(fds[0]);
+  EXPECT_TRUE(host.told.starts_with("printed 0 of 2 labels after skipping 2 of 4; resume with --skip 2; labels 1 "
+                                    "to 2 of the job may not have printed"))
+      << host.told;
 }
 
 TEST(CommandRun, ASkippedRunSaysWhatItPrintedAndWhatItSkipped) {
