@@ -137,7 +137,7 @@ std::vector<std::string> StateDirectory::List(std::string_view suffix) const {
 void StateDirectory::Remove(std::string_view name) { ::unlinkat(directory_fd_, std::string(name).c_str(), 0); }
 
 std::string DefaultStateDirectory(const char* xdg_state_home, const char* home, std::string_view program) {
-  // The base directory specification: a relative XDG_STATE_HOME is ignored.
+  // As with every XDG base directory, a relative XDG_STATE_HOME is ignored.
   if (xdg_state_home != nullptr && xdg_state_home[0] == '/') return std::string(xdg_state_home) + "/" + std::string(program);
   if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/state/" + std::string(program);
   return {};
