@@ -17,7 +17,7 @@
 #include "app/command_line.h"
 #include "app/command_run.h"
 #include "app/main_menu.h"
-#include "app/printer_port_for.h"
+#include "jobs/printer_port_for.h"
 #include "app/program.h"
 #include "app/serve_command.h"
 #include "app/startup.h"

@@ -6,7 +6,7 @@
 #include "jobs/job_output.h"
 #include "jobs/label_run.h"
 #include "label/label_grid.h"
-#include "printer_port/printer_port_factory.h"
+#include "jobs/printer_port_for.h"
 #include "system/outside_text.h"
 
 namespace sw {
@@ -26,7 +26,7 @@ PrintQueue::PrintQueue(const ServedPrinter& printer, JobStore& store, const Serv
       log_(log),
       stopping_(stopping),
       finished_(std::move(finished)),
-      port_(MakePrinterPort(printer.target)),
+      port_(MakePrinterPortFor(printer.target, printer.setup.kind)),
       watch_({
           .give_up = [this] { return stopping_.load() || (current_ && current_->cancel.load()); },
           .refused =

@@ -1,4 +1,4 @@
-#include "app/printer_port_for.h"
+#include "jobs/printer_port_for.h"
 
 #include "printer_port/printer_port_factory.h"
 #include "printer_port/zpl_status_port.h"
