@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "printer_port/host_and_port.h"
 #include "printer_port/user_default_queue.h"
 
 namespace sw {
@@ -442,9 +443,7 @@ std::string SpoolerPrinterPort::JobName() const {
 
 std::string SpoolerPrinterPort::Server() const {
   if (target_.host.empty()) return {};
-  const std::string host =
-      target_.host.find(':') != std::string::npos ? "[" + target_.host + "]" : target_.host;
-  return host + ":" + std::to_string(target_.port);
+  return HostAndPort(target_.host, target_.port);
 }
 
 std::string SpoolerPrinterPort::Where() const {
