@@ -44,6 +44,11 @@ class DevicePrinterPort : public TransportPort {
 
   std::uint8_t PortStatus() override;
   void PortClose() override;
+  // On a serial line: sends the question and reads the printer's answer
+  // from the line, through a descriptor of its own opened for reading.
+  // Other devices cannot be asked (a USB printer is opened once, to write).
+  std::optional<std::string> PortAsk(std::string_view question,
+                                     const std::function<std::size_t(std::string_view)>& answer_length) override;
 
  private:
   // What the open descriptor turned out to be.

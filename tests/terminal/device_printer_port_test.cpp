@@ -2,6 +2,7 @@
 // a pseudo-terminal standing in for a serial printer and its cable.
 
 #include "printer_port/device_printer_port.h"
+#include "printer_port/zpl_status_port.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -111,6 +112,30 @@ class PseudoTerminal {
   int line_ = -1;
   std::string line_name_;
 };
+
+// A thermal printer on a serial line is asked for its status on the line,
+// and what it said before the question is not taken for the answer.
+TEST(DevicePrinterPortTest, AThermalPrinterOnASerialLineAnswersItsStatusQuery) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  auto transport = MakePrinterPort(PrinterTargetFromEnvironment(pty.line_name().c_str()), kShortTimeOut);
+  ZplStatusPort port(std::move(transport));
+  ASSERT_EQ(port.PortStatus(), 0x90) << "nothing answers yet: a printer that cannot be asked counts as ready";
+  pty.Read(3);
+
+  const std::string paper_out = "\x02" "030,1,0,1218,000,0,0,0,000,0,0,0\x03\r\n\x02" "000,0,0,0,1,2,6,0,00000000,1,000\x03\r\n\x02" "1234,0\x03\r\n";
+  std::thread printer([&] {
+    pty.Send("stale");
+    // Answers the question once it comes, after the label's byte.
+    const std::string asked = pty.Read(4);
+    if (asked == "A~HS") pty.Send(paper_out);
+  });
+  ASSERT_EQ(port.PortPrintByte('A'), 0x90);
+  const std::uint8_t drained = port.PortDrain();
+  printer.join();
+  EXPECT_NE(drained & kStatusOutOfPaper, 0);
+  EXPECT_EQ(port.PortReason(), "printer paper out");
+}
 
 TEST(DevicePrinterPortTest, PseudoTerminalAsASerialPrinterIsRawAndGetsEveryByteUnchanged) {
   PseudoTerminal pty;
