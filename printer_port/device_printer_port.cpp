@@ -161,23 +161,7 @@ std::optional<std::string> DevicePrinterPort::PortAsk(
   } closer{reader};
   // What the printer said before is not the answer.
   tcflush(reader, TCIFLUSH);
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(question.data());
-  for (std::size_t sent = 0; sent < question.size();) {
-    std::uint8_t status = 0;
-    const std::size_t written = Write(bytes + sent, question.size() - sent, wait, status);
-    if (written == 0) return std::nullopt;
-    sent += written;
-  }
-  std::string answer;
-  for (;;) {
-    if ((wait.ForEvents(reader, POLLIN) & (POLLIN | POLLHUP | POLLERR)) == 0) return std::nullopt;
-    char chunk[512];
-    const ssize_t got = read(reader, chunk, sizeof chunk);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (got <= 0) return std::nullopt;
-    answer.append(chunk, static_cast<std::size_t>(got));
-    if (const std::size_t length = answer_length(answer); length > 0) return answer.substr(0, length);
-  }
+  return Ask(reader, question, answer_length, wait);
 }
 
 std::uint8_t DevicePrinterPort::Reach(PortWait&) { return fd_ >= 0 ? 0 : Open(); }

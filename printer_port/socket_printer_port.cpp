@@ -91,23 +91,7 @@ std::optional<std::string> SocketPrinterPort::PortAsk(
   // Whatever the printer said before is dropped with a check that it is
   // still there.
   if (Reach(wait) != 0 || HandOwed(wait) != 0) return std::nullopt;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(question.data());
-  for (std::size_t sent = 0; sent < question.size();) {
-    std::uint8_t status = 0;
-    const std::size_t written = Write(bytes + sent, question.size() - sent, wait, status);
-    if (written == 0) return std::nullopt;
-    sent += written;
-  }
-  std::string answer;
-  for (;;) {
-    if ((wait.ForEvents(fd_, POLLIN) & (POLLIN | POLLHUP | POLLERR)) == 0) return std::nullopt;
-    char chunk[512];
-    const ssize_t got = recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (got <= 0) return std::nullopt;
-    answer.append(chunk, static_cast<std::size_t>(got));
-    if (const std::size_t length = answer_length(answer); length > 0) return answer.substr(0, length);
-  }
+  return Ask(fd_, question, answer_length, wait);
 }
 
 std::uint8_t SocketPrinterPort::DrainEnded() { return PrinterClosed() ? PrinterLeft() : 0; }

@@ -1,5 +1,8 @@
 #include "printer_port/transport_port.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <optional>
 
@@ -69,6 +72,28 @@ std::size_t TransportPort::Write(const std::uint8_t* bytes, std::size_t count, P
     if (error == EPIPE && pipe_held) pipe_held->Raised();
     status = WriteFailed(error);
     return 0;
+  }
+}
+
+std::optional<std::string> TransportPort::Ask(int answer_fd, std::string_view question,
+                                              const std::function<std::size_t(std::string_view)>& answer_length,
+                                              PortWait& wait) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(question.data());
+  for (std::size_t sent = 0; sent < question.size();) {
+    std::uint8_t status = 0;
+    const std::size_t written = Write(bytes + sent, question.size() - sent, wait, status);
+    if (written == 0) return std::nullopt;
+    sent += written;
+  }
+  std::string answer;
+  for (;;) {
+    if ((wait.ForEvents(answer_fd, POLLIN) & (POLLIN | POLLHUP | POLLERR)) == 0) return std::nullopt;
+    char chunk[512];
+    const ssize_t got = read(answer_fd, chunk, sizeof chunk);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (got <= 0) return std::nullopt;
+    answer.append(chunk, static_cast<std::size_t>(got));
+    if (const std::size_t length = answer_length(answer); length > 0) return answer.substr(0, length);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,6 +111,12 @@ class TransportPort : public PortBookkeeping {
   // Hands some of `bytes` to the open target: how many, or 0 with `status`
   // saying why none could be. Waits for room as the transport says.
   std::size_t Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait, std::uint8_t& status);
+  // Hands `question` to the open target and reads the printer's answer from
+  // `answer_fd` until `answer_length` says it is whole; nothing when the
+  // question could not be sent or no whole answer came before the wait
+  // ended.
+  std::optional<std::string> Ask(int answer_fd, std::string_view question,
+                                 const std::function<std::size_t(std::string_view)>& answer_length, PortWait& wait);
   // 0 once every owed byte has been handed over, else a refused status.
   std::uint8_t HandOwed(PortWait& wait);
   DeliveryLedger& Ledger() { return ledger_; }
