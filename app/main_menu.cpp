@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/edit_number.h"
+#include "ui/edit_number.h"
 #include "jobs/job_output.h"
 #include "jobs/job_screen.h"
 #include "jobs/label_stock_prompt.h"

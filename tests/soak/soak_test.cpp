@@ -21,7 +21,7 @@
 #include "app/command_line.h"
 #include "app/command_run.h"
 #include "app/main_menu.h"
-#include "jobs/label_list.h"
+#include "lists/label_list.h"
 #include "label_streams.h"
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"

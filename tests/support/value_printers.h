@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "app/command_line.h"
-#include "jobs/series_number.h"
+#include "lists/series_number.h"
 #include "label/label_setup.h"
 #include "printer_port/printer_port.h"
 
