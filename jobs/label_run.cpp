@@ -26,13 +26,17 @@ std::uint64_t PrintLabelRun(PrinterChannel& printer, const LabelSetup& setup, co
     if (before_row) before_row(i, row_end);
     row.clear();
     for (std::uint64_t j = i; j < row_end; ++j) row.push_back(run.text ? run.text(j) : std::string_view());
+    const std::uint64_t ended = printer.LabelsEnded();
     switch (run.kind) {
       case LabelRunKind::kTestPattern: PrintTestPatternPass(printer, setup, row_index); break;
       case LabelRunKind::kTyped: PrintTypedRow(printer, setup, run.name, row, row_index); break;
       case LabelRunKind::kSeries: PrintSeriesRow(printer, setup, run.name, row, row_index); break;
     }
-    if (printer.PrinterAborted()) break;
+    // A row the printer was given up at counts when it reached the printer
+    // whole all the same.
+    if (printer.LabelsEnded() == ended) break;
     done = row_end;
+    if (printer.PrinterAborted()) break;
     if (after_row && !after_row(i, row_end)) break;
   }
   return done;

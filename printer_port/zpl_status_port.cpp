@@ -11,9 +11,10 @@ PortAnswer ZplStatusPort::WithPrintersStatus(PortAnswer transport_answer) {
   const std::optional<ZplHostStatus> status = ParseZplHostStatus(*answer);
   if (!status) return {kStatusSelected | kStatusIoError, "the printer's status answer cannot be read"};
   if (status->Ready()) return transport_answer;
-  return {static_cast<std::uint8_t>(status->paper_out ? (kStatusSelected | kStatusOutOfPaper)
-                                                      : (kStatusSelected | kStatusTimeOut)),
-          "printer " + status->Reason()};
+  return {.status = static_cast<std::uint8_t>(status->paper_out ? (kStatusSelected | kStatusOutOfPaper)
+                                                                : (kStatusSelected | kStatusTimeOut)),
+          .reason = "printer " + status->Reason(),
+          .printer_holds = true};
 }
 
 }  // namespace sw

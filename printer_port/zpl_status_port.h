@@ -22,6 +22,7 @@ class ZplStatusPort : public PrinterPort {
   PortAnswer PortStatus() override { return WithPrintersStatus(transport_->PortStatus()); }
   PortAnswer PortDrain() override { return WithPrintersStatus(transport_->PortDrain()); }
   bool PortTakeBack(std::uint64_t bytes) override { return transport_->PortTakeBack(bytes); }
+  PortQueue PortGiveUp() override { return transport_->PortGiveUp(); }
   void PortClose() override { transport_->PortClose(); }
   void SetWatch(PortWatch watch) override { transport_->SetWatch(std::move(watch)); }
   std::optional<std::string> PortAsk(std::string_view question,
