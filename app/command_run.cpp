@@ -7,15 +7,16 @@
 
 #include "app/command_report.h"
 #include "app/command_watch.h"
-#include "jobs/csv_list.h"
+#include "channel/printer_channel.h"
 #include "jobs/job_output.h"
 #include "jobs/label_job.h"
-#include "jobs/label_list.h"
-#include "jobs/series_format.h"
-#include "jobs/series_count.h"
 #include "label/code39.h"
-#include "label/printer_channel.h"
+#include "label/printer_command_state.h"
 #include "label/printer_language.h"
+#include "lists/csv_list.h"
+#include "lists/label_list.h"
+#include "lists/series_count.h"
+#include "lists/series_format.h"
 #include "system/list_file.h"
 #include "system/outside_text.h"
 
@@ -182,7 +183,8 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
       .finish_cut = [&] { return !(watch.refusal_is_final && watch.refusal_is_final()); },
       .cut = [&](std::uint64_t label, const PrinterChannel::CutLabel& cut) { report.Cut(label, cut); },
   };
-  const LabelJobOutcome outcome = RunLabelJob(printer, port, plan.job, hooks);
+  printer.FollowCommands(CommandTrackerFor(command.label));
+  const LabelJobOutcome outcome = RunLabelJob(printer, plan.job, hooks);
   if (!outcome.ready) {
     report.Summary(0);
     return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;

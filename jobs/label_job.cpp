@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "jobs/job_output.h"
-#include "jobs/label_list.h"
+#include "lists/label_list.h"
 #include "label/code39.h"
-#include "label/label_grid.h"
 #include "label/printer_language.h"
 #include "system/outside_text.h"
 
@@ -107,10 +106,8 @@ LabelJobFault CheckLabelJob(const LabelJob& job, std::uint64_t max_labels) {
   return {};
 }
 
-LabelJobOutcome RunLabelJob(PrinterChannel& printer, PrinterPort& port, const LabelJob& job,
-                            const LabelJobHooks& hooks) {
+LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks) {
   LabelJobOutcome outcome;
-  printer.SetLabelGrid(LabelGridFor(job.setup));
   outcome.ready = printer.CheckPrinterReady();
   if (!outcome.ready) {
     outcome.given_up = true;
@@ -138,7 +135,7 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, PrinterPort& port, const La
   outcome.doubt = printer.InDoubt();
   if (outcome.doubt.first > 0) outcome.printed = std::min(outcome.printed, outcome.doubt.first - 1);
   // A job ended on the spooler's side prints none of its labels.
-  outcome.lost = port.PortJobLost();
+  outcome.lost = printer.JobLost();
   if (outcome.lost) outcome.printed = 0;
   outcome.summary = printer.TakeJobSummary();
   return outcome;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "label/label_setup.h"
-#include "label/printer_channel.h"
+#include "channel/printer_channel.h"
 
 namespace sw {
 
@@ -95,11 +95,12 @@ struct LabelJobHooks {
   std::function<void(std::uint64_t label, const PrinterChannel::CutLabel& cut)> cut = nullptr;
 };
 
-// The job on `printer`: the label grid, the readiness check, the title, the
-// job's start, its rows until the last, the printer given up or
-// `after_row` says stop, the cut label finished when asked, and the job's
-// end; then what the port says of labels in doubt and of a job lost.
-LabelJobOutcome RunLabelJob(PrinterChannel& printer, PrinterPort& port, const LabelJob& job,
-                            const LabelJobHooks& hooks);
+// The job on `printer` (following the commands of the job's language, as
+// the asker set it to: the print server's channel keeps its tracker from
+// job to job): the readiness check, the title, the job's start, its rows
+// until the last, the printer given up or `after_row` says stop, the cut
+// label finished when asked, and the job's end; then what the printer's
+// side says of labels in doubt and of a job lost.
+LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks);
 
 }  // namespace sw

@@ -6,6 +6,7 @@
 #include "jobs/job_output.h"
 #include "jobs/label_job.h"
 #include "jobs/printer_port_for.h"
+#include "label/printer_command_state.h"
 #include "system/outside_text.h"
 
 namespace sw {
@@ -47,7 +48,11 @@ PrintQueue::PrintQueue(const ServedPrinter& printer, JobStore& store, const Serv
                 current_->SetProgress(progress);
               },
       }),
-      channel_(*port_, watch_) {}
+      channel_(*port_, watch_) {
+  // The stock is lined up with the printer before its first job; a job
+  // given up inside a label then feeds on to the next label's top.
+  channel_.FollowCommands(CommandTrackerFor(printer.setup));
+}
 
 PrintQueue::~PrintQueue() { Join(); }
 
@@ -165,7 +170,7 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
       // ends (a cancelled job's cut label is finished by the next job's check).
       .finish_cut = [this] { return stopping_.load(); },
   };
-  const LabelJobOutcome outcome = RunLabelJob(channel_, *port_, label_job, hooks);
+  const LabelJobOutcome outcome = RunLabelJob(channel_, label_job, hooks);
   current_ = nullptr;
   Conclude(job, first, outcome);
 }

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "channel/printer_channel.h"
 #include "jobs/label_job.h"
-#include "label/printer_channel.h"
 #include "printer_port/printer_port.h"
 #include "server/job.h"
 #include "server/job_store.h"
