@@ -129,6 +129,7 @@ PrinterChannel::Outcome PrinterChannel::GiveUp() {
     MarkLabelEnd();
   }
   cut_label_ = label_ends_.size() + 1;
+  cut_taken_ = false;
   cut_bytes_ = label_bytes_;
   cut_taken_back_ = label_bytes_ > 0 && port_.PortTakeBack(label_bytes_);
   if (cut_taken_back_) {
@@ -331,6 +332,12 @@ PrinterChannel::CutLabel PrinterChannel::LastCut() const {
     cut.left = CutLabel::Left::kFinished;
   }
   return cut;
+}
+
+PrinterChannel::CutLabel PrinterChannel::TakeLastCut() {
+  if (cut_taken_) return {};
+  cut_taken_ = true;
+  return LastCut();
 }
 
 PrinterChannel::CutLabel PrinterChannel::FinishCutLabel() {

@@ -123,6 +123,9 @@ class PrinterChannel {
   // What the last give-up left, as it stands: after FinishCutLabel, or
   // until the next readiness check sends what finishes it.
   CutLabel LastCut() const;
+  // The same, once per give-up (a label 0 after that): for a screen that
+  // says it once.
+  CutLabel TakeLastCut();
   // Labels FinishLabel has ended whole in this job (a label the last look
   // at a give-up found whole among them).
   std::uint64_t LabelsEnded() const { return label_ends_.size(); }
@@ -206,7 +209,8 @@ class PrinterChannel {
   bool cut_waiting_ = false;
   bool cut_whole_ = false;
   bool printer_holds_ = false;
-  bool cut_owed_finished_ = false;  // FinishCutLabel delivered what finishes it
+  bool cut_owed_finished_ = false;
+  bool cut_taken_ = false;  // TakeLastCut has said it  // FinishCutLabel delivered what finishes it
   bool holds_ = false;  // the last refusal was the printer's own, all bytes at hand
   // Bytes the printer took in this job, and where each label of it ended.
   std::uint64_t job_bytes_ = 0;

@@ -146,4 +146,13 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   return outcome;
 }
 
+std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut) {
+  using Left = PrinterChannel::CutLabel::Left;
+  const std::string named = "label " + std::to_string(label);
+  if (cut.waiting && cut.whole) return named + " may still print: it waits in the pipe its reader holds";
+  if (cut.left != Left::kInside && cut.left != Left::kFinished) return {};
+  return named + " was cut after " + std::to_string(cut.bytes) + (cut.bytes == 1 ? " byte" : " bytes") +
+         ": check that the stock is lined up";
+}
+
 }  // namespace sw

@@ -106,4 +106,10 @@ struct LabelJobHooks {
 // side says of labels in doubt and of a job lost.
 LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks);
 
+// What a give-up left of label `label`, in a few words for the menu's row
+// or the server's log ("label 3 was cut after 812 bytes: check that the
+// stock is lined up"); empty when it left nothing to say (a label taken
+// back out of a capture file, or none cut).
+std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut);
+
 }  // namespace sw
