@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "label/label_drawing.h"
@@ -67,6 +68,13 @@ class PrinterLanguage {
   virtual int LabelSteps() const = 0;
   // The most Code 39 data characters a label's bars may carry on the stock.
   virtual std::size_t LongestText(const LabelStock& stock) const;
+  // How wide a row of labels may reach from the printer's left margin, and
+  // what limits it: a dot-matrix printer's carriage by default.
+  struct RowLimit {
+    std::int64_t nm = 0;
+    std::string_view what;  // "carriage"
+  };
+  virtual RowLimit WidestRow(const LabelStock& stock) const { return {stock.carriage_nm, "carriage"}; }
 };
 
 // The language of a printer of the kind.
