@@ -179,7 +179,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     std::exit(stopped_status());
   };
 
-  printer.SetLabelGrid(LabelGridFor(command.label));
+  printer.FollowCommands(LanguageFor(command.label.kind).Tracker(command.label.stock));
   if (!printer.CheckPrinterReady()) {
     report.Summary(printed);
     return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;

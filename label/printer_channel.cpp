@@ -90,19 +90,31 @@ PrinterChannel::Outcome PrinterChannel::GiveUp() {
   cut_taken_back_ = label_bytes_ > 0 && port_.PortTakeBack(label_bytes_);
   if (cut_taken_back_) {
     // The port holds whole labels only again.
-    command_state_ = label_start_;
+    if (label_start_) command_state_ = label_start_->Copy();
     job_bytes_ -= std::min(job_bytes_, label_bytes_);
     label_bytes_ = 0;
   }
   // What the printer still expects of the command it was left inside, and
   // the feed to the next label's top.
-  owed_ = command_state_.Completion();
+  owed_ = Completion();
   return Outcome::kGivenUp;
 }
 
 void PrinterChannel::MarkLabelEnd() {
   label_bytes_ = 0;
-  label_start_ = command_state_;
+  label_start_ = command_state_ ? command_state_->Copy() : nullptr;
+}
+
+void PrinterChannel::FollowCommands(std::unique_ptr<CommandTracker> tracker) {
+  if (command_state_ && tracker && command_state_->SameAs(*tracker)) return;
+  command_state_ = std::move(tracker);
+  label_start_ = command_state_ ? command_state_->Copy() : nullptr;
+}
+
+std::string PrinterChannel::Completion() const { return command_state_ ? command_state_->Completion() : std::string(); }
+
+void PrinterChannel::Track(std::uint8_t byte) {
+  if (command_state_) command_state_->Take(byte);
 }
 
 void PrinterChannel::SendBytes(std::span<const std::uint8_t> bytes) {
@@ -112,7 +124,7 @@ void PrinterChannel::SendBytes(std::span<const std::uint8_t> bytes) {
     const PortPrinted printed = port_.PortPrintBytes(bytes);
     const std::size_t taken = std::min(printed.taken, bytes.size());
     if (taken > 0) {
-      for (const std::uint8_t byte : bytes.first(taken)) command_state_.Take(byte);
+      for (const std::uint8_t byte : bytes.first(taken)) Track(byte);
       label_bytes_ += taken;
       job_bytes_ += taken;
       bytes = bytes.subspan(taken);
@@ -262,10 +274,10 @@ PrinterChannel::CutLabel PrinterChannel::FinishCutLabel() {
   for (const char c : owed_) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (Refused(port_.PortPrintByte(byte))) {
-      owed_ = command_state_.Completion();
+      owed_ = Completion();
       return cut;
     }
-    command_state_.Take(byte);
+    Track(byte);
   }
   owed_.clear();
   // Handed over is not yet printed: a pipe or a queue of the kernel's may

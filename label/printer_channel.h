@@ -14,8 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "label/label_grid.h"
-#include "label/printer_command_state.h"
+#include <memory>
+
+#include "label/command_tracker.h"
 #include "label/printer_watch.h"
 #include "printer_port/printer_port.h"
 
@@ -77,11 +78,13 @@ class PrinterChannel {
   // Why the printer was last given up, as the port said; empty if never.
   const std::string& GiveUpReason() const { return give_up_reason_; }
 
-  // The label grid of the stock the jobs print on, told before a job's
-  // first label: the paper stands on a label's top the first time it is
-  // told, and a give-up inside a label then feeds on to the next one's
-  // top. Until told, a give-up only finishes the command it cut.
-  void SetLabelGrid(const LabelGrid& grid) { command_state_.SetLabelGrid(grid); }
+  // How the printer's language follows what the printer took, on the stock
+  // the jobs print on (its language's Tracker), told before a job's first
+  // label: the printer stands on a label's top the first time it is told,
+  // and a give-up inside a label then sends what that language says
+  // finishes it. The same language on the same stock again changes
+  // nothing. Until told, a give-up sends nothing more.
+  void FollowCommands(std::unique_ptr<CommandTracker> tracker);
 
   // What a give-up left of the label that was being printed.
   struct CutLabel {
@@ -140,6 +143,9 @@ class PrinterChannel {
   bool PortMayWait();
   // Closes the port, keeping what it says of the job it closed.
   void ClosePort();
+  // The tracker's completion; nothing without a tracker.
+  std::string Completion() const;
+  void Track(std::uint8_t byte);
 
   PrinterPort& port_;
   PrinterWatch& watch_;
@@ -151,14 +157,14 @@ class PrinterChannel {
   bool refusing_ = false;
   std::string give_up_reason_;
   std::string job_summary_;
-  // Where the printer stands in the command stream and on the label grid,
-  // and what it is owed when it was given up inside a label.
-  PrinterCommandState command_state_;
+  // Where the printer stands in the command stream (and on the label
+  // grid), and what it is owed when it was given up inside a label.
+  std::unique_ptr<CommandTracker> command_state_;
   std::string owed_;
   // The bytes taken since the last label end, and where the printer stood
   // there.
   std::uint64_t label_bytes_ = 0;
-  PrinterCommandState label_start_;
+  std::unique_ptr<CommandTracker> label_start_;
   // What the last give-up left of its label.
   std::uint64_t cut_bytes_ = 0;
   bool cut_taken_back_ = false;

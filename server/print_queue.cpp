@@ -5,7 +5,7 @@
 
 #include "jobs/job_output.h"
 #include "jobs/label_run.h"
-#include "label/label_grid.h"
+#include "label/printer_language.h"
 #include "jobs/printer_port_for.h"
 #include "system/outside_text.h"
 
@@ -148,7 +148,7 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
   job->SetProgress(progress);
   current_ = job;
 
-  channel_.SetLabelGrid(LabelGridFor(setup));
+  channel_.FollowCommands(LanguageFor(setup.kind).Tracker(setup.stock));
   bool ready = channel_.CheckPrinterReady();
   if (ready) SetPrinter(true, {});
   const bool test_pattern = plan.kind == JobKind::kTestPattern;

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "printer_port/zpl_host_status.h"
+#include "label/zpl_host_status.h"
 
 namespace sw::test {
 
