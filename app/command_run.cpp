@@ -119,9 +119,9 @@ std::string PlanSeries(const CommandLine& command, Plan& plan) {
 std::string CheckTextsFit(const CommandLine& command, const Plan& plan) {
   const PrinterLanguage& language = LanguageFor(command.label.kind);
   const int dpi = language.PaperStepsPerInch();
-  const std::size_t longest = language.LongestText(command.label.stock);
+  const std::size_t longest = language.LongestText(command.label);
   for (const std::string& text : plan.texts) {
-    const std::size_t length = Code39Length(text, command.label.code39);
+    const std::size_t length = command.label.symbology->Length(text, command.label);
     if (length <= longest) continue;
     return ShowText(text) + " does not fit the label at " + std::to_string(dpi) + " dpi: its bars carry " +
            std::to_string(length) + " characters, and the longest text that fits carries " +
