@@ -18,11 +18,18 @@ void PrintTo(Command value, std::ostream* out) {
     case Command::kSeries: *out << "series"; return;
     case Command::kTestPattern: *out << "test-pattern"; return;
     case Command::kProfiles: *out << "profiles"; return;
+    case Command::kServe: *out << "serve"; return;
     case Command::kHelp: *out << "help"; return;
     case Command::kVersion: *out << "version"; return;
     case Command::kUsageError: *out << "usage error"; return;
   }
   *out << "command " << static_cast<int>(value);
+}
+
+void PrintTo(const PortAnswer& value, std::ostream* out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *out << "0x" << kHex[value.status >> 4] << kHex[value.status & 15];
+  if (!value.reason.empty()) *out << " (" << value.reason << ")";
 }
 
 void PrintTo(PrinterKind value, std::ostream* out) {
@@ -94,12 +101,7 @@ void PrintTo(const CommandLine& value, std::ostream* out) {
   PrintTo(value.label, out);
   *out << ", profile: ";
   Quote(value.profile, out);
-  *out << ", profile's target: ";
-  if (value.profile_target) {
-    Quote(*value.profile_target, out);
-  } else {
-    *out << "none";
-  }
+  *out << ", target from " << static_cast<int>(value.target_source);
   *out << ", text: ";
   Quote(value.text, out);
   *out << ", exit status: " << value.exit_status << "}";
