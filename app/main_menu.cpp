@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/edit_number.h"
+#include "ui/edit_number.h"
 #include "jobs/job_output.h"
 #include "jobs/job_screen.h"
 #include "jobs/label_stock_prompt.h"
@@ -91,7 +91,7 @@ void RunMainMenu(Program& p) {
   Console& console = screen.console;
   // The stock is lined up with the printer before the first job; a job
   // given up inside a label then feeds on to the next label's top.
-  p.printer.FollowCommands(LanguageFor(p.label_setup.kind).Tracker(p.label_setup.stock));
+  p.printer.FollowCommands(CommandTrackerFor(p.label_setup));
   console.SetBackground(pc::kBlack);
   for (;;) {
     // Redraw.

@@ -37,11 +37,6 @@ std::size_t GraphicsBytes(char command, const std::uint8_t* p) {
 
 }  // namespace
 
-bool DotMatrixTracker::SameAs(const CommandTracker& other) const {
-  const auto* same = dynamic_cast<const DotMatrixTracker*>(&other);
-  return same != nullptr && same->grid_ == grid_;
-}
-
 void DotMatrixTracker::Take(std::uint8_t byte) {
   switch (state_) {
     case State::kText:

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "label/command_tracker.h"
+#include "channel/command_tracker.h"
 #include "label/label_grid.h"
 
 namespace sw {
@@ -26,7 +26,6 @@ class DotMatrixTracker : public CommandTracker {
   explicit DotMatrixTracker(const LabelGrid& grid = {}) : grid_(grid) {}
 
   std::unique_ptr<CommandTracker> Copy() const override { return std::make_unique<DotMatrixTracker>(*this); }
-  bool SameAs(const CommandTracker& other) const override;
   void Take(std::uint8_t byte) override;
   // What finishes the unfinished command: its missing parameters as 0 (no
   // feed, no columns), the graphics columns still owed as blank (0)

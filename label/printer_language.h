@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "label/command_tracker.h"
-
+#include "channel/command_tracker.h"
 #include "label/label_drawing.h"
 #include "label/label_setup.h"
 #include "label/label_stock.h"
@@ -72,8 +71,10 @@ class PrinterLanguage {
   // reaches in it: the shortest pitch a label fits.
   virtual int PaperStepsPerInch() const = 0;
   virtual int LabelSteps() const = 0;
-  // The most Code 39 data characters a label's bars may carry on the stock.
-  virtual std::size_t LongestText(const LabelStock& stock) const;
+  // The most symbol characters (the setup's symbology's Length) a label's
+  // symbol may carry on the setup's stock: by default as many as the
+  // symbology carries at all.
+  virtual std::size_t LongestText(const LabelSetup& setup) const;
 
   // Where a printer of this language stands in what it was sent, from a
   // job's first label on `stock`: what finishes a command a give-up cut.
@@ -82,6 +83,9 @@ class PrinterLanguage {
   // its own per row) instead of being moved down the stock by the
   // program's paper motion.
   virtual bool PlacesOwnRows() const { return false; }
+  // How a text that does not fit names the resolution the fit depends on
+  // (" at 203 dpi"); empty where the fit does not depend on the printer.
+  virtual std::string FitResolution() const { return {}; }
   // What a printer that can answer is asked at every readiness check and
   // label end; nothing when the language has no such question.
   virtual const StatusQuestion* StatusAsked() const { return nullptr; }
@@ -89,5 +93,9 @@ class PrinterLanguage {
 
 // The language of a printer of the kind.
 const PrinterLanguage& LanguageFor(PrinterKind kind);
+
+// The tracker of a run's printer: its language's, on the run's stock, the
+// paper standing on a label's top now.
+std::unique_ptr<CommandTracker> CommandTrackerFor(const LabelSetup& setup);
 
 }  // namespace sw

@@ -3,7 +3,6 @@
 #include <cassert>
 #include <iterator>
 
-#include "label/code39.h"
 #include "label/nine_pin_language.h"
 #include "label/twenty_four_pin_language.h"
 #include "label/zpl_language.h"
@@ -56,11 +55,14 @@ std::string PrinterKindNames() {
   return names;
 }
 
-std::size_t PrinterLanguage::LongestText(const LabelStock& stock) const {
-  static_cast<void>(stock);
-  return kMaxLabelText;
+std::size_t PrinterLanguage::LongestText(const LabelSetup& setup) const {
+  return setup.symbology->MaxLength(setup);
 }
 
 const PrinterLanguage& LanguageFor(PrinterKind kind) { return *RowOf(kind).language; }
+
+std::unique_ptr<CommandTracker> CommandTrackerFor(const LabelSetup& setup) {
+  return LanguageFor(setup.kind).Tracker(setup.stock);
+}
 
 }  // namespace sw

@@ -84,7 +84,7 @@ std::optional<ZplHostStatus> ParseZplHostStatus(std::string_view answer) {
       .paper_out = *paper, .paused = *pause, .buffer_full = *full, .head_open = *head, .ribbon_out = *ribbon};
 }
 
-StatusReading ZplStatusQuestion::Read(std::string_view answer) const {
+PortAnswer ZplStatusQuestion::Read(std::string_view answer) const {
   const std::optional<ZplHostStatus> status = ParseZplHostStatus(answer);
   if (!status) return {kStatusSelected | kStatusIoError, "the printer's status answer cannot be read"};
   if (status->Ready()) return {kStatusTaken, {}};

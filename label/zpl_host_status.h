@@ -43,7 +43,7 @@ class ZplStatusQuestion : public StatusQuestion {
   std::string_view Question() const override { return kZplHostStatusQuery; }
   std::size_t AnswerLength(std::string_view answer) const override { return ZplHostStatusLength(answer); }
   // Paper out as out of paper, every other fault as off line.
-  StatusReading Read(std::string_view answer) const override;
+  PortAnswer Read(std::string_view answer) const override;
 };
 
 }  // namespace sw

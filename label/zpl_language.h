@@ -3,6 +3,8 @@
 // format, the paper needs no motion of its own between rows (each format
 // is one row long), and a job leaves nothing to set back.
 
+#include <string>
+
 #include "label/printer_language.h"
 
 namespace sw {
@@ -20,9 +22,10 @@ class ZplLanguage : public PrinterLanguage {
   int PaperStepsPerInch() const override { return dpi_; }
   int LabelSteps() const override;
   // What fits the label's width at the head's narrowest module.
-  std::size_t LongestText(const LabelStock& stock) const override;
+  std::size_t LongestText(const LabelSetup& setup) const override;
   std::unique_ptr<CommandTracker> Tracker(const LabelStock& stock) const override;
   bool PlacesOwnRows() const override { return true; }
+  std::string FitResolution() const override { return " at " + std::to_string(dpi_) + " dpi"; }
   // ~HS.
   const StatusQuestion* StatusAsked() const override;
 

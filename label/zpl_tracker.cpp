@@ -6,10 +6,6 @@
 
 namespace sw {
 
-bool ZplTracker::SameAs(const CommandTracker& other) const {
-  return dynamic_cast<const ZplTracker*>(&other) != nullptr;
-}
-
 void ZplTracker::Take(std::uint8_t byte) {
   const char c = static_cast<char>(byte);
   if (c == '^' || c == '~') {

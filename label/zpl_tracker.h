@@ -7,14 +7,13 @@
 
 #include <string>
 
-#include "label/command_tracker.h"
+#include "channel/command_tracker.h"
 
 namespace sw {
 
 class ZplTracker : public CommandTracker {
  public:
   std::unique_ptr<CommandTracker> Copy() const override { return std::make_unique<ZplTracker>(*this); }
-  bool SameAs(const CommandTracker& other) const override;
   void Take(std::uint8_t byte) override;
   // A command name cut in two made a harmless one, then ~JX when a format
   // is open; between formats nothing is owed.

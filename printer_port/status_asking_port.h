@@ -31,34 +31,27 @@ class StatusAskingPort : public PrinterPort {
   StatusAskingPort(std::unique_ptr<PrinterPort> transport, const StatusQuestion& question)
       : transport_(std::move(transport)), question_(question) {}
 
-  std::uint8_t PortPrintByte(std::uint8_t byte) override { return transport_->PortPrintByte(byte); }
   PortPrinted PortPrintBytes(std::span<const std::uint8_t> bytes) override {
     return transport_->PortPrintBytes(bytes);
   }
-  std::uint8_t PortStatus() override;
-  std::uint8_t PortDrain() override;
-  void PortClose() override;
-  std::uint64_t PortTakeBytesInDoubt() override { return transport_->PortTakeBytesInDoubt(); }
-  std::uint8_t PortEndJob() override { return transport_->PortEndJob(); }
-  bool PortJobLost() const override { return transport_->PortJobLost(); }
+  PortAnswer PortStatus() override { return WithPrintersStatus(transport_->PortStatus()); }
+  PortAnswer PortDrain() override { return WithPrintersStatus(transport_->PortDrain()); }
   bool PortTakeBack(std::uint64_t bytes) override { return transport_->PortTakeBack(bytes); }
-  std::string PortReason() const override;
+  void PortClose() override;
   void SetWatch(PortWatch watch) override { transport_->SetWatch(std::move(watch)); }
-  void PortJobTitle(std::string_view title) override { transport_->PortJobTitle(title); }
-  std::string PortJobSummary() const override { return transport_->PortJobSummary(); }
   std::optional<std::string> PortAsk(std::string_view question,
                                      const std::function<std::size_t(std::string_view)>& answer_length,
                                      std::chrono::milliseconds within) override {
     return transport_->PortAsk(question, answer_length, within);
   }
+  PrinterJobPort* Jobs() override { return transport_->Jobs(); }
 
  private:
   // The transport's answer when it is a refusal, else the printer's own.
-  std::uint8_t WithPrintersStatus(std::uint8_t transport_status);
+  PortAnswer WithPrintersStatus(PortAnswer transport_answer);
 
   std::unique_ptr<PrinterPort> transport_;
   const StatusQuestion& question_;
-  std::string reason_;  // the printer's own, while it says it is not ready
   // Whether the printer has answered since the port was last closed, and
   // whether it is taken as one that cannot answer until then.
   bool answered_ = false;

@@ -5,18 +5,11 @@
 // length the question says.
 
 #include <cstddef>
-#include <cstdint>
-#include <string>
 #include <string_view>
 
-namespace sw {
+#include "printer_port/printer_port.h"
 
-// What an answer said: the status a port answers with (exactly 0x90 for a
-// ready printer) and, when the printer is not ready, why.
-struct StatusReading {
-  std::uint8_t status = 0;
-  std::string reason;
-};
+namespace sw {
 
 class StatusQuestion {
  public:
@@ -26,9 +19,10 @@ class StatusQuestion {
   // How many bytes of `answer` the whole answer takes; 0 while it is still
   // arriving.
   virtual std::size_t AnswerLength(std::string_view answer) const = 0;
-  // What the whole answer says; a status with a fault bit and a reason
-  // for an answer that cannot be read.
-  virtual StatusReading Read(std::string_view answer) const = 0;
+  // What the whole answer says, as a port answers: ready, or not ready
+  // with the printer's reason; refused with a reason for an answer that
+  // cannot be read.
+  virtual PortAnswer Read(std::string_view answer) const = 0;
 };
 
 }  // namespace sw

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "label/printer_channel.h"
+#include "channel/printer_channel.h"
 #include "label/printer_language.h"
 #include "preview/preview_command.h"
 #include "recording_watch.h"
@@ -23,9 +23,6 @@ namespace {
 class StubTracker : public CommandTracker {
  public:
   std::unique_ptr<CommandTracker> Copy() const override { return std::make_unique<StubTracker>(*this); }
-  bool SameAs(const CommandTracker& other) const override {
-    return dynamic_cast<const StubTracker*>(&other) != nullptr;
-  }
   void Take(std::uint8_t byte) override { line_open_ = byte != '\n'; }
   std::string Completion() const override { return line_open_ ? "|CUT\n" : ""; }
 

@@ -1,7 +1,7 @@
 // The printer channel and the readiness check on the scripted console and port.
 
+#include "channel/printer_channel.h"
 #include "label/printer_language.h"
-#include "label/printer_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +244,7 @@ TEST(ChannelGiveUp, APrinterLeftInsideACommandGetsItFinishedBeforeTheNextJob) {
 TEST(ChannelGiveUp, APortThatTakesTheCutLabelBackOwesNothingAfterIt) {
   test::ScriptedProgram sp;
   sp.port.takes_back = true;
-  sp.printer.FollowCommands(LanguageFor(PrinterKind::kNinePin).Tracker(LabelStock{}));
+  sp.printer.FollowCommands(CommandTrackerFor(LabelSetup{}));
   // A "label" of one inch: 108 line ends at 2/216 inch.
   std::string whole = "\x1b\x33\x02";
   for (int i = 0; i < 108; ++i) whole += "\r\n";

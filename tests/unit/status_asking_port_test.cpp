@@ -57,13 +57,10 @@ TEST(StatusAskingPort, APrinterThatSaysPaperOutHoldsTheLabelWithItsReason) {
   Asked a;
   a.inner->answers = {Answer(false, false), Answer(true, false), Answer(false, true), Answer(false, false)};
 
-  EXPECT_TRUE(IsReadyStatus(a.port.PortStatus()));
-  EXPECT_NE(a.port.PortDrain() & kStatusOutOfPaper, 0);
-  EXPECT_EQ(a.port.PortReason(), "printer paper out");
-  EXPECT_NE(a.port.PortDrain() & kStatusFaultMask, 0);
-  EXPECT_EQ(a.port.PortReason(), "printer head open");
-  EXPECT_EQ(a.port.PortDrain(), kStatusTaken);
-  EXPECT_EQ(a.port.PortReason(), "");
+  EXPECT_TRUE(a.port.PortStatus().Ready());
+  EXPECT_EQ(a.port.PortDrain(), (PortAnswer{kStatusSelected | kStatusOutOfPaper, "printer paper out"}));
+  EXPECT_EQ(a.port.PortDrain(), (PortAnswer{kStatusTimedOut, "printer head open"}));
+  EXPECT_EQ(a.port.PortDrain(), PortAnswer{});
   EXPECT_EQ(a.inner->questions, std::vector<std::string>(4, "~HS"));
   // Each question waits a short time, not the port's time-out.
   EXPECT_EQ(a.inner->waits, std::vector<std::chrono::milliseconds>(4, kStatusAnswerWait));
@@ -71,17 +68,17 @@ TEST(StatusAskingPort, APrinterThatSaysPaperOutHoldsTheLabelWithItsReason) {
 
 TEST(StatusAskingPort, ATargetThatNeverAnsweredIsOneWayUntilClosedAndATransportFaultComesFirst) {
   Asked a;
-  EXPECT_TRUE(IsReadyStatus(a.port.PortStatus()));
+  EXPECT_TRUE(a.port.PortStatus().Ready());
   a.inner->answers = {Answer(true, false)};
-  EXPECT_EQ(a.port.PortDrain(), kStatusTaken);
+  EXPECT_EQ(a.port.PortDrain(), PortAnswer{});
   EXPECT_EQ(a.inner->questions.size(), 1u) << "asked once on the connection";
 
   a.inner->drain_status = kStatusTimedOut;
-  EXPECT_EQ(a.port.PortDrain(), kStatusTimedOut);
+  EXPECT_EQ(a.port.PortDrain().status, kStatusTimedOut);
   a.inner->drain_status = kStatusTaken;
   // A new connection asks again.
   a.port.PortClose();
-  EXPECT_NE(a.port.PortDrain() & kStatusOutOfPaper, 0);
+  EXPECT_EQ(a.port.PortDrain().reason, "printer paper out");
   EXPECT_EQ(a.inner->questions.size(), 2u);
 }
 
@@ -91,12 +88,11 @@ TEST(StatusAskingPort, ATargetThatNeverAnsweredIsOneWayUntilClosedAndATransportF
 TEST(StatusAskingPort, APrinterThatFallsSilentIsNotReadyUntilItAnswersAgain) {
   Asked a;
   a.inner->answers = {Answer(false, false), "", "", Answer(false, false)};
-  EXPECT_TRUE(IsReadyStatus(a.port.PortStatus()));
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(a.port.PortDrain(), kStatusTimedOut);
-    EXPECT_EQ(a.port.PortReason(), "the printer does not answer its status question: paper, ribbon or head?");
-  }
-  EXPECT_EQ(a.port.PortDrain(), kStatusTaken);
+  EXPECT_TRUE(a.port.PortStatus().Ready());
+  const PortAnswer silent{kStatusTimedOut, "the printer does not answer its status question: paper, ribbon or head?"};
+  EXPECT_EQ(a.port.PortDrain(), silent);
+  EXPECT_EQ(a.port.PortStatus(), silent);
+  EXPECT_EQ(a.port.PortDrain(), PortAnswer{});
   EXPECT_EQ(a.inner->questions.size(), 4u);
 }
 
