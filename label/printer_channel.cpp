@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "label/printer_commands.h"
-
 namespace sw {
 namespace {
 
@@ -50,12 +48,6 @@ void PrinterChannel::EndWrite() {
 
 void PrinterChannel::Write(std::string_view bytes) {
   for (const char c : bytes) Append(static_cast<std::uint8_t>(c));
-  EndWrite();
-}
-
-void PrinterChannel::WriteLine(std::string_view bytes) {
-  for (const char c : bytes) Append(static_cast<std::uint8_t>(c));
-  for (const char c : kLineEnd) Append(static_cast<std::uint8_t>(c));
   EndWrite();
 }
 
