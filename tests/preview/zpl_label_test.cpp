@@ -21,6 +21,7 @@
 #include "preview/zpl_reader.h"
 #include "jobs/job_output.h"
 #include "label/label_grid.h"
+#include "label/printer_command_state.h"
 #include "terminal/pc_keys.h"
 #include "preview/preview_command.h"
 #include "preview/zpl_reader.h"
@@ -67,7 +68,9 @@ class ZplResolution : public testing::TestWithParam<int> {};
 TEST_P(ZplResolution, EveryCharacterAndTheLongestTextScan) {
   const int dpi = GetParam();
   const LabelStock wide = Stock(5 * kNanometresPerInch);
-  ASSERT_EQ(LongestZplText(wide, dpi), 28u);
+  LabelSetup setup;
+  setup.stock = wide;
+  ASSERT_EQ(LongestZplText(setup, dpi), 28u);
   for (const std::string& text : {std::string("0123456789ABCDEFGHIJKLMNOPQR"), std::string("STUVWXYZ-. $/+%"),
                                  std::string("A"), std::string("PART-0042")}) {
     SCOPED_TRACE(text);
@@ -131,7 +134,7 @@ TEST(ZplGiveUp, AFormatCutShortIsCancelledBeforeTheNextJob) {
                                 whole.size() / 2, whole.size() - 2, whole.size() - 1}) {
     SCOPED_TRACE("given up after " + std::to_string(cut) + " bytes");
     test::ScriptedProgram sp;
-    sp.printer.SetLabelGrid(LabelGridFor(setup));
+    sp.printer.FollowCommands(CommandTrackerFor(setup));
     sp.port.on_print = [&] {
       if (sp.port.offered.size() == cut + 1) sp.port.print_status = 0x29;
     };
@@ -198,7 +201,9 @@ TEST_P(ZplResolution, CheckCharactersAndFullAsciiScan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const ZplReading reading = ReadZpl(ZplRowFormat(dpi, wide, 0, {DrawLabel("", c.text, c.options)}));
+    LabelSetup setup;
+    setup.code39 = c.options;
+    const ZplReading reading = ReadZpl(ZplRowFormat(dpi, wide, 0, {DrawLabel("", c.text, setup)}));
     ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
     const GreyImage image = RenderZplLabel(reading.labels.at(0));
     const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);

@@ -1,6 +1,7 @@
 #include "label_streams.h"
 
 #include "label/label_drawing.h"
+#include "label/label_setup.h"
 #include "label/label_stock.h"
 #include "label/printer_commands.h"
 #include "label/printer_language.h"
@@ -18,7 +19,9 @@ std::string AdvanceBytes(PrinterKind kind) {
 
 std::vector<std::string> LabelWrites(const std::string& name, const std::string& text, PrinterKind kind,
                                      const Code39Options& code39) {
-  return LanguageFor(kind).Row(LabelStock{}, {{DrawLabel(name, text, code39)}, 0});
+  LabelSetup setup;
+  setup.code39 = code39;
+  return LanguageFor(kind).Row(LabelStock{}, {{DrawLabel(name, text, setup)}, 0});
 }
 
 std::string LabelBytes(const std::string& name, const std::string& text, PrinterKind kind,

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "channel/printer_channel.h"
 #include "jobs/job_output.h"
 #include "label/code39.h"
-#include "label/printer_channel.h"
 #include "label/printer_kind.h"
 #include "label/printer_language.h"
 #include "label_streams.h"
