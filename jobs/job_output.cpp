@@ -52,16 +52,6 @@ void PrintSeriesRow(PrinterChannel& printer, const LabelSetup& setup, std::strin
   PrintRow(printer, setup, label_name, texts, row, LabelJobKind::kSeries);
 }
 
-void PrintTypedLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
-                     std::string_view text, std::int64_t row) {
-  PrintRow(printer, setup, label_name, {&text, 1}, row, LabelJobKind::kTyped);
-}
-
-void PrintSeriesLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
-                      std::string_view text, std::int64_t row) {
-  PrintRow(printer, setup, label_name, {&text, 1}, row, LabelJobKind::kSeries);
-}
-
 void StartLabelJob(PrinterChannel& printer, const LabelSetup& setup) {
   Send(printer, LanguageFor(setup.kind).StartLabels(setup));
 }

@@ -8,10 +8,12 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "label/printer_language.h"
@@ -141,12 +143,12 @@ TEST(ZplGiveUp, AFormatCutShortIsCancelledBeforeTheNextJob) {
     sp.port.on_wait = [&] {
       if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
     };
-    PrintTypedLabel(sp.printer, setup, "", "A1");
+    PrintTypedRow(sp.printer, setup, "", std::array{std::string_view("A1")}, 0);
     ASSERT_TRUE(sp.printer.PrinterAborted());
     sp.port.print_status = 0x90;
     sp.port.wait_steps = 0;
     ASSERT_TRUE(sp.printer.CheckPrinterReady());
-    PrintTypedLabel(sp.printer, setup, "", "B2");
+    PrintTypedRow(sp.printer, setup, "", std::array{std::string_view("B2")}, 0);
     EndLabelJob(sp.printer, setup);
     const std::string printed = sp.Printed();
     EXPECT_EQ(printed.find("~JX") != std::string::npos, cut > 0) << printed;

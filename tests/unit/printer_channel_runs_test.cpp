@@ -105,7 +105,7 @@ TEST(ChannelRunsTest, RunsTakenInPartsArriveOnceInOrderAndARefusalInsideOneIsWai
   };
   port.most = 7;
   printer.Write(sent);
-  printer.WriteLine("end");
+  printer.Write("end\r\n");
   EXPECT_TRUE(test::SameStream(port.Printed(), sent + "end\r\n"));
   EXPECT_EQ(port.offered.size(), sent.size() + 5 + 2);
   EXPECT_EQ(port.offered[40], port.offered[41]);
