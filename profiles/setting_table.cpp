@@ -5,6 +5,7 @@
 
 #include "label/code39_options.h"
 #include "label/printer_kind.h"
+#include "label/printer_language.h"
 #include "profiles/stock_lengths.h"
 #include "system/outside_text.h"
 
@@ -172,7 +173,9 @@ std::string ReadSetting(const Setting& setting, std::string_view named, std::str
 }
 
 std::string CheckSettingKind(const Setting& setting, PrinterKind kind) {
-  if (!setting.thermal || IsZpl(kind)) return {};
+  // A thermal printer's language places each row itself; a dot-matrix
+  // printer's is moved down the stock, and has no media settings.
+  if (!setting.thermal || LanguageFor(kind).PlacesOwnRows()) return {};
   return std::string(setting.key) + " is a thermal printer's setting, and this profile's kind is " +
          std::string(NameOf(kind));
 }
