@@ -65,12 +65,10 @@ void EndJob(PrinterChannel& printer, const LabelJob& job) {
 // Why a text does not fit the stock's label; empty when it does.
 std::string TextFits(std::string_view text, const LabelSetup& setup) {
   const PrinterLanguage& language = LanguageFor(setup.kind);
-  const std::size_t longest = language.LongestText(setup.stock);
-  const std::size_t length = Code39Length(text, setup.code39);
+  const std::size_t longest = language.LongestText(setup);
+  const std::size_t length = setup.symbology->Length(text, setup);
   if (length <= longest) return {};
-  const std::string where =
-      IsZpl(setup.kind) ? " at " + std::to_string(language.PaperStepsPerInch()) + " dpi" : std::string();
-  return ShowText(text) + " does not fit the label" + where + ": its bars carry " + std::to_string(length) +
+  return ShowText(text) + " does not fit the label" + language.FitResolution() + ": its bars carry " + std::to_string(length) +
          " characters, and the longest text that fits carries " + std::to_string(longest);
 }
 

@@ -30,6 +30,7 @@ void PrintTo(const PortAnswer& value, std::ostream* out) {
   static constexpr char kHex[] = "0123456789abcdef";
   *out << "0x" << kHex[value.status >> 4] << kHex[value.status & 15];
   if (!value.reason.empty()) *out << " (" << value.reason << ")";
+  if (value.printer_holds) *out << ", the printer holds what it took";
 }
 
 void PrintTo(PrinterKind value, std::ostream* out) {
@@ -42,7 +43,7 @@ void PrintTo(const LabelSetup& value, std::ostream* out) {
   PrintTo(value.kind, out);
   *out << ", stock " << stock.width_nm << "x" << stock.pitch_nm << " nm, " << stock.across << " across, column pitch "
        << stock.column_pitch_nm << ", carriage " << stock.carriage_nm << ", offset " << stock.left_nm << ","
-       << stock.top_nm << ", check digit " << CheckDigitWord(value.code39.check_digit)
+       << stock.top_nm << ", " << NameOf(*value.symbology) << ", check digit " << CheckDigitWord(value.code39.check_digit)
        << (value.code39.full_ascii ? ", full ASCII" : "") << "}";
 }
 
