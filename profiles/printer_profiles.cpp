@@ -1,5 +1,6 @@
 #include "profiles/printer_profiles.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
@@ -264,9 +265,23 @@ FileProfiles ReadFile(const std::string& shown_name, const IniFile& file) {
     const std::string fault = key->take(entry.value, profile);
     if (!fault.empty()) out.fault.Note(entry.line, fault);
   }
+  // A stock that does not fit is named on the last line of the keys it is
+  // about (where it stopped fitting), else on the profile's heading.
+  static constexpr std::pair<std::string_view, bool StockSettings::*> kStockKeys[] = {
+      {"stock", &StockSettings::size},       {"across", &StockSettings::across},
+      {"column-pitch", &StockSettings::column_pitch}, {"carriage", &StockSettings::carriage},
+      {"left", &StockSettings::left},        {"top", &StockSettings::top}};
   for (const PrinterProfile& profile : out.profiles) {
-    const std::string fault = CheckStockFits(profile.setup);
-    if (!fault.empty()) out.fault.Note(profile.line, "[" + profile.name + "]: " + fault);
+    StockSettings about;
+    const std::string fault = CheckStockFits(profile.setup, &about);
+    if (fault.empty()) continue;
+    int line = profile.line;
+    for (const auto& [key, setting] : kStockKeys) {
+      if (!(about.*setting)) continue;
+      if (const auto at = given.find(std::pair(profile.name, std::string(key))); at != given.end())
+        line = std::max(line, at->second);
+    }
+    out.fault.Note(line, "[" + profile.name + "]: " + fault);
   }
   return out;
 }
