@@ -11,7 +11,7 @@
 #include "system/outside_text.h"
 #include "printer_port/printer_target.h"
 #include "profiles/profile_choice.h"
-#include "profiles/stock_lengths.h"
+#include "label/stock_lengths.h"
 
 #ifndef STRIPEWRIGHT_VERSION
 #error "STRIPEWRIGHT_VERSION must be defined by the build (the project's version)"

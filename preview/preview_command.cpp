@@ -21,7 +21,7 @@
 #include "label/printer_language.h"
 #include "preview/paper_renderer.h"
 #include "profiles/profile_choice.h"
-#include "profiles/stock_lengths.h"
+#include "label/stock_lengths.h"
 #include "preview/progress_bar.h"
 #include "preview/stream_interpreter.h"
 #include "preview/zpl_reader.h"

@@ -8,7 +8,7 @@
 
 #include "label/stock_placement.h"
 #include "printer_port/printer_target.h"
-#include "profiles/stock_lengths.h"
+#include "label/stock_lengths.h"
 #include "system/outside_text.h"
 
 namespace sw {
@@ -364,17 +364,5 @@ std::string_view KindName(PrinterKind kind) { return NameOf(kind); }
 std::optional<PrinterKind> KindNamed(std::string_view name) { return PrinterKindNamed(name); }
 
 std::string KindNames() { return PrinterKindNames(); }
-
-std::string StockText(const LabelStock& stock) {
-  std::string text = LengthText(stock.width_nm) + " x " + LengthText(stock.pitch_nm);
-  if (stock.across > 1) {
-    text += ", " + std::to_string(stock.across) + " across";
-    if (stock.column_pitch_nm != 0) text += " " + LengthText(stock.column_pitch_nm) + " apart";
-  }
-  if (stock.left_nm != 0) text += ", left " + LengthText(stock.left_nm);
-  if (stock.top_nm != 0) text += ", top " + LengthText(stock.top_nm);
-  if (stock.carriage_nm != LabelStock{}.carriage_nm) text += ", " + LengthText(stock.carriage_nm) + " carriage";
-  return text;
-}
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "label/stock_lengths.h"
 #include "printer_port/printer_target.h"
 #include "system/outside_text.h"
 
