@@ -11,7 +11,7 @@
 #include "jobs/series_labels.h"
 #include "jobs/test_pattern.h"
 #include "jobs/typed_labels.h"
-#include "label/label_grid.h"
+#include "label/printer_command_state.h"
 #include "terminal/pc_colours.h"
 #include "ui/error_box.h"
 #include "ui/frame_chars.h"
@@ -91,7 +91,7 @@ void RunMainMenu(Program& p) {
   Console& console = screen.console;
   // The stock is lined up with the printer before the first job; a job
   // given up inside a label then feeds on to the next label's top.
-  p.printer.SetLabelGrid(LabelGridFor(p.label_setup));
+  p.printer.FollowCommands(CommandTrackerFor(p.label_setup));
   console.SetBackground(pc::kBlack);
   for (;;) {
     // Redraw.

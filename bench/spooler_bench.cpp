@@ -7,16 +7,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "channel/printer_channel.h"
 #include "job_listener.h"
 #include "jobs/job_output.h"
-#include "label/printer_channel.h"
 #include "printer_port/printer_port_factory.h"
 #include "printer_port/printer_target.h"
 #include "private_scheduler.h"
@@ -41,7 +43,7 @@ void PrintJob(PrinterPort& port) {
   test::RecordingWatch watch;
   PrinterChannel printer(port, watch);
   printer.TitleJob(JobTitle("STOCKROOM", LabelCount(kLabels)));
-  for (const std::string& text : Texts()) PrintTypedLabel(printer, LabelSetup{}, "STOCKROOM", text);
+  for (const std::string& text : Texts()) PrintTypedRow(printer, LabelSetup{}, "STOCKROOM", std::array{std::string_view(text)}, 0);
   EndLabelJob(printer);
 }
 

@@ -3,8 +3,8 @@
 // Space (go on, with the printer readiness check) or Esc (cancel). The
 // outcome is left in EntryStatus and the channel's PrinterAborted.
 
+#include "channel/printer_channel.h"
 #include "label/label_stock.h"
-#include "label/printer_channel.h"
 #include "ui/screen.h"
 
 namespace sw {

@@ -8,23 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/program.h"
+#include "channel/printer_channel.h"
 #include "jobs/job_output.h"
 #include "jobs/series_labels.h"
 #include "jobs/typed_labels.h"
 #include "label/code39.h"
-#include "label/printer_channel.h"
 #include "label_streams.h"
-#include "terminal/console.h"
 #include "preview/label_sheet.h"
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"
 #include "scripted_console.h"
 #include "scripted_port.h"
+#include "terminal/console.h"
 
 namespace sw::preview {
 namespace {
@@ -224,7 +226,7 @@ std::vector<std::uint8_t> PrintedStream(const std::vector<std::string>& texts, P
                                         const Code39Options& code39) {
   Job job("", kind, code39);
   for (std::size_t row = 0; row < texts.size(); ++row) {
-    PrintTypedLabel(job.printer, job.program.label_setup, "", texts[row], static_cast<std::int64_t>(row));
+    PrintTypedRow(job.printer, job.program.label_setup, "", std::array{std::string_view(texts[row])}, static_cast<std::int64_t>(row));
   }
   return job.port.bytes;
 }

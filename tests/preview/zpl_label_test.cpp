@@ -8,10 +8,12 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "label/label_drawing.h"
@@ -19,6 +21,7 @@
 #include "preview/zpl_reader.h"
 #include "jobs/job_output.h"
 #include "label/label_grid.h"
+#include "label/printer_command_state.h"
 #include "terminal/pc_keys.h"
 #include "preview/preview_command.h"
 #include "preview/zpl_reader.h"
@@ -65,7 +68,9 @@ class ZplResolution : public testing::TestWithParam<int> {};
 TEST_P(ZplResolution, EveryCharacterAndTheLongestTextScan) {
   const int dpi = GetParam();
   const LabelStock wide = Stock(5 * kNanometresPerInch);
-  ASSERT_EQ(LongestZplText(wide, dpi), 28u);
+  LabelSetup setup;
+  setup.stock = wide;
+  ASSERT_EQ(LongestZplText(setup, dpi), 28u);
   for (const std::string& text : {std::string("0123456789ABCDEFGHIJKLMNOPQR"), std::string("STUVWXYZ-. $/+%"),
                                  std::string("A"), std::string("PART-0042")}) {
     SCOPED_TRACE(text);
@@ -129,7 +134,7 @@ TEST(ZplGiveUp, AFormatCutShortIsCancelledBeforeTheNextJob) {
                                 whole.size() / 2, whole.size() - 2, whole.size() - 1}) {
     SCOPED_TRACE("given up after " + std::to_string(cut) + " bytes");
     test::ScriptedProgram sp;
-    sp.printer.SetLabelGrid(LabelGridFor(setup));
+    sp.printer.FollowCommands(CommandTrackerFor(setup));
     sp.port.on_print = [&] {
       if (sp.port.offered.size() == cut + 1) sp.port.print_status = 0x29;
     };
@@ -137,12 +142,12 @@ TEST(ZplGiveUp, AFormatCutShortIsCancelledBeforeTheNextJob) {
     sp.port.on_wait = [&] {
       if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
     };
-    PrintTypedLabel(sp.printer, setup, "", "A1");
+    PrintTypedRow(sp.printer, setup, "", std::array{std::string_view("A1")}, 0);
     ASSERT_TRUE(sp.printer.PrinterAborted());
     sp.port.print_status = 0x90;
     sp.port.wait_steps = 0;
     ASSERT_TRUE(sp.printer.CheckPrinterReady());
-    PrintTypedLabel(sp.printer, setup, "", "B2");
+    PrintTypedRow(sp.printer, setup, "", std::array{std::string_view("B2")}, 0);
     EndLabelJob(sp.printer, setup);
     const std::string printed = sp.Printed();
     EXPECT_EQ(printed.find("~JX") != std::string::npos, cut > 0) << printed;
@@ -196,7 +201,9 @@ TEST_P(ZplResolution, CheckCharactersAndFullAsciiScan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const ZplReading reading = ReadZpl(ZplRowFormat(dpi, wide, 0, {DrawLabel("", c.text, c.options)}));
+    LabelSetup setup;
+    setup.code39 = c.options;
+    const ZplReading reading = ReadZpl(ZplRowFormat(dpi, wide, 0, {DrawLabel("", c.text, setup)}));
     ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
     const GreyImage image = RenderZplLabel(reading.labels.at(0));
     const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);

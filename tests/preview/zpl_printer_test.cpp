@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "known_names.h"
 #include "menu_driver.h"
 #include "pty_session.h"
 #include "preview/zpl_reader.h"
@@ -66,7 +67,7 @@ class ZplPrinterTest : public ::testing::Test {
 };
 
 TEST_F(ZplPrinterTest, TheCommandLinePrintsAFormatPerLabelThatScans) {
-  for (const std::string kind : {"zpl-203", "zpl-300", "zpl-600"}) {
+  for (const std::string& kind : test::kThermalKindNames) {
     SCOPED_TRACE(kind);
     test::ZplTestPrinter printer;
     std::string errors;
