@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "known_names.h"
 #include "value_printers.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,20 @@ CommandLine Of(Command command, const std::function<void(CommandLine&)>& set = {
   CommandLine line;
   line.command = command;
   if (set) set(line);
+  if (line.printer) {
+    line.target = ReadPrinterTarget(line.printer->c_str(), nullptr);
+    line.target_source = TargetSource::kOption;
+  }
   return line;
 }
 
-TEST(CommandLine, NoArgumentsIsTheFullScreenProgram) { EXPECT_EQ(ParseCommandLine({}, "12"), CommandLine{}); }
+TEST(CommandLine, NoArgumentsIsTheFullScreenProgram) {
+  EXPECT_EQ(ParseCommandLine({}, nullptr), CommandLine{});
+  // A bad STRIPEWRIGHT_PINS is refused before the terminal is taken over.
+  const CommandLine refused = ParseCommandLine({}, "12");
+  EXPECT_EQ(refused.text, "stripewright: STRIPEWRIGHT_PINS is '12'; it takes 9 or 24\n");
+  EXPECT_EQ(refused.exit_status, kExitUsage);
+}
 
 TEST(CommandLine, ReadsEveryCommandAndOption) {
   struct Case {
@@ -181,10 +192,10 @@ TEST(CommandLine, RefusesMisuseWithOneMessageAndStatusTwo) {
     const char* pins_setting = nullptr;
   };
   const std::string copies = "--copies takes a whole number from 1 to 10000, not ";
-  const std::string commands = "; the commands are print, series and test-pattern";
+  const std::string commands = "; the commands are " + test::Listed(test::kPrintingCommandNames, "and");
   const Case cases[] = {
-      {{"--printer", "-"}, "a command is needed: print, series or test-pattern"},
-      {{"--"}, "a command is needed: print, series or test-pattern"},
+      {{"--printer", "-"}, "a command is needed: " + test::Listed(test::kPrintingCommandNames, "or")},
+      {{"--"}, "a command is needed: " + test::Listed(test::kPrintingCommandNames, "or")},
       {{"prnt"}, "unknown command 'prnt'" + commands},
       {{"list.txt", "print"}, "unknown command 'list.txt'" + commands},
       {{"\x1B[2J"}, "unknown command '<U+001B>[2J'" + commands},

@@ -9,6 +9,7 @@
 
 #include "profiles/profile_choice.h"
 #include "profiles/stock_lengths.h"
+#include "known_names.h"
 
 namespace sw {
 namespace {
@@ -151,11 +152,12 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
     const char* text;
     std::string fault;  // after "FILE:"
   };
+  const std::string kinds = test::Listed(test::kKindNames, "or");
   const Case cases[] = {
       {"[a]\ncolour = red\n",
        "2: unknown key 'colour'; the keys are target, kind, stock, across, column-pitch, carriage, left, top, "
        "check-digit, media, method, darkness, speed, full-ascii"},
-      {"[a]\nkind = 18-pin\n", "2: kind takes 9-pin, 24-pin, zpl-203, zpl-300 or zpl-600, not '18-pin'"},
+      {"[a]\nkind = 18-pin\n", "2: kind takes " + kinds + ", not '18-pin'"},
       {"[a]\nacross = 5\n", "2: across takes 1 to 4, not '5'"},
       {"[a]\nacross = two\n", "2: across takes 1 to 4, not 'two'"},
       {"[a]\nstock = 4in\n", "2: stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not '4in'"},
@@ -181,7 +183,7 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       {"default = a\ndefault = a\n[a]\n", "2: default is given twice (first on line 1)"},
       {"[a]\njust words\n", "2: not a [section], a key = value line or a # comment"},
       {"[a\n", "1: not a [section], a key = value line or a # comment"},
-      {"[a]\n# the first fault counts\nkind = 1\nacross = 9\n", "3: kind takes 9-pin, 24-pin, zpl-203, zpl-300 or zpl-600, not '1'"},
+      {"[a]\n# the first fault counts\nkind = 1\nacross = 9\n", "3: kind takes " + kinds + ", not '1'"},
       // The stock must fit the printer, named by the limit.
       {"[wide]\nstock = 4in x 1in\nacross = 3\n", "1: [wide]: 3 labels across reach 12 in, past the 8 in carriage"},
       {"[wide]\nstock = 4in x 1in\nacross = 3\ncarriage = 13.6in\n", ""},
@@ -265,12 +267,67 @@ TEST(PrinterProfiles, OptionsBeatVariablesAndVariablesBeatTheProfile) {
   EXPECT_EQ(none.profile, nullptr);
   EXPECT_EQ(none.fault, "");
 
-  const std::optional<std::string> profile_target = "cups:dock";
-  EXPECT_EQ(ChooseTarget(std::nullopt, nullptr, profile_target), "cups:dock");
-  EXPECT_EQ(ChooseTarget(std::nullopt, "", profile_target), "cups:dock");
-  EXPECT_EQ(ChooseTarget(std::nullopt, "/tmp/a.prn", profile_target), "/tmp/a.prn");
-  EXPECT_EQ(ChooseTarget("-", "/tmp/a.prn", profile_target), "-");
-  EXPECT_EQ(ChooseTarget(std::nullopt, nullptr, std::nullopt), std::nullopt);
+}
+
+// The one rule every mode asks: a named profile is used whole, the
+// variables lie over the default profile (or stand alone), the options
+// over everything; a variable never changes a printer's language.
+TEST(PrinterProfiles, TheSetupIsResolvedByOneRule) {
+  const PrinterProfiles profiles = FromTexts(
+      "default = dock\n[dock]\ntarget = cups:dock\nkind = 24-pin\n"
+      "[thermal]\ntarget = /tmp/zpl.prn\nkind = zpl-203\n[plain]\n");
+  const PrinterProfiles thermal_default = FromTexts("default = thermal\n[thermal]\nkind = zpl-203\n");
+  const PrinterTarget dock = PrinterTargetFromEnvironment("cups:dock");
+  const PrinterTarget a_prn = CaptureFileTarget{"/tmp/a.prn"};
+  const PrinterTarget zpl_prn = CaptureFileTarget{"/tmp/zpl.prn"};
+  const PrinterTarget lp0 = DeviceTarget{"/dev/lp0"};
+  struct Case {
+    const char* what;
+    const PrinterProfiles& profiles;
+    SetupVariables variables;
+    SetupOptions options;
+    PrinterTarget target;
+    PrinterKind kind;
+    std::string fault;  // empty: resolved
+  };
+  const Case cases[] = {
+      {"the default profile", profiles, {}, {}, dock, PrinterKind::kTwentyFourPin, ""},
+      {"variables over the default", profiles, {.printer = "/tmp/a.prn", .pins = "9"}, {}, a_prn,
+       PrinterKind::kNinePin, ""},
+      {"empty variables are unset", profiles, {.printer = "", .pins = ""}, {}, dock, PrinterKind::kTwentyFourPin, ""},
+      {"-P: used whole", profiles, {.printer = "/tmp/a.prn", .pins = "9"}, {.profile = "thermal"}, zpl_prn,
+       PrinterKind::kZpl203, ""},
+      {"STRIPEWRIGHT_PROFILE: used whole", profiles, {.printer = "/tmp/a.prn", .pins = "9", .profile = "thermal"}, {},
+       zpl_prn, PrinterKind::kZpl203, ""},
+      {"a named profile without a target", profiles, {.printer = "/tmp/a.prn"}, {.profile = "plain"}, lp0,
+       PrinterKind::kNinePin, ""},
+      {"a bad variable a named profile passes by", profiles, {.pins = "12"}, {.profile = "plain"}, lp0,
+       PrinterKind::kNinePin, ""},
+      {"--printer over a named profile", profiles, {}, {.profile = "thermal", .printer = "/tmp/a.prn"}, a_prn,
+       PrinterKind::kZpl203, ""},
+      {"--pins passes the variable by", thermal_default, {.pins = "9"}, {.kind_given = true}, lp0,
+       PrinterKind::kZpl203, ""},
+      {"no configuration", FromTexts(nullptr), {.printer = "/tmp/a.prn", .pins = "24"}, {}, a_prn,
+       PrinterKind::kTwentyFourPin, ""},
+      {"a bad variable", FromTexts(nullptr), {.pins = "12"}, {}, lp0, PrinterKind::kNinePin,
+       "STRIPEWRIGHT_PINS is '12'; it takes 9 or 24"},
+      {"a variable that would change the language", thermal_default, {.pins = "9"}, {}, lp0, PrinterKind::kZpl203,
+       "STRIPEWRIGHT_PINS=9 would lay the labels out for a 9-pin printer, but the default profile thermal is a "
+       "zpl-203 printer; unset the variable, or give --kind"},
+  };
+  for (const Case& c : cases) {
+    const RunSetup run = ResolveRunSetup(c.profiles, c.variables, c.options);
+    EXPECT_EQ(run.fault, c.fault) << c.what;
+    if (!c.fault.empty()) continue;
+    EXPECT_EQ(run.target, c.target) << c.what;
+    EXPECT_EQ(run.setup.kind, c.kind) << c.what;
+  }
+  // The listing says what lies over the default.
+  EXPECT_NE(ProfileListing(profiles, {.printer = "/tmp/a.prn"})
+                .find("STRIPEWRIGHT_PRINTER=/tmp/a.prn lies over the default's target\n"),
+            std::string::npos);
+  EXPECT_EQ(ProfileListing(profiles, {.printer = "/tmp/a.prn", .profile = "plain"}).find("lies over"),
+            std::string::npos);
 }
 
 TEST(PrinterProfiles, TheFilesAreTheUsersThenTheMachines) {
