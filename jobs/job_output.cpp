@@ -34,7 +34,7 @@ std::string LabelCount(std::uint64_t count) {
 }
 
 void StartTestPattern(PrinterChannel& printer, const LabelSetup& setup) {
-  Send(printer, LanguageFor(setup.kind).StartTestPattern());
+  Send(printer, LanguageFor(setup.kind).StartTestPattern(setup));
 }
 
 void PrintTestPatternPass(PrinterChannel& printer, const LabelSetup& setup, std::int64_t row) {

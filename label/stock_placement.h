@@ -28,7 +28,7 @@ struct StockSettings {
   bool size = false;  // the label's width and pitch
   bool across = false;
   bool column_pitch = false;
-  bool carriage = false;
+  bool widest_row = false;  // the carriage or the print head's width
   bool left = false;
   bool top = false;
 };

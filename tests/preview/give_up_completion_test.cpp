@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "jobs/job_output.h"
+#include "label/printer_language.h"
 #include "label/label_grid.h"
-#include "label/printer_command_state.h"
+#include "label/printer_language.h"
 #include "label/label_setup.h"
 #include "label_streams.h"
 #include "preview/paper_renderer.h"

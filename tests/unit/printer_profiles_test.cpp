@@ -156,7 +156,7 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
   const Case cases[] = {
       {"[a]\ncolour = red\n",
        "2: unknown key 'colour'; the keys are target, kind, stock, across, column-pitch, carriage, left, top, "
-       "check-digit, media, method, darkness, speed, full-ascii"},
+       "check-digit, media, method, darkness, speed, full-ascii, head-width"},
       {"[a]\nkind = 18-pin\n", "2: kind takes " + kinds + ", not '18-pin'"},
       {"[a]\nacross = 5\n", "2: across takes 1 to 4, not '5'"},
       {"[a]\nacross = two\n", "2: across takes 1 to 4, not 'two'"},
@@ -164,7 +164,7 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       {"[a]\nstock = 0in x 1in\n", "2: stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not '0in x 1in'"},
       {"[a]\nleft = 3\n", "2: left takes a length, a number and in or mm, such as 3.5in, 88.9mm or 15/16in; not '3'"},
       {"[a]\ncarriage = 10in\n", "2: carriage takes 8in or 13.6in, not '10in'"},
-      {"[a]\ncheck-digit = yes\n", "2: check-digit takes visible, hidden or none, not 'yes'"},
+      {"[a]\ncheck-digit = yes\n", "2: check-digit takes none, visible or hidden, not 'yes'"},
       {"[a]\nfull-ascii = on\n", "2: full-ascii takes yes or no, not 'on'"},
       {"[a]\nmedia = roll\n", "2: media takes continuous, gap or mark, not 'roll'"},
       {"[a]\nmethod = ink\n", "2: method takes direct or transfer, not 'ink'"},
@@ -202,6 +202,16 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       // Lines end at a lone CR too.
       {"[a]\r\rkind = 18-pin\r", "3: kind takes " + kinds + ", not '18-pin'"},
       {"[a]\r\nkind = 9-pin\r\n\rkind = 9-pin\r\n", "4: kind is given twice in [a] (first on line 2)"},
+      // A thermal printer's row is as wide as its head; its settings are its own.
+      {"[t]\nkind = zpl-203\nstock = 4in x 6in\nacross = 2\n",
+       "4: [t]: 2 labels across reach 8 in, past the 4.09 in print head"},
+      {"[t]\nkind = zpl-600\nstock = 4.2in x 6in\n", "3: [t]: a label 4.2 in wide reaches 4.2 in, past the 4.16 in print head"},
+      {"[t]\nkind = zpl-203\nstock = 4in x 6in\nacross = 2\nhead-width = 8.5in\n", ""},
+      {"[t]\nkind = zpl-203\nstock = 4in x 6in\nacross = 2\nhead-width = 7.5in\n",
+       "5: [t]: 2 labels across reach 8 in, past the 7.5 in print head"},
+      {"[t]\nhead-width = 0in\nkind = zpl-300\n", "2: head-width takes a length"},
+      {"[d]\nmedia = gap\nkind = 24-pin\n", "2: media is a thermal printer's setting, and this profile's kind is 24-pin"},
+      {"[d]\nhead-width = 4in\n", "2: head-width is a thermal printer's setting, and this profile's kind is 9-pin"},
   };
   for (const Case& c : cases) {
     const PrinterProfiles profiles = FromTexts(c.text);
