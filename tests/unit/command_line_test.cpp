@@ -371,8 +371,8 @@ TEST(CommandLine, ReadsDelimitedFilesFormattedSeriesAndTheCode39Options) {
 TEST(CommandLine, HelpTellsTheDelimitedFileSeriesAndCode39OptionsAndHowToKeepZeros) {
   const std::string help = ParseCommandLine({"--help"}, nullptr).text;
   for (const char* words : {"--csv FILE", "--delimiter C", "--tab", "--header", "--column N|HEADER",
-                            "--copies-column N|HEADER", "--format FORMAT", "--step N", "--check-digit visible|hidden",
-                            "--full-ascii", "007 prints as 7: --format keeps\n                   zeros"}) {
+                            "--copies-column N|HEADER", "--format FORMAT", "--step N", "--check-digit none|visible|hidden",
+                            "--full-ascii", "--no-full-ascii", "007 prints as 7: --format keeps\n                   zeros"}) {
     EXPECT_NE(help.find(words), std::string::npos) << words;
   }
 }
