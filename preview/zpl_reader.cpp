@@ -1,6 +1,7 @@
 #include "preview/zpl_reader.h"
 
 #include "label/code39.h"
+#include "label/qr_code.h"
 
 #include <array>
 #include <cctype>
@@ -181,6 +182,12 @@ class Reader {
         return Fail(offset, "^B3 takes N,N,height,N,N");
       field_.bars = true;
       field_.bar_height = *number(2);
+    } else if (name == "^BQ") {
+      if (!NeedOpen(offset, name)) return;
+      const auto magnification = number(2);
+      if (p.size() != 3 || p[0] != "N" || p[1] != "2" || !magnification || *magnification < 1 || *magnification > 10)
+        return Fail(offset, "^BQ takes N,2,magnification of 1 to 10");
+      field_.qr_module = *magnification;
     } else if (name == "^GB") {
       if (!NeedOpen(offset, name)) return;
       if (p.size() != 3 || !number(0) || !number(1) || !number(2)) return Fail(offset, "^GB takes width,height,thickness");
@@ -211,7 +218,9 @@ class Reader {
     if (!NeedOpen(offset, "^FD")) return;
     std::optional<std::string> text = field_.hex ? DecodeHex(data) : std::optional<std::string>(data);
     if (!text) return Fail(offset, "^FH field data with a bad _ escape");
-    if (field_.bars) {
+    if (field_.qr_module > 0) {
+      QrField(offset, *text);
+    } else if (field_.bars) {
       if (module_ == 0) return Fail(offset, "bars without ^BY");
       for (const char c : *text) {
         if (c == '*' || sw::Code39Elements(c).empty()) return Fail(offset, "a character Code 39 cannot carry in ^B3 data");
@@ -224,6 +233,17 @@ class Reader {
     field_ = Field{};
   }
 
+  // ^BQ's data: the level, "A" for automatic mode, a comma, the text.
+  void QrField(std::size_t offset, const std::string& data) {
+    const std::optional<sw::QrLevel> level = sw::ParseQrLevel(data.substr(0, 1));
+    if (data.size() < 3 || !level || data[0] != sw::QrLevelLetter(*level) || data.substr(1, 2) != "A,") {
+      return Fail(offset, "^BQ field data takes L, M, Q or H, then A, and the text");
+    }
+    const std::string text = data.substr(3);
+    if (!sw::EncodeQr(text, *level)) return Fail(offset, "^BQ field data no QR code holds");
+    drawing_.qr_codes.push_back({field_.x, field_.y, field_.qr_module, data[0], text});
+  }
+
   struct Field {
     int x = 0;
     int y = 0;
@@ -233,6 +253,7 @@ class Reader {
     bool hex = false;
     bool bars = false;
     int bar_height = 0;
+    int qr_module = 0;  // dots, for ^BQ
   };
 
   std::string_view stream_;

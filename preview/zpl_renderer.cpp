@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "label/code39.h"
+#include "label/qr_code.h"
 #include "preview/png_writer.h"
 
 namespace sw::preview {
@@ -36,6 +37,20 @@ void DrawBars(GreyImage& image, const ZplBars& bars) {
       x += width;
     }
     x += bars.narrow;
+  }
+}
+
+// The symbol the printer encodes from the text and level, as libqrencode
+// encodes it: the reader has made sure it can.
+void DrawQr(GreyImage& image, const ZplQr& qr) {
+  const std::optional<QrMatrix> matrix = EncodeQr(qr.text, ParseQrLevel(std::string(1, qr.level)).value());
+  if (!matrix) return;
+  for (int row = 0; row < matrix->size; ++row) {
+    for (int column = 0; column < matrix->size; ++column) {
+      if (matrix->Dark(column, row)) {
+        FillRect(image, qr.x + column * qr.module, qr.y + row * qr.module, qr.module, qr.module);
+      }
+    }
   }
 }
 
@@ -91,6 +106,7 @@ GreyImage RenderZplLabel(const ZplDrawing& drawing) {
     FillRect(image, box.x + box.width - box.thickness, box.y, box.thickness, box.height);
   }
   for (const ZplBars& bars : drawing.bars) DrawBars(image, bars);
+  for (const ZplQr& qr : drawing.qr_codes) DrawQr(image, qr);
   DrawTexts(image, drawing);
   return image;
 }
