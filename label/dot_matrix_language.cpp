@@ -127,6 +127,93 @@ PrinterWrites DotMatrixLanguage::Row(const LabelStock& stock, const LabelRow& ro
   return writes;
 }
 
+std::optional<QrLabelGrid> DotMatrixLanguage::QrGrid() const {
+  const MatrixDots head = MatrixHead();
+  return QrLabelGrid{.across_per_inch = kDrawingUnitsPerInch,
+          .down_per_inch = steps_per_inch_,
+          .module_across = head.columns * MatrixColumnUnits(),
+          .module_down = head.dot_rows * DotRowSteps(),
+          .place_across = kAbsoluteStep,
+          .text_height = TextSteps(),
+          .character_width = kCharacterWidth};
+}
+
+std::vector<QrLabelPlaces> DotMatrixLanguage::MatrixPlaces(const LabelStock& stock,
+                                                           const std::vector<MatrixLabel>& labels) const {
+  int tallest = 0;
+  for (const MatrixLabel& label : labels) tallest = std::max(tallest, label.matrix.size);
+  std::vector<QrLabelPlaces> places;
+  for (const MatrixLabel& label : labels) {
+    const std::optional<QrLabelPlaces> placed =
+        PlaceQrLabel(*QrGrid(), stock, label.matrix.size, tallest, label.readable.size());
+    assert(placed);
+    places.push_back(placed.value_or(QrLabelPlaces{}));
+  }
+  return places;
+}
+
+int DotMatrixLanguage::MatrixRowSteps(const LabelStock& stock, const std::vector<MatrixLabel>& labels) const {
+  const std::vector<QrLabelPlaces> places = MatrixPlaces(stock, labels);
+  int passes = 0;
+  for (const MatrixLabel& label : labels) passes = std::max(passes, MatrixPasses(label.matrix, MatrixHead()));
+  const int pass_steps = MatrixHead().pins * DotRowSteps();
+  const int after_passes = places.front().symbol_y + passes * pass_steps;
+  for (const QrLabelPlaces& place : places) {
+    if (place.readable) return place.readable_y + kLabelSpacing;
+  }
+  return after_passes;
+}
+
+PrinterWrites DotMatrixLanguage::MatrixRow(const LabelStock& stock, std::int64_t index,
+                                           const std::vector<MatrixLabel>& labels) const {
+  assert(!labels.empty());
+  const auto [top, start, next] = StepsOfRow(stock, index);
+  const std::vector<int> lefts = ColumnLefts(stock, labels.size());
+  const std::vector<QrLabelPlaces> places = MatrixPlaces(stock, labels);
+  const MatrixDots head = MatrixHead();
+  const int pass_steps = head.pins * DotRowSteps();
+
+  PrinterWrites writes;
+  AddFeed(writes, start - top);
+  std::vector<Placed> names;
+  for (std::size_t i = 0; i < labels.size(); ++i) names.push_back({lefts[i] + labels[i].name.x, labels[i].name.text});
+  writes.push_back(Line(std::string(kLabelLineSpacing) + PlaceAcross(names)));
+  int y = kLabelSpacing;
+
+  // Every pass moves the paper its pins' height: ESC "J" and the line end.
+  const int symbol_y = places.front().symbol_y;
+  AddFeed(writes, symbol_y - y);
+  y = symbol_y;
+  int passes = 0;
+  for (const MatrixLabel& label : labels) passes = std::max(passes, MatrixPasses(label.matrix, head));
+  const std::string feed = std::string(kFeed) + static_cast<char>(pass_steps - kLabelSpacing);
+  for (int pass = 0; pass < passes; ++pass) {
+    std::vector<Placed> cells;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (pass >= MatrixPasses(labels[i].matrix, head)) continue;
+      const std::string columns = MatrixPassColumns(labels[i].matrix, head, pass);
+      cells.push_back({lefts[i] + places[i].symbol_x, MatrixGraphics(columns.size() / static_cast<std::size_t>(head.BytesPerColumn())) + columns});
+    }
+    writes.push_back(Line(PlaceAcross(cells) + feed));
+    y += pass_steps;
+  }
+
+  std::vector<Placed> readables;
+  int readable_y = 0;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!places[i].readable) continue;
+    readables.push_back({lefts[i] + places[i].symbol_x, labels[i].readable});
+    readable_y = places[i].readable_y;
+  }
+  if (!readables.empty()) {
+    AddFeed(writes, readable_y - y);
+    writes.push_back(Line(PlaceAcross(readables)));
+    y = readable_y + kLabelSpacing;
+  }
+  assert(y == MatrixRowSteps(stock, labels));
+  return writes;
+}
+
 // Line ends as far as one-inch stock has them after its label, ESC "J" for
 // what a longer pitch adds (or an odd step).
 PrinterWrites DotMatrixLanguage::RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const {

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "label/matrix_graphics.h"
 #include "label/printer_language.h"
+#include "label/qr_label_layout.h"
 
 namespace sw {
 
@@ -24,6 +26,26 @@ class DotMatrixLanguage : public PrinterLanguage {
   PrinterWrites TestPatternRow(const LabelStock& stock, std::int64_t index) const override;
   int PaperStepsPerInch() const override { return steps_per_inch_; }
   int LabelSteps() const override { return label_steps_; }
+
+  // A QR label's grid: places across in drawing units on the 1/60-inch
+  // grid of ESC "$", down in the printer's steps, a module of whole
+  // graphics columns and dot rows.
+  std::optional<QrLabelGrid> QrGrid() const override;
+
+  // One label of a row of QR labels: its name, its symbol and the text of
+  // its readable line.
+  struct MatrixLabel {
+    DrawnText name;
+    QrMatrix matrix;
+    std::string readable;
+  };
+  // A row of QR labels, from the row's top edge: the name line, the passes
+  // that draw every symbol of the row at once, the readable line where it
+  // fits. The labels fit the stock (QrFitFault has nothing against them).
+  PrinterWrites MatrixRow(const LabelStock& stock, std::int64_t index, const std::vector<MatrixLabel>& labels) const;
+  // How far below the row's top edge (after its top offset) the paper
+  // stands when MatrixRow's writes are done.
+  int MatrixRowSteps(const LabelStock& stock, const std::vector<MatrixLabel>& labels) const;
 
  protected:
   DotMatrixLanguage(int steps_per_inch, int label_steps);
@@ -39,6 +61,17 @@ class DotMatrixLanguage : public PrinterLanguage {
   // line and returns the steps the paper moved; the spacing must be 2 again
   // by the next line end.
   virtual int AddPasses(PrinterWrites& writes, const std::string& pass, const DrawnBars& bars, int y) const = 0;
+
+  // How the head draws a 2-D symbol's module, the graphics command that
+  // announces `columns` columns of it, a column's width in drawing units
+  // and the steps from one dot row to the next.
+  virtual MatrixDots MatrixHead() const = 0;
+  virtual std::string MatrixGraphics(std::size_t columns) const = 0;
+  virtual int MatrixColumnUnits() const = 0;
+  virtual int DotRowSteps() const = 0;
+  // How tall a line of text is, in steps: 1/8 inch on a 9-pin printer, the
+  // 24 pins on a 24-pin one.
+  virtual int TextSteps() const = 0;
 
   // Bytes and the line end that ends them.
   static std::string Line(std::string bytes);
@@ -65,6 +98,8 @@ class DotMatrixLanguage : public PrinterLanguage {
     std::int64_t next = 0;
   };
   RowSteps StepsOfRow(const LabelStock& stock, std::int64_t index) const;
+  // Where each label of a QR row has its parts; its symbol's passes.
+  std::vector<QrLabelPlaces> MatrixPlaces(const LabelStock& stock, const std::vector<MatrixLabel>& labels) const;
 
   int steps_per_inch_;
   int label_steps_;

@@ -25,6 +25,13 @@ constexpr int kColumnUnits = kDrawingUnitsPerInch / 120;
 constexpr std::size_t kCellColumns = 21;
 static_assert(kCellGraphics[2] == kCellColumns);
 
+// A QR module is 1/24 inch square: 5 columns of 1/120 inch by 3 dot rows
+// of 1/72 inch, drawn 8 dot rows a pass; a dot row is 3 steps.
+constexpr MatrixDots kQrModule{.columns = 5, .dot_rows = 3, .pins = 8, .fired_every = 1};
+constexpr int kDotRowSteps = 3;
+// A character is as tall as the 9 pins: 1/8 inch.
+constexpr int kTextSteps = kSteps / 8;
+
 }  // namespace
 
 NinePinLanguage::NinePinLanguage() : DotMatrixLanguage(kSteps, kLabelSteps) {}
@@ -55,5 +62,16 @@ int NinePinLanguage::AddPasses(PrinterWrites& writes, const std::string& pass, c
   }
   return moved;
 }
+
+MatrixDots NinePinLanguage::MatrixHead() const { return kQrModule; }
+
+// ESC "L" nL nH, the columns following.
+std::string NinePinLanguage::MatrixGraphics(std::size_t columns) const {
+  return std::string(kCellGraphics.substr(0, 2)) + static_cast<char>(columns & 0xFF) + static_cast<char>(columns >> 8);
+}
+
+int NinePinLanguage::MatrixColumnUnits() const { return kColumnUnits; }
+int NinePinLanguage::DotRowSteps() const { return kDotRowSteps; }
+int NinePinLanguage::TextSteps() const { return kTextSteps; }
 
 }  // namespace sw

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "label/label_setup.h"
 #include "label/label_stock.h"
 #include "label/printer_kind.h"
+#include "label/qr_label_layout.h"
 
 namespace sw {
 
@@ -67,6 +69,9 @@ class PrinterLanguage {
   virtual int LabelSteps() const = 0;
   // The most Code 39 data characters a label's bars may carry on the stock.
   virtual std::size_t LongestText(const LabelStock& stock) const;
+  // The grid a QR label is laid out on; nothing for a language that draws
+  // no 2-D symbols.
+  virtual std::optional<QrLabelGrid> QrGrid() const { return std::nullopt; }
 };
 
 // The language of a printer of the kind.

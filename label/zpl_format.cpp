@@ -4,6 +4,7 @@
 
 #include "label/code39.h"
 #include "label/stock_placement.h"
+#include "label/zpl_qr.h"
 
 namespace sw {
 namespace {
@@ -97,6 +98,17 @@ std::size_t LongestZplText(const LabelStock& stock, int dpi) {
   while (longest < kMaxLabelText && Code39SymbolDots(longest + 3, module) <= room) ++longest;
   if (Code39SymbolDots(longest + 2, module) > room) return 0;
   return longest;
+}
+
+QrLabelGrid ZplQrGrid(int dpi) {
+  const int module = ZplQrModuleDots(dpi);
+  return {.across_per_inch = dpi,
+          .down_per_inch = dpi,
+          .module_across = module,
+          .module_down = module,
+          .place_across = 1,
+          .text_height = static_cast<int>(DotsFromDrawing(kTextHeightUnits, dpi)),
+          .character_width = (dpi + 9) / 10};
 }
 
 std::int64_t ZplLabelDots(int dpi) { return DotsFromDrawing(kReadableTop + kTextHeightUnits, dpi); }

@@ -27,6 +27,8 @@ PrinterWrites ZplLanguage::TestPatternRow(const LabelStock& stock, std::int64_t 
 
 std::size_t ZplLanguage::LongestText(const LabelStock& stock) const { return LongestZplText(stock, dpi_); }
 
+std::optional<QrLabelGrid> ZplLanguage::QrGrid() const { return ZplQrGrid(dpi_); }
+
 int ZplLanguage::LabelSteps() const { return static_cast<int>(ZplLabelDots(dpi_)); }
 
 }  // namespace sw

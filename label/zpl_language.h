@@ -21,6 +21,7 @@ class ZplLanguage : public PrinterLanguage {
   int LabelSteps() const override;
   // What fits the label's width at the head's narrowest module.
   std::size_t LongestText(const LabelStock& stock) const override;
+  std::optional<QrLabelGrid> QrGrid() const override;
 
  private:
   int dpi_;
