@@ -26,10 +26,10 @@ std::int64_t DotsFromDrawing(std::int64_t units, int dpi) { return DotsFromUnits
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
 void AddTextField(std::string& format, std::int64_t x, std::int64_t y, std::int64_t block_width, int dpi,
-                  std::string_view text) {
+                  std::string_view text, char justification = 'C') {
   const std::string height = Number(DotsFromDrawing(kTextHeightUnits, dpi));
   format += "^FO" + Number(x) + "," + Number(y) + "^A0N," + height + "," + height;
-  format += "^FB" + Number(block_width) + ",1,0,C,0";
+  format += "^FB" + Number(block_width) + ",1,0," + justification + ",0";
   format += "^FH^FD" + ZplFieldText(text) + "^FS";
 }
 
@@ -55,6 +55,23 @@ void AddLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_
 
   AddTextField(format, x0 + bars_x, DotsFromDrawing(label.readable.y, dpi), symbol, dpi, label.readable.text);
 }
+
+}  // namespace
+
+void AddZplQrLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_t x0, std::string_view name,
+                   const QrMatrix& matrix, QrLevel level, std::string_view data, std::string_view readable) {
+  const std::int64_t width = DotsFrom(stock.width_nm, dpi);
+  if (!name.empty()) AddTextField(format, x0, 0, width, dpi, name);
+  const QrLabelGrid grid = ZplQrGrid(dpi);
+  const std::optional<QrLabelPlaces> places = PlaceQrLabel(grid, stock, matrix.size, matrix.size, readable.size());
+  if (!places) return;
+  format += ZplQrField(x0 + places->symbol_x, places->symbol_y, grid.module_across, level, data);
+  if (places->readable) {
+    AddTextField(format, x0 + places->symbol_x, places->readable_y, width - places->symbol_x, dpi, readable, 'L');
+  }
+}
+
+namespace {
 
 // The start of a row's format: the width the row takes, the length of this
 // row (so that rows k of a continuous roll start at k × pitch to the dot),
