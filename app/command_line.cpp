@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "jobs/label_list.h"
-#include "jobs/series_format.h"
+#include "lists/label_list.h"
+#include "lists/series_format.h"
 #include "label/code39_options.h"
 #include "label/stock_placement.h"
 #include "system/outside_text.h"

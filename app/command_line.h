@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "jobs/csv_list.h"
-#include "jobs/label_list.h"
+#include "lists/csv_list.h"
+#include "lists/label_list.h"
 #include "label/label_setup.h"
 #include "profiles/printer_profiles.h"
 #include "system/list_file.h"

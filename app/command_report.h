@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "label/printer_channel.h"
+#include "channel/printer_channel.h"
 #include "system/command_host.h"
 
 namespace sw {

@@ -7,15 +7,16 @@
 
 #include "app/command_report.h"
 #include "app/command_watch.h"
-#include "jobs/csv_list.h"
+#include "channel/printer_channel.h"
 #include "jobs/job_output.h"
 #include "jobs/label_run.h"
-#include "jobs/label_list.h"
-#include "jobs/series_format.h"
-#include "jobs/series_count.h"
 #include "label/code39.h"
-#include "label/printer_channel.h"
+#include "label/printer_command_state.h"
 #include "label/printer_language.h"
+#include "lists/csv_list.h"
+#include "lists/label_list.h"
+#include "lists/series_count.h"
+#include "lists/series_format.h"
 #include "system/list_file.h"
 #include "system/outside_text.h"
 
@@ -179,7 +180,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     std::exit(stopped_status());
   };
 
-  printer.SetLabelGrid(LabelGridFor(command.label));
+  printer.FollowCommands(CommandTrackerFor(command.label));
   if (!printer.CheckPrinterReady()) {
     report.Summary(printed);
     return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;
@@ -219,7 +220,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   }
   // A job ended on the spooler's side prints none of its labels: the run
   // printed nothing, and goes on from its own first label.
-  if (port.PortJobLost()) printed = 0;
+  if (printer.JobLost()) printed = 0;
   report.Summary(printed, printer.TakeJobSummary());
   if (host.StopRequests() > 0) return stopped_status();
   if (printer.PrinterAborted()) return kExitPrinterNotReady;

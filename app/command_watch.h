@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/command_report.h"
-#include "label/printer_watch.h"
+#include "channel/printer_watch.h"
 #include "system/command_host.h"
 
 namespace sw {

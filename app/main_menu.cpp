@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app/edit_number.h"
+#include "ui/edit_number.h"
 #include "jobs/job_output.h"
 #include "jobs/job_screen.h"
 #include "jobs/label_stock_prompt.h"
 #include "jobs/series_labels.h"
 #include "jobs/test_pattern.h"
 #include "jobs/typed_labels.h"
-#include "label/label_grid.h"
+#include "label/printer_command_state.h"
 #include "terminal/pc_colours.h"
 #include "ui/error_box.h"
 #include "ui/frame_chars.h"
@@ -91,7 +91,7 @@ void RunMainMenu(Program& p) {
   Console& console = screen.console;
   // The stock is lined up with the printer before the first job; a job
   // given up inside a label then feeds on to the next label's top.
-  p.printer.SetLabelGrid(LabelGridFor(p.label_setup));
+  p.printer.FollowCommands(CommandTrackerFor(p.label_setup));
   console.SetBackground(pc::kBlack);
   for (;;) {
     // Redraw.

@@ -6,8 +6,9 @@
 
 #include <string>
 
+#include "channel/printer_channel.h"
 #include "label/label_setup.h"
-#include "label/printer_channel.h"
+#include "label/printer_command_state.h"
 #include "printer_port/printer_port.h"
 #include "terminal/console.h"
 #include "ui/off_line_notice.h"
@@ -16,7 +17,11 @@
 namespace sw {
 
 struct Program {
-  Program(Console& console, PrinterPort& port) : screen(console), notice(screen), printer(port, notice) {}
+  // Until the menu knows the run's setup, the printer's commands are
+  // followed without a label grid.
+  Program(Console& console, PrinterPort& port) : screen(console), notice(screen), printer(port, notice) {
+    printer.FollowCommands(std::make_unique<PrinterCommandState>());
+  }
 
   Screen screen;
   OffLineNotice notice;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "jobs/csv_list.h"
-#include "jobs/label_list.h"
+#include "lists/csv_list.h"
+#include "lists/label_list.h"
 
 extern char** environ;
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "channel/printer_channel.h"
 #include "job_listener.h"
 #include "jobs/job_output.h"
-#include "label/printer_channel.h"
 #include "printer_port/printer_port_factory.h"
 #include "printer_port/printer_target.h"
 #include "private_scheduler.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string_view>
 
+#include "channel/printer_channel.h"
 #include "label/label_setup.h"
-#include "label/printer_channel.h"
 
 namespace sw {
 

@@ -3,7 +3,7 @@
 // Space (go on, with the printer readiness check) or Esc (cancel). The
 // outcome is left in EntryStatus and the channel's PrinterAborted.
 
-#include "label/printer_channel.h"
+#include "channel/printer_channel.h"
 #include "ui/screen.h"
 
 namespace sw {

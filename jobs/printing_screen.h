@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "label/printer_channel.h"
+#include "channel/printer_channel.h"
 #include "ui/screen.h"
 
 namespace sw {

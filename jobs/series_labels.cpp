@@ -7,7 +7,7 @@
 #include "jobs/job_output.h"
 #include "jobs/job_screen.h"
 #include "jobs/printing_screen.h"
-#include "jobs/series_number.h"
+#include "lists/series_number.h"
 #include "label/code39.h"
 #include "label/printer_language.h"
 #include "terminal/pc_colours.h"

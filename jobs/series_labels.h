@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "label/printer_channel.h"
+#include "channel/printer_channel.h"
 #include "label/label_setup.h"
 #include "ui/screen.h"
 

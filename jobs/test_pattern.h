@@ -1,8 +1,8 @@
 #pragma once
 // Menu choice 1: test patterns, one label at a time, to line the stock up.
 
+#include "channel/printer_channel.h"
 #include "label/label_setup.h"
-#include "label/printer_channel.h"
 #include "ui/screen.h"
 
 namespace sw {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "label/printer_channel.h"
+#include "channel/printer_channel.h"
 #include "label/label_setup.h"
 #include "ui/screen.h"
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "channel/printer_channel.h"
 #include "label/code39_options.h"
 #include "label/label_drawing.h"
-#include "label/printer_channel.h"
 #include "label/printer_kind.h"
 
 namespace sw {

@@ -164,4 +164,8 @@ std::string PrinterCommandState::FormatCompletion() const {
   return bytes + std::string(kZplCancelPartialFormat);
 }
 
+std::unique_ptr<CommandTracker> CommandTrackerFor(const LabelSetup& setup) {
+  return std::make_unique<PrinterCommandState>(LabelGridFor(setup));
+}
+
 }  // namespace sw

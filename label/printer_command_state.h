@@ -12,14 +12,20 @@
 #include <cstdint>
 #include <string>
 
+#include "channel/command_tracker.h"
 #include "label/label_grid.h"
+#include "label/label_setup.h"
 
 namespace sw {
 
-class PrinterCommandState {
+class PrinterCommandState final : public CommandTracker {
  public:
+  PrinterCommandState() = default;
+  // Follows the paper on `grid` from now on (see SetLabelGrid).
+  explicit PrinterCommandState(const LabelGrid& grid) { SetLabelGrid(grid); }
+
   // Follows one byte the printer took.
-  void Take(std::uint8_t byte);
+  void Take(std::uint8_t byte) override;
   // True while a command is unfinished.
   bool InCommand() const { return state_ != State::kText; }
   // The grid the paper is followed on from now on; the paper is taken to
@@ -36,7 +42,8 @@ class PrinterCommandState {
   // begun and not ended is cancelled with ~JX, which prints nothing of it,
   // after a command name cut in two is made a harmless one; between formats
   // nothing is owed.
-  std::string Completion() const;
+  std::string Completion() const override;
+  std::unique_ptr<CommandTracker> Copy() const override { return std::make_unique<PrinterCommandState>(*this); }
 
  private:
   enum class State { kText, kEscape, kParameters, kGraphics };
@@ -74,5 +81,9 @@ class PrinterCommandState {
   int named_ = 0;
   bool format_open_ = false;
 };
+
+// The tracker of a run's printer: its commands, and the grid of its stock,
+// on whose first label's top the paper stands now.
+std::unique_ptr<CommandTracker> CommandTrackerFor(const LabelSetup& setup);
 
 }  // namespace sw

@@ -117,7 +117,7 @@ DevicePrinterPort::DevicePrinterPort(const DeviceTarget& target, std::chrono::mi
 
 DevicePrinterPort::~DevicePrinterPort() { Close(); }
 
-std::uint8_t DevicePrinterPort::PortStatus() {
+std::uint8_t DevicePrinterPort::ReadStatus() {
   if (fd_ < 0) {
     if (const std::uint8_t not_ready = Open()) return not_ready;
   }

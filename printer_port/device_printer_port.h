@@ -42,7 +42,6 @@ class DevicePrinterPort : public TransportPort {
   DevicePrinterPort(const DevicePrinterPort&) = delete;
   DevicePrinterPort& operator=(const DevicePrinterPort&) = delete;
 
-  std::uint8_t PortStatus() override;
   void PortClose() override;
   // On a serial line: sends the question and reads the printer's answer
   // from the line, through a descriptor of its own opened for reading.
@@ -51,6 +50,7 @@ class DevicePrinterPort : public TransportPort {
                                      const std::function<std::size_t(std::string_view)>& answer_length) override;
 
  private:
+  std::uint8_t ReadStatus() override;
   // What the open descriptor turned out to be.
   enum class Device { kParallelPrinter, kUsbPrinter, kSerialLine, kPlain };
 

@@ -44,7 +44,7 @@ FilePrinterPort::FilePrinterPort(const CaptureFileTarget& target, std::chrono::m
 
 FilePrinterPort::~FilePrinterPort() { Close(); }
 
-std::uint8_t FilePrinterPort::PortStatus() {
+std::uint8_t FilePrinterPort::ReadStatus() {
   if (fd_ >= 0 && !fifo_ && FileDeleted(fd_)) Close();
   if (fd_ >= 0 && fifo_ && ReaderGone() && !PipeStillAtPath()) PortClose();
   if (fd_ < 0) {

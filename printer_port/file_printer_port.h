@@ -34,11 +34,11 @@ class FilePrinterPort : public TransportPort {
   FilePrinterPort(const FilePrinterPort&) = delete;
   FilePrinterPort& operator=(const FilePrinterPort&) = delete;
 
-  std::uint8_t PortStatus() override;
   void PortClose() override;
   bool PortTakeBack(std::uint64_t bytes) override;
 
  private:
+  std::uint8_t ReadStatus() override;
   bool IsOpen() const override { return fd_ >= 0; }
   std::uint8_t Reach(PortWait& wait) override;
   ssize_t WriteOnce(const std::uint8_t* bytes, std::size_t count) override;

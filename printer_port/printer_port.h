@@ -1,8 +1,8 @@
 #pragma once
-// The printer port: bytes handed over one at a time or in runs, with a
-// status after each attempt, a status query, and the points where what a job
-// printed must have reached the printer before the job may count it as
-// printed.
+// The printer port in two: the byte port every transport is (bytes handed
+// over in runs with an answer after each attempt, a drain, a status that
+// carries its reason), and the job interface only the ports with jobs have
+// (a title, the job's end, where it went, a job lost, bytes in doubt).
 
 #include <cstddef>
 #include <cstdint>
@@ -38,46 +38,54 @@ constexpr bool IsReadyStatus(std::uint8_t status) { return status == 0x90 || sta
 // it does for a time-out.
 using PortWatch = std::function<bool()>;
 
-// What became of a run of bytes offered to the port: the first `taken` of
-// them were taken. With a fault bit in `status`, the byte after them was
-// refused, exactly as PortPrintByte refuses one; without one, the rest was
-// simply not taken yet and is offered again at once. Nothing taken always
-// comes with a fault bit.
-struct PortPrinted {
-  std::size_t taken = 0;
+// What a port answers: the status byte after the attempt, and, when it is
+// not ready or refused something, why, in words a user can act on, naming
+// the target ("/dev/usb/lp0: permission denied (add yourself to group lp)").
+// The reason is empty while the printer answers.
+struct PortAnswer {
   std::uint8_t status = kStatusTaken;
+  std::string reason;
+
+  // A fault bit is set: the byte or the drain was refused.
+  bool Refused() const { return (status & kStatusFaultMask) != 0; }
+  bool Ready() const { return IsReadyStatus(status); }
+  bool operator==(const PortAnswer&) const = default;
 };
 
-// Nothing is opened before the first call, and no call waits much longer
-// than the port's time-out (3 s unless told).
+// What became of a run of bytes offered to the port: the first `taken` of
+// them were taken. With a fault bit in the answer, the byte after them was
+// refused; without one, the rest was simply not taken yet and is offered
+// again at once. Nothing taken always comes with a fault bit.
+struct PortPrinted {
+  std::size_t taken = 0;
+  PortAnswer answer;
+};
+
+class PrinterJobPort;
+
+// The byte port: bytes handed over in runs, a drain, the printer's status,
+// and the question a printer that answers is asked. Nothing is opened
+// before the first call, and no call waits much longer than the port's
+// time-out (3 s unless told).
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  // Sends one byte and returns the status after the attempt. The byte was
-  // taken when none of 0x29 (time-out, I/O error, out of paper) is set; a
-  // refused byte was not handed over at all and can simply be offered
-  // again. Returns within a bounded time whatever the printer does.
-  virtual std::uint8_t PortPrintByte(std::uint8_t byte) = 0;
   // Offers a run of bytes (a line of a label, a graphics row) at once; see
-  // PortPrinted. A port that takes more than a byte per system call says so
-  // here; this one offers them one by one until one is refused.
-  virtual PortPrinted PortPrintBytes(std::span<const std::uint8_t> bytes) {
-    PortPrinted printed;
-    for (; printed.taken < bytes.size(); ++printed.taken) {
-      printed.status = PortPrintByte(bytes[printed.taken]);
-      if ((printed.status & kStatusFaultMask) != 0) break;
-    }
-    return printed;
-  }
+  // PortPrinted. A refused byte was not handed over at all and can simply
+  // be offered again. Returns within a bounded time whatever the printer
+  // does.
+  virtual PortPrinted PortPrintBytes(std::span<const std::uint8_t> bytes) = 0;
+  // One byte, as a run of one: the answer to it.
+  PortAnswer PortPrintByte(std::uint8_t byte) { return PortPrintBytes({&byte, 1}).answer; }
   // The printer's status; exactly 0x90 or 0x80 means ready. Sends nothing,
   // but opens the target when it is not open.
-  virtual std::uint8_t PortStatus() = 0;
+  virtual PortAnswer PortStatus() = 0;
   // Waits, at most the time-out, until every byte taken so far has left
   // this computer for the printer. 0x90 when it has; otherwise a status
   // with a fault bit, and the bytes not yet delivered are kept and
   // delivered first when the printer can take them again (after a new
   // connection too): a taken byte is never dropped.
-  virtual std::uint8_t PortDrain() { return kStatusTaken; }
+  virtual PortAnswer PortDrain() { return {}; }
   // The printer was given up inside a label: takes back the last `bytes`
   // bytes the port took (those of the cut label) where it can, so that
   // what it holds ends with a whole label, and returns true. A capture
@@ -90,25 +98,9 @@ class PrinterPort {
   // The job is over (its bytes drained): the target is closed so that
   // others can use the printer. The next call opens it again.
   virtual void PortClose() {}
-  // Bytes the port took that the printer may never have got, and that it
-  // will not send again because it cannot know which they were (a network
-  // printer that reset the connection with bytes its stack had acknowledged
-  // and its reader never read): how many of the latest taken bytes, counted
-  // back from the last one, to the first of them that may be lost. Said
-  // once: 0 until more are in doubt.
-  virtual std::uint64_t PortTakeBytesInDoubt() { return 0; }
-  // Why the last call that did not succeed failed, in words a user can act
-  // on, naming the target ("/dev/usb/lp0: permission denied (add yourself
-  // to group lp)"). Empty while the printer answers.
-  virtual std::string PortReason() const { return {}; }
   // The watch every wait of this port calls from now on; empty: waits run
   // to their time-out.
   virtual void SetWatch(PortWatch watch) { static_cast<void>(watch); }
-  // What the jobs from now on are called where a printer keeps a list of
-  // them (a spooler's queue): the program's name, the label name and how
-  // many labels. Said before a job's first label; a port without such a
-  // list ignores it.
-  virtual void PortJobTitle(std::string_view title) { static_cast<void>(title); }
   // Asks a printer that answers (a socket, a USB printer, a serial line)
   // `question` once everything taken has been drained, and reads its answer
   // until `answer_length` says it is whole (a nonzero length). Nothing on a
@@ -121,9 +113,21 @@ class PrinterPort {
     static_cast<void>(answer_length);
     return std::nullopt;
   }
-  // After PortClose: where the job it closed went, in words a user can act
-  // on ("job labels-42 queued on labels"); empty when it closed no such job.
-  virtual std::string PortJobSummary() const { return {}; }
+  // The port's jobs, where the printer has them (a spooler's queue, a
+  // network printer that confirms a job's end); null where it does not.
+  virtual PrinterJobPort* Jobs() { return nullptr; }
+};
+
+// The jobs of a port whose printer has them: what a job is called, its end,
+// where it went, whether the printer's side ended it, and which of its
+// bytes the printer may have lost.
+class PrinterJobPort {
+ public:
+  virtual ~PrinterJobPort() = default;
+  // What the jobs from now on are called where a printer keeps a list of
+  // them (a spooler's queue): the program's name, the label name and how
+  // many labels. Said before a job's first label.
+  virtual void PortJobTitle(std::string_view title) { static_cast<void>(title); }
   // The end of a job, after its last drain and before PortClose: a port
   // that keeps a list of jobs closes the job there, so that it prints; a
   // network printer is told that the job is over and waited for, at most
@@ -131,12 +135,22 @@ class PrinterPort {
   // answers the port's end of the stream with its own). Answers as
   // PortDrain does (0x90 also where nothing can tell); a refusal is asked
   // again the same way.
-  virtual std::uint8_t PortEndJob() { return kStatusTaken; }
+  virtual PortAnswer PortEndJob() { return {}; }
+  // After PortClose: where the job it closed went, in words a user can act
+  // on ("job labels-42 queued on labels"); empty when it closed no such job.
+  virtual std::string PortJobSummary() const { return {}; }
   // True once the port has learnt that the job it prints into has ended
   // on the printer's side (cancelled, aborted, or lost by a spooler),
   // until its next job begins: nothing of that job will print, and asking
   // again cannot change it, so its refusal gives the printer up at once.
   virtual bool PortJobLost() const { return false; }
+  // Bytes the port took that the printer may never have got, and that it
+  // will not send again because it cannot know which they were (a network
+  // printer that reset the connection with bytes its stack had acknowledged
+  // and its reader never read): how many of the latest taken bytes, counted
+  // back from the last one, to the first of them that may be lost. Said
+  // once: 0 until more are in doubt.
+  virtual std::uint64_t PortTakeBytesInDoubt() { return 0; }
 };
 
 }  // namespace sw

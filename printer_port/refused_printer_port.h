@@ -16,9 +16,8 @@ class RefusedPrinterPort : public PrinterPort {
  public:
   explicit RefusedPrinterPort(RefusedTarget target) : target_(std::move(target)) {}
 
-  std::uint8_t PortPrintByte(std::uint8_t) override { return kStatusIoError; }
-  std::uint8_t PortStatus() override { return kStatusIoError; }
-  std::string PortReason() const override { return target_.reason; }
+  PortPrinted PortPrintBytes(std::span<const std::uint8_t>) override { return {0, PortStatus()}; }
+  PortAnswer PortStatus() override { return {kStatusIoError, target_.reason}; }
 
  private:
   RefusedTarget target_;

@@ -35,7 +35,7 @@ SocketPrinterPort::~SocketPrinterPort() {
   if (fd_ >= 0) close(fd_);
 }
 
-std::uint8_t SocketPrinterPort::PortStatus() {
+std::uint8_t SocketPrinterPort::ReadStatus() {
   PortWait wait = StartWait();
   if (const std::uint8_t not_ready = Reach(wait)) return not_ready;
   return Answered(kStatusTaken);
@@ -43,7 +43,7 @@ std::uint8_t SocketPrinterPort::PortStatus() {
 
 void SocketPrinterPort::PortClose() { Disconnect(); }
 
-std::uint8_t SocketPrinterPort::PortEndJob() {
+std::uint8_t SocketPrinterPort::EndJob() {
   if (fd_ < 0) return Answered(kStatusTaken);
   // The printer learns that the job is over and answers with the end of its
   // own stream once it has read everything; one that drops what it has not

@@ -35,23 +35,25 @@
 
 namespace sw {
 
-class SocketPrinterPort : public TransportPort {
+class SocketPrinterPort : public TransportPort, public PrinterJobPort {
  public:
   SocketPrinterPort(const SocketTarget& target, std::chrono::milliseconds time_out);
   ~SocketPrinterPort() override;
   SocketPrinterPort(const SocketPrinterPort&) = delete;
   SocketPrinterPort& operator=(const SocketPrinterPort&) = delete;
 
-  std::uint8_t PortStatus() override;
   void PortClose() override;
+  PrinterJobPort* Jobs() override { return this; }
   // Half-closes the connection and waits for the printer's end of stream.
-  std::uint8_t PortEndJob() override;
+  PortAnswer PortEndJob() override { return Answer(EndJob()); }
   std::uint64_t PortTakeBytesInDoubt() override;
   // Sends the question on the connection and reads the printer's answer.
   std::optional<std::string> PortAsk(std::string_view question,
                                      const std::function<std::size_t(std::string_view)>& answer_length) override;
 
  private:
+  std::uint8_t ReadStatus() override;
+  std::uint8_t EndJob();
   bool IsOpen() const override { return fd_ >= 0; }
   // Connects when there is no connection, or the printer closed it.
   std::uint8_t Reach(PortWait& wait) override;

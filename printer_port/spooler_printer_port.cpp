@@ -78,12 +78,12 @@ void SpoolerPrinterPort::PortJobTitle(std::string_view title) {
   }
 }
 
-std::uint8_t SpoolerPrinterPort::PortPrintByte(std::uint8_t byte) {
-  label_.push_back(byte);
-  return kStatusTaken;
+PortPrinted SpoolerPrinterPort::PortPrintBytes(std::span<const std::uint8_t> bytes) {
+  label_.insert(label_.end(), bytes.begin(), bytes.end());
+  return {bytes.size(), {}};
 }
 
-std::uint8_t SpoolerPrinterPort::PortStatus() {
+std::uint8_t SpoolerPrinterPort::ReadStatus() {
   // A readiness check comes before a job: a job lost before is no more news.
   if (job_id_ == 0) lost_.clear();
   PortWait wait = StartWait();
@@ -92,7 +92,7 @@ std::uint8_t SpoolerPrinterPort::PortStatus() {
   return Answered(kStatusTaken);
 }
 
-std::uint8_t SpoolerPrinterPort::PortDrain() {
+std::uint8_t SpoolerPrinterPort::Drain() {
   if (job_id_ != 0 && !lost_.empty()) return Refused(kStatusIoError, lost_);
   if (label_.empty() && awaited_ == Asked::kNothing) return Answered(kStatusTaken);
   PortWait wait = StartWait();
@@ -113,7 +113,7 @@ std::uint8_t SpoolerPrinterPort::PortDrain() {
   return Answered(kStatusTaken);
 }
 
-std::uint8_t SpoolerPrinterPort::PortEndJob() {
+std::uint8_t SpoolerPrinterPort::EndOfJob() {
   if (job_id_ != 0 && !lost_.empty()) return Refused(kStatusIoError, lost_);
   if (closed_ || (job_id_ == 0 && awaited_ != Asked::kCreateJob)) return Answered(kStatusTaken);
   end_asked_ = true;

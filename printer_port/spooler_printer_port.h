@@ -51,7 +51,7 @@
 
 namespace sw {
 
-class SpoolerPrinterPort : public PortBookkeeping {
+class SpoolerPrinterPort : public PortBookkeeping, public PrinterJobPort {
  public:
   // `library` is the spooler library's file (another only in tests).
   SpoolerPrinterPort(const SpoolerTarget& target, std::chrono::milliseconds time_out,
@@ -61,17 +61,20 @@ class SpoolerPrinterPort : public PortBookkeeping {
   SpoolerPrinterPort(const SpoolerPrinterPort&) = delete;
   SpoolerPrinterPort& operator=(const SpoolerPrinterPort&) = delete;
 
-  // Never refuses: the byte joins the label being printed.
-  std::uint8_t PortPrintByte(std::uint8_t byte) override;
-  std::uint8_t PortStatus() override;
-  std::uint8_t PortDrain() override;
-  std::uint8_t PortEndJob() override;
+  // Never refuses: the bytes join the label being printed.
+  PortPrinted PortPrintBytes(std::span<const std::uint8_t> bytes) override;
+  PortAnswer PortDrain() override { return Answer(Drain()); }
   void PortClose() override;
+  PrinterJobPort* Jobs() override { return this; }
+  PortAnswer PortEndJob() override { return Answer(EndOfJob()); }
   void PortJobTitle(std::string_view title) override;
   std::string PortJobSummary() const override { return summary_; }
   bool PortJobLost() const override { return !lost_.empty(); }
 
  private:
+  std::uint8_t ReadStatus() override;
+  std::uint8_t Drain();
+  std::uint8_t EndOfJob();
   // What an answer still awaited was asked for.
   enum class Asked {
     kNothing,

@@ -50,7 +50,7 @@ std::uint8_t StandardOutputPort::Reach(PortWait&) {
   return 0;
 }
 
-std::uint8_t StandardOutputPort::PortStatus() {
+std::uint8_t StandardOutputPort::ReadStatus() {
   PortWait wait = StartWait();
   if (const std::uint8_t not_ready = Reach(wait)) return not_ready;
   if (pipe_ && ReaderGone()) return Refused(kStatusIoError, kReaderGone);

@@ -26,10 +26,10 @@ class StandardOutputPort : public TransportPort {
   StandardOutputPort(const StandardOutputPort&) = delete;
   StandardOutputPort& operator=(const StandardOutputPort&) = delete;
 
-  std::uint8_t PortStatus() override;
   void PortClose() override {}
 
  private:
+  std::uint8_t ReadStatus() override;
   bool IsOpen() const override { return true; }
   std::uint8_t Reach(PortWait& wait) override;
   ssize_t WriteOnce(const std::uint8_t* bytes, std::size_t count) override;

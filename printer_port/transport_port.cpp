@@ -10,16 +10,14 @@
 
 namespace sw {
 
-std::uint8_t TransportPort::PortPrintByte(std::uint8_t byte) { return PortPrintBytes({&byte, 1}).status; }
-
 PortPrinted TransportPort::PortPrintBytes(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return {};
   PortWait wait = StartWait();
-  if (const std::uint8_t not_ready = Reach(wait)) return {0, not_ready};
-  if (const std::uint8_t refused = HandOwed(wait)) return {0, refused};
+  if (const std::uint8_t not_ready = Reach(wait)) return {0, Answer(not_ready)};
+  if (const std::uint8_t refused = HandOwed(wait)) return {0, Answer(refused)};
   std::uint8_t status = 0;
   const std::size_t written = Write(bytes.data(), bytes.size(), wait, status);
-  if (written == 0) return {0, status};
+  if (written == 0) return {0, Answer(status)};
   taken_ += written;
   if (Queues()) {
     ledger_.Handed(bytes.first(written));
@@ -27,10 +25,10 @@ PortPrinted TransportPort::PortPrintBytes(std::span<const std::uint8_t> bytes) {
   }
   // What the target did not take in this write is offered again by the
   // caller, in a call (and a wait) of its own.
-  return {written, Answered(kStatusTaken)};
+  return {written, Answer(Answered(kStatusTaken))};
 }
 
-std::uint8_t TransportPort::PortDrain() {
+std::uint8_t TransportPort::Drain() {
   if (!IsOpen() && ledger_.Owed().empty()) return Answered(kStatusTaken);
   if (IsOpen() && !Queues()) return Answered(kStatusTaken);
   PortWait wait = StartWait();

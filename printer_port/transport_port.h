@@ -27,10 +27,20 @@ namespace sw {
 // name, the time-out, the watch and the reason of the last call that failed.
 class PortBookkeeping : public PrinterPort {
  public:
-  std::string PortReason() const override { return reason_; }
+  PortAnswer PortStatus() final { return Answer(ReadStatus()); }
   void SetWatch(PortWatch watch) override { watch_ = std::move(watch); }
 
  protected:
+  // The status PortStatus answers, its reason kept as the calls below keep
+  // it.
+  virtual std::uint8_t ReadStatus() = 0;
+  // `status` with the reason of the last call that failed, when it is not
+  // a ready one.
+  PortAnswer Answer(std::uint8_t status) const {
+    if (IsReadyStatus(status) && (status & kStatusFaultMask) == 0) return {status, {}};
+    return {status, reason_};
+  }
+
   // `name` is how reasons name the target ("/dev/usb/lp0").
   PortBookkeeping(std::string name, std::chrono::milliseconds time_out)
       : name_(std::move(name)), time_out_(time_out) {}
@@ -61,19 +71,20 @@ class PortBookkeeping : public PrinterPort {
 class TransportPort : public PortBookkeeping {
  public:
   // The target is reached (opened or connected) when it is not, the bytes
-  // still owed from an earlier stream go first, then the byte.
-  std::uint8_t PortPrintByte(std::uint8_t byte) final;
-  // The same for a run: as much of it as the target takes in one write.
+  // still owed from an earlier stream go first, then as much of the run as
+  // the target takes in one write.
   PortPrinted PortPrintBytes(std::span<const std::uint8_t> bytes) final;
   // Where the kernel keeps written bytes in a queue of its own, waits until
   // it is empty; where nothing tells (a file, a printer driver), answers at
   // once. Bytes still owed are handed over first.
-  std::uint8_t PortDrain() final;
+  PortAnswer PortDrain() final { return Answer(Drain()); }
 
  protected:
   // `name` is how reasons name the target ("/dev/usb/lp0").
   TransportPort(std::string name, std::chrono::milliseconds time_out)
       : PortBookkeeping(std::move(name), time_out) {}
+
+  std::uint8_t Drain();
 
   virtual bool IsOpen() const = 0;
   // 0 with the target open, opening or connecting it when it is not; else

@@ -16,31 +16,25 @@ class ZplStatusPort : public PrinterPort {
  public:
   explicit ZplStatusPort(std::unique_ptr<PrinterPort> transport) : transport_(std::move(transport)) {}
 
-  std::uint8_t PortPrintByte(std::uint8_t byte) override { return transport_->PortPrintByte(byte); }
   PortPrinted PortPrintBytes(std::span<const std::uint8_t> bytes) override {
     return transport_->PortPrintBytes(bytes);
   }
-  std::uint8_t PortStatus() override;
-  std::uint8_t PortDrain() override;
+  PortAnswer PortStatus() override { return WithPrintersStatus(transport_->PortStatus()); }
+  PortAnswer PortDrain() override { return WithPrintersStatus(transport_->PortDrain()); }
+  bool PortTakeBack(std::uint64_t bytes) override { return transport_->PortTakeBack(bytes); }
   void PortClose() override { transport_->PortClose(); }
-  std::uint64_t PortTakeBytesInDoubt() override { return transport_->PortTakeBytesInDoubt(); }
-  std::uint8_t PortEndJob() override { return transport_->PortEndJob(); }
-  bool PortJobLost() const override { return transport_->PortJobLost(); }
-  std::string PortReason() const override;
   void SetWatch(PortWatch watch) override { transport_->SetWatch(std::move(watch)); }
-  void PortJobTitle(std::string_view title) override { transport_->PortJobTitle(title); }
-  std::string PortJobSummary() const override { return transport_->PortJobSummary(); }
   std::optional<std::string> PortAsk(std::string_view question,
                                      const std::function<std::size_t(std::string_view)>& answer_length) override {
     return transport_->PortAsk(question, answer_length);
   }
+  PrinterJobPort* Jobs() override { return transport_->Jobs(); }
 
  private:
   // The transport's answer when it is a refusal, else the printer's own.
-  std::uint8_t WithPrintersStatus(std::uint8_t transport_status);
+  PortAnswer WithPrintersStatus(PortAnswer transport_answer);
 
   std::unique_ptr<PrinterPort> transport_;
-  std::string reason_;  // the printer's own, while it says it is not ready
 };
 
 }  // namespace sw

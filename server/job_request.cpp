@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "jobs/csv_list.h"
-#include "jobs/label_list.h"
-#include "jobs/series_format.h"
-#include "jobs/series_count.h"
+#include "lists/csv_list.h"
+#include "lists/label_list.h"
+#include "lists/series_format.h"
+#include "lists/series_count.h"
 #include "label/code39.h"
 #include "system/outside_text.h"
 

@@ -5,7 +5,7 @@
 
 #include "jobs/job_output.h"
 #include "jobs/label_run.h"
-#include "label/label_grid.h"
+#include "label/printer_command_state.h"
 #include "jobs/printer_port_for.h"
 #include "system/outside_text.h"
 
@@ -48,7 +48,11 @@ PrintQueue::PrintQueue(const ServedPrinter& printer, JobStore& store, const Serv
                 current_->SetProgress(progress);
               },
       }),
-      channel_(*port_, watch_) {}
+      channel_(*port_, watch_) {
+  // The stock is lined up with the printer before its first job; a job
+  // given up inside a label then feeds on to the next label's top.
+  channel_.FollowCommands(CommandTrackerFor(printer.setup));
+}
 
 PrintQueue::~PrintQueue() { Join(); }
 
@@ -148,7 +152,6 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
   job->SetProgress(progress);
   current_ = job;
 
-  channel_.SetLabelGrid(LabelGridFor(setup));
   bool ready = channel_.CheckPrinterReady();
   if (ready) SetPrinter(true, {});
   const bool test_pattern = plan.kind == JobKind::kTestPattern;
@@ -196,7 +199,7 @@ void PrintQueue::Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, 
   // as not printed; the job is given up with them named.
   const PrinterChannel::LabelsInDoubt doubt = channel_.InDoubt();
   // A job ended on the spooler's side prints none of the labels of this start.
-  const bool lost = ready && port_->PortJobLost();
+  const bool lost = ready && channel_.JobLost();
   if (lost || (ready && doubt.first > 0)) {
     progress.printed = lost ? first : std::min(progress.printed, first + doubt.first - 1);
     if (store_.MarkPrintedTo(*job, progress.printed) != StateWrite::kWritten) {

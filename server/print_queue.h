@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "label/printer_channel.h"
+#include "channel/printer_channel.h"
 #include "printer_port/printer_port.h"
 #include "server/job.h"
 #include "server/job_store.h"

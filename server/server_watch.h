@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "label/printer_watch.h"
+#include "channel/printer_watch.h"
 
 namespace sw {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "label/printer_watch.h"
+#include "channel/printer_watch.h"
 #include "ui/readiness_check.h"
 #include "ui/screen.h"
 

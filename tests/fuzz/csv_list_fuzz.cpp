@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "jobs/csv_list.h"
+#include "lists/csv_list.h"
 #include "label/code39.h"
 #include "system/outside_text.h"
 

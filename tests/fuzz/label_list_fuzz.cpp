@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "jobs/label_list.h"
+#include "lists/label_list.h"
 #include "system/outside_text.h"
 #include "label/code39.h"
 

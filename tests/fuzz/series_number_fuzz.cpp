@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "jobs/series_number.h"
+#include "lists/series_number.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

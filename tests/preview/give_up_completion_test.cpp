@@ -13,6 +13,7 @@
 
 #include "jobs/job_output.h"
 #include "label/label_grid.h"
+#include "label/printer_command_state.h"
 #include "label/label_setup.h"
 #include "label_streams.h"
 #include "preview/paper_renderer.h"
@@ -119,7 +120,7 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobStartsOnTheLabelGri
       SCOPED_TRACE(std::to_string(c.inch) + " to the inch, pitch " + std::to_string(pitch) +
                    ", given up after " + std::to_string(taken) + " bytes");
       test::ScriptedProgram sp;
-      sp.printer.SetLabelGrid(LabelGridFor(setup));
+      sp.printer.FollowCommands(CommandTrackerFor(setup));
       const std::size_t next_job = GiveUpInsideALabel(sp, setup, taken);
       PrintTypedLabel(sp.printer, setup, "", "B2");
       PrintTypedLabel(sp.printer, setup, "", "C3");

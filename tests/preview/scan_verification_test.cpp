@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "app/program.h"
+#include "channel/printer_channel.h"
 #include "jobs/job_output.h"
 #include "jobs/series_labels.h"
 #include "jobs/typed_labels.h"
 #include "label/code39.h"
-#include "label/printer_channel.h"
 #include "label_streams.h"
-#include "terminal/console.h"
 #include "preview/label_sheet.h"
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"
 #include "scripted_console.h"
 #include "scripted_port.h"
+#include "terminal/console.h"
 
 namespace sw::preview {
 namespace {

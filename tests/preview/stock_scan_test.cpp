@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/program.h"
+#include "channel/printer_channel.h"
 #include "jobs/series_labels.h"
 #include "jobs/typed_labels.h"
-#include "label/printer_channel.h"
 #include "label/stock_placement.h"
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"

@@ -19,6 +19,7 @@
 #include "preview/zpl_reader.h"
 #include "jobs/job_output.h"
 #include "label/label_grid.h"
+#include "label/printer_command_state.h"
 #include "terminal/pc_keys.h"
 #include "preview/preview_command.h"
 #include "preview/zpl_reader.h"
@@ -129,7 +130,7 @@ TEST(ZplGiveUp, AFormatCutShortIsCancelledBeforeTheNextJob) {
                                 whole.size() / 2, whole.size() - 2, whole.size() - 1}) {
     SCOPED_TRACE("given up after " + std::to_string(cut) + " bytes");
     test::ScriptedProgram sp;
-    sp.printer.SetLabelGrid(LabelGridFor(setup));
+    sp.printer.FollowCommands(CommandTrackerFor(setup));
     sp.port.on_print = [&] {
       if (sp.port.offered.size() == cut + 1) sp.port.print_status = 0x29;
     };

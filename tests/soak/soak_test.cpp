@@ -21,7 +21,7 @@
 #include "app/command_line.h"
 #include "app/command_run.h"
 #include "app/main_menu.h"
-#include "jobs/label_list.h"
+#include "lists/label_list.h"
 #include "label_streams.h"
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"
@@ -49,20 +49,21 @@ struct PrintBudgetUsed {};
 class FlakyPort : public PrinterPort {
  public:
   explicit FlakyPort(std::uint32_t seed) : random_(seed) {}
-  std::uint8_t PortPrintByte(std::uint8_t byte) override {
+  // One byte a call, as a port that offers them one by one.
+  PortPrinted PortPrintBytes(std::span<const std::uint8_t> run) override {
     if (++offered_ > kPrintBudget) throw PrintBudgetUsed{};
     refused_ = random_() % 40 == 0;
     if (refused_) {
       static constexpr std::uint8_t kFaults[] = {0x11, 0x08, 0x30, 0x19};
-      return kFaults[random_() % 4];
+      return {0, {kFaults[random_() % 4], {}}};
     }
-    bytes.push_back(byte);
-    return 0x90;
+    bytes.push_back(run.front());
+    return {1, {}};
   }
-  std::uint8_t PortStatus() override {
+  PortAnswer PortStatus() override {
     if (refused_) gave_up_at.push_back(bytes.size());
     refused_ = false;
-    return random_() % 8 == 0 ? 0x10 : 0x90;
+    return {static_cast<std::uint8_t>(random_() % 8 == 0 ? 0x10 : 0x90), {}};
   }
 
   std::vector<std::uint8_t> bytes;

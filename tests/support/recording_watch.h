@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "label/printer_watch.h"
+#include "channel/printer_watch.h"
 
 namespace sw::test {
 

@@ -20,36 +20,46 @@ void ScriptedPort::Wait() {
   }
 }
 
-std::uint8_t ScriptedPort::PortPrintByte(std::uint8_t byte) {
-  offered.push_back(byte);
-  if (on_print) on_print();
-  const std::uint8_t answer = Next(print_answers, print_status);
-  if ((answer & kStatusFaultMask) == 0) {
-    bytes.push_back(byte);
-  } else {
-    Wait();
-  }
-  return answer;
+PortAnswer ScriptedPort::Answer(std::uint8_t answer_status) const {
+  if (IsReadyStatus(answer_status)) return {answer_status, {}};
+  return {answer_status, reason};
 }
 
-std::uint8_t ScriptedPort::PortStatus() {
+PortPrinted ScriptedPort::PortPrintBytes(std::span<const std::uint8_t> run) {
+  PortPrinted printed;
+  for (; printed.taken < run.size(); ++printed.taken) {
+    const std::uint8_t byte = run[printed.taken];
+    offered.push_back(byte);
+    if (on_print) on_print();
+    const std::uint8_t answer = Next(print_answers, print_status);
+    printed.answer = Answer(answer);
+    if ((answer & kStatusFaultMask) != 0) {
+      Wait();
+      break;
+    }
+    bytes.push_back(byte);
+  }
+  return printed;
+}
+
+PortAnswer ScriptedPort::PortStatus() {
   ++status_queries;
   Wait();
-  return Next(status_answers, status);
+  return Answer(Next(status_answers, status));
 }
 
-std::uint8_t ScriptedPort::PortDrain() {
+PortAnswer ScriptedPort::PortDrain() {
   ++drains;
   const std::uint8_t answer = Next(drain_answers, drain_status);
   if ((answer & kStatusFaultMask) != 0) Wait();
-  return answer;
+  return Answer(answer);
 }
 
-std::uint8_t ScriptedPort::PortEndJob() {
+PortAnswer ScriptedPort::PortEndJob() {
   ++job_ends;
   const std::uint8_t answer = Next(end_job_answers, end_job_status);
   if ((answer & kStatusFaultMask) != 0) Wait();
-  return answer;
+  return Answer(answer);
 }
 
 }  // namespace sw

@@ -14,9 +14,10 @@
 
 namespace sw {
 
-class ScriptedPort : public PrinterPort {
+class ScriptedPort : public PrinterPort, public PrinterJobPort {
  public:
-  // Status answers for PortPrintByte, one per call, then print_status.
+  // Status answers for each byte offered, one per byte, then print_status;
+  // the bytes of a run are offered one by one until one is refused.
   std::deque<std::uint8_t> print_answers;
   std::uint8_t print_status = 0x90;
   // Status answers for PortStatus, one per call, then status.
@@ -30,7 +31,7 @@ class ScriptedPort : public PrinterPort {
   std::uint8_t end_job_status = 0x90;
   // What PortJobLost says.
   bool job_lost = false;
-  // What PortReason says.
+  // The reason of every answer that is not a ready one.
   std::string reason;
   // A capture file: a cut label's bytes are taken back out of `bytes`.
   bool takes_back = false;
@@ -49,8 +50,8 @@ class ScriptedPort : public PrinterPort {
   int drains = 0;
   int job_ends = 0;
   int closes = 0;
-  // Called at every PortPrintByte before it answers; tests use it to look at
-  // the screen or type keys at a chosen point of a job.
+  // Called at every byte offered before it is answered; tests use it to
+  // look at the screen or type keys at a chosen point of a job.
   std::function<void()> on_print;
 
   // A refused byte, a refused drain and every status query first wait this
@@ -61,10 +62,11 @@ class ScriptedPort : public PrinterPort {
   int waits = 0;
   PortWatch watch;
 
-  std::uint8_t PortPrintByte(std::uint8_t byte) override;
-  std::uint8_t PortStatus() override;
-  std::uint8_t PortDrain() override;
-  std::uint8_t PortEndJob() override;
+  PortPrinted PortPrintBytes(std::span<const std::uint8_t> run) override;
+  PortAnswer PortStatus() override;
+  PortAnswer PortDrain() override;
+  PrinterJobPort* Jobs() override { return this; }
+  PortAnswer PortEndJob() override;
   bool PortJobLost() const override { return job_lost; }
   void PortClose() override { ++closes; }
   bool PortTakeBack(std::uint64_t count) override {
@@ -73,7 +75,6 @@ class ScriptedPort : public PrinterPort {
     taken_back.push_back(count);
     return true;
   }
-  std::string PortReason() const override { return reason; }
   void SetWatch(PortWatch port_watch) override { watch = std::move(port_watch); }
   void PortJobTitle(std::string_view title) override { titles.emplace_back(title); }
   std::string PortJobSummary() const override { return job_summary; }
@@ -81,6 +82,8 @@ class ScriptedPort : public PrinterPort {
  protected:
   // The scripted wait of a refusal (wait_steps, on_wait, the watch).
   void Wait();
+  // `status` with `reason` when it is not a ready one.
+  PortAnswer Answer(std::uint8_t answer_status) const;
 };
 
 }  // namespace sw

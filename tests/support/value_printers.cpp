@@ -25,6 +25,12 @@ void PrintTo(Command value, std::ostream* out) {
   *out << "command " << static_cast<int>(value);
 }
 
+void PrintTo(const PortAnswer& value, std::ostream* out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *out << "0x" << kHex[value.status >> 4] << kHex[value.status & 15];
+  if (!value.reason.empty()) *out << " (" << value.reason << ")";
+}
+
 void PrintTo(PrinterKind value, std::ostream* out) {
   *out << (value == PrinterKind::kTwentyFourPin ? "24 pins" : "9 pins");
 }

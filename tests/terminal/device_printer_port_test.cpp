@@ -46,8 +46,7 @@ TEST_P(PlainDeviceTest, DeviceWithoutPrinterStatusIsAPlainStream) {
   if (!fs::exists(c.path)) GTEST_SKIP() << c.path << " is not there";
   DevicePrinterPort port(DeviceTarget{c.path}, kShortTimeOut);
   EXPECT_EQ(port.PortStatus(), c.status);
-  EXPECT_EQ(port.PortPrintByte('x'), c.print_status);
-  EXPECT_EQ(port.PortReason(), c.reason);
+  EXPECT_EQ(port.PortPrintByte('x'), (PortAnswer{c.print_status, c.reason}));
   EXPECT_EQ(port.PortPrintByte('y'), c.print_status) << "opened again";
   EXPECT_EQ(port.PortDrain(), 0x90);
 }
@@ -131,10 +130,10 @@ TEST(DevicePrinterPortTest, AThermalPrinterOnASerialLineAnswersItsStatusQuery) {
     if (asked == "A~HS") pty.Send(paper_out);
   });
   ASSERT_EQ(port.PortPrintByte('A'), 0x90);
-  const std::uint8_t drained = port.PortDrain();
+  const PortAnswer drained = port.PortDrain();
   printer.join();
-  EXPECT_NE(drained & kStatusOutOfPaper, 0);
-  EXPECT_EQ(port.PortReason(), "printer paper out");
+  EXPECT_NE(drained.status & kStatusOutOfPaper, 0);
+  EXPECT_EQ(drained.reason, "printer paper out");
 }
 
 TEST(DevicePrinterPortTest, PseudoTerminalAsASerialPrinterIsRawAndGetsEveryByteUnchanged) {
@@ -170,8 +169,9 @@ TEST(DevicePrinterPortTest, WatchEndsTheWaitForALineThatTakesNothing) {
   const std::string taken = PrintUntilRefused(filling);
   ASSERT_FALSE(taken.empty());
   DevicePrinterPort port(DeviceTarget{pty.line_name()}, 20s);
-  ExpectWatchEndsTheWait(port, [&] { return port.PortPrintByte('x'); });
-  EXPECT_EQ(port.PortReason(), pty.line_name() + ": serial line not sending (flow control holding it?)");
+  PortAnswer answer;
+  ExpectWatchEndsTheWait(port, [&] { return answer = port.PortPrintByte('x'); });
+  EXPECT_EQ(answer.reason, pty.line_name() + ": serial line not sending (flow control holding it?)");
 }
 
 struct SerialCase {
@@ -198,7 +198,7 @@ TEST_P(SerialLineTest, TheLineGetsTheSpeedAndFlowControlOfItsUriIn8N1RawMode) {
       MakePrinterPort(PrinterTargetFromEnvironment(value.c_str()), kShortTimeOut);
   // A pseudo-terminal has no modem lines: hardware flow control cannot tell
   // whether CTS is up, and does not hold the line back.
-  ASSERT_EQ(port->PortStatus(), 0x90) << port->PortReason();
+  ASSERT_EQ(port->PortStatus(), 0x90);
 
   const termios modes = pty.Modes();
   EXPECT_EQ(cfgetospeed(&modes), c.speed);
@@ -231,7 +231,7 @@ TEST(DevicePrinterPortTest, XoffFromThePrinterHoldsTheLineAndXonLetsItGoOnWithou
   const std::string value = "serial:" + pty.line_name() + "?flow=soft";
   const std::unique_ptr<PrinterPort> port =
       MakePrinterPort(PrinterTargetFromEnvironment(value.c_str()), kShortTimeOut);
-  ASSERT_EQ(port->PortStatus(), 0x90) << port->PortReason();
+  ASSERT_EQ(port->PortStatus(), 0x90);
   const std::string before = "before\r\n";
   ASSERT_TRUE(PrintPatiently(*port, before));
   ASSERT_EQ(pty.Read(before.size()), before);
@@ -254,8 +254,7 @@ TEST(DevicePrinterPortTest, XoffFromThePrinterHoldsTheLineAndXonLetsItGoOnWithou
 TEST(DevicePrinterPortTest, SerialSettingsOnADeviceThatIsNoSerialLineAreRefused) {
   const std::unique_ptr<PrinterPort> port =
       MakePrinterPort(PrinterTargetFromEnvironment("serial:/dev/null?baud=9600"), kShortTimeOut);
-  EXPECT_EQ(port->PortStatus(), kStatusIoError);
-  EXPECT_EQ(port->PortReason(), "/dev/null: not a serial line");
+  EXPECT_EQ(port->PortStatus(), (PortAnswer{kStatusIoError, "/dev/null: not a serial line"}));
 }
 
 TEST(DevicePrinterPortTest, PermissionDeniedNamesTheGroupToJoin) {
@@ -277,8 +276,9 @@ TEST(DevicePrinterPortTest, PermissionDeniedNamesTheGroupToJoin) {
     close(answer[0]);
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
     DevicePrinterPort port(DeviceTarget{device.string()}, kShortTimeOut);
-    const std::uint8_t status = port.PortStatus();
-    const std::string reason = port.PortReason();
+    const PortAnswer asked = port.PortStatus();
+    const std::uint8_t status = asked.status;
+    const std::string& reason = asked.reason;
     const bool sent = write(answer[1], reason.data(), reason.size()) == static_cast<ssize_t>(reason.size());
     _exit(sent && status == kStatusIoError ? 0 : 1);
   }

@@ -53,8 +53,7 @@ TEST_F(FilePrinterPortTest, CaptureFileIsCreatedAndThenAppendedTo) {
     EXPECT_EQ(port.PortStatus(), 0x90);
     EXPECT_TRUE(fs::exists(capture));
     for (const char c : every_byte) ASSERT_EQ(port.PortPrintByte(static_cast<std::uint8_t>(c)), 0x90);
-    EXPECT_EQ(port.PortDrain(), 0x90);
-    EXPECT_EQ(port.PortReason(), "");
+    EXPECT_EQ(port.PortDrain(), (PortAnswer{0x90, ""}));
   }
   EXPECT_EQ(ReadFile(capture), every_byte);
 
@@ -96,13 +95,13 @@ TEST_F(FilePrinterPortTest, FifoWhoseReaderStopsTimesOutAndTakesTheByteOnceItRea
   const std::string taken = PrintUntilRefused(port);
   EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound + 2s);
   const auto refused = static_cast<std::uint8_t>(taken.size() % 251);
-  EXPECT_TRUE(port.PortPrintByte(refused) & kStatusTimeOut);
-  EXPECT_EQ(port.PortReason(), fifo.string() + ": the FIFO's reader is not reading");
-  EXPECT_TRUE(port.PortDrain() & kStatusTimeOut) << "a pipe full of unread bytes has not drained";
+  const PortAnswer answer = port.PortPrintByte(refused);
+  EXPECT_TRUE(answer.status & kStatusTimeOut);
+  EXPECT_EQ(answer.reason, fifo.string() + ": the FIFO's reader is not reading");
+  EXPECT_TRUE(port.PortDrain().status & kStatusTimeOut) << "a pipe full of unread bytes has not drained";
 
   std::string received = ReadAvailable(reader);
-  EXPECT_EQ(port.PortPrintByte(refused), 0x90);
-  EXPECT_EQ(port.PortReason(), "");
+  EXPECT_EQ(port.PortPrintByte(refused), (PortAnswer{0x90, ""}));
   received += ReadAvailable(reader);
   EXPECT_EQ(port.PortDrain(), 0x90);
   close(reader);
@@ -118,8 +117,8 @@ TEST_F(FilePrinterPortTest, FifoWithoutReaderIsNotReadyAndRaisesNoSignal) {
   close(reader);
 
   EXPECT_FALSE(Ready(port.PortStatus()));
-  EXPECT_TRUE(port.PortPrintByte('b') & kStatusIoError);  // SIGPIPE would end the test here
-  EXPECT_EQ(port.PortReason(), fifo.string() + ": nobody reads this FIFO");
+  // SIGPIPE would end the test here.
+  EXPECT_EQ(port.PortPrintByte('b'), (PortAnswer{kStatusIoError, fifo.string() + ": nobody reads this FIFO"}));
   EXPECT_EQ(port.PortDrain(), 0x90) << "everything it was given was read";
 
   reader = OpenReader(fifo);
@@ -157,8 +156,7 @@ TEST_P(FifoReaderLeavingTest, NextReaderGetsExactlyTheRest) {
 
   EXPECT_EQ(port.PortStatus(), kStatusIoError);
   EXPECT_EQ(port.PortPrintByte(static_cast<std::uint8_t>(stream[2000])), kStatusIoError);
-  EXPECT_EQ(port.PortDrain(), kStatusIoError);
-  EXPECT_EQ(port.PortReason(), fifo.string() + ": nobody reads this FIFO");
+  EXPECT_EQ(port.PortDrain(), (PortAnswer{kStatusIoError, fifo.string() + ": nobody reads this FIFO"}));
   if (GetParam().meanwhile == Meanwhile::kPortClosed) {
     port.PortClose();
     EXPECT_EQ(DescriptorsOpenOn(fifo.string()), 0);

@@ -116,10 +116,10 @@ std::string PrintUntilRefused(PrinterPort& port, std::size_t at_most) {
   return taken;
 }
 
-std::uint8_t DrainPatiently(PrinterPort& port, int tries) {
-  std::uint8_t status = port.PortDrain();
-  for (int attempt = 1; attempt < tries && status != kStatusTaken; ++attempt) status = port.PortDrain();
-  return status;
+PortAnswer DrainPatiently(PrinterPort& port, int tries) {
+  PortAnswer answer = port.PortDrain();
+  for (int attempt = 1; attempt < tries && answer.status != kStatusTaken; ++attempt) answer = port.PortDrain();
+  return answer;
 }
 
 GivingUpWatch::GivingUpWatch(std::chrono::milliseconds after)
@@ -139,10 +139,10 @@ PortWatch GivingUpWatch::Watch() {
 
 Clock::duration GivingUpWatch::SinceGivingUp() const { return Clock::now() - gave_up_at_; }
 
-void ExpectWatchEndsTheWait(PrinterPort& port, const std::function<std::uint8_t()>& call) {
+void ExpectWatchEndsTheWait(PrinterPort& port, const std::function<PortAnswer()>& call) {
   GivingUpWatch watch(200ms);
   port.SetWatch(watch.Watch());
-  const std::uint8_t status = call();
+  const std::uint8_t status = call().status;
   const auto after_giving_up = watch.SinceGivingUp();
   port.SetWatch({});
   ASSERT_TRUE(watch.GaveUp()) << "the call ended before the watch gave up";

@@ -14,14 +14,15 @@
 
 #include "loopback_printer.h"
 #include "printer_port/printer_port.h"
+#include "value_printers.h"
 
 namespace sw::test {
 
 inline constexpr std::chrono::milliseconds kShortTimeOut{300};
 inline constexpr auto kGenerousBound = std::chrono::seconds(2);  // for a 300 ms time-out
 
-inline bool Taken(std::uint8_t status) { return (status & kStatusFaultMask) == 0; }
-inline bool Ready(std::uint8_t status) { return IsReadyStatus(status); }
+inline bool Taken(const PortAnswer& answer) { return !answer.Refused(); }
+inline bool Ready(const PortAnswer& answer) { return answer.Ready(); }
 
 // A folder of its own, removed with everything in it.
 class TempFolder {
@@ -55,7 +56,7 @@ bool PrintPatiently(PrinterPort& port, const std::string& bytes, int tries = 50)
 // Offers bytes until one is refused: the bytes taken before it.
 std::string PrintUntilRefused(PrinterPort& port, std::size_t at_most = std::size_t{1} << 22);
 // PortDrain again while it fails, at most `tries` times: the last answer.
-std::uint8_t DrainPatiently(PrinterPort& port, int tries = 20);
+PortAnswer DrainPatiently(PrinterPort& port, int tries = 20);
 
 // A watch that answers true until `after` has passed since it was made,
 // then false; it notes when it first said false and how long it went
@@ -81,7 +82,7 @@ class GivingUpWatch {
 // Runs one waiting port call under a watch that gives up after 200 ms, with
 // a port time-out far longer: the call must end as a time-out does, soon
 // after the watch said false.
-void ExpectWatchEndsTheWait(PrinterPort& port, const std::function<std::uint8_t()>& call);
+void ExpectWatchEndsTheWait(PrinterPort& port, const std::function<PortAnswer()>& call);
 
 }  // namespace sw::test
 

@@ -72,10 +72,12 @@ TEST_P(UnreachableTargetTest, IsNotReadyRefusesBytesPromptlyAndSaysWhy) {
       MakePrinterPort(PrinterTargetFromEnvironment(value.c_str()), kShortTimeOut);
 
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(Ready(port->PortStatus()));
-  const std::string reason = port->PortReason();
-  EXPECT_FALSE(Taken(port->PortPrintByte('x')));
-  EXPECT_EQ(port->PortReason(), reason) << "the same reason for the byte";
+  const PortAnswer status = port->PortStatus();
+  EXPECT_FALSE(Ready(status));
+  const std::string& reason = status.reason;
+  const PortAnswer printed = port->PortPrintByte('x');
+  EXPECT_FALSE(Taken(printed));
+  EXPECT_EQ(printed.reason, reason) << "the same reason for the byte";
   EXPECT_FALSE(Ready(port->PortStatus()));
   EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
 

@@ -38,16 +38,14 @@ TEST(SocketPrinterPortTest, DeliversInOrderRefusesWhileGoneAndConnectsAgain) {
   const std::string bytes = std::string("\x1b\x33\x02\x00\xff", 5) + "AB";
   for (const char c : bytes) ASSERT_EQ(port.PortPrintByte(static_cast<std::uint8_t>(c)), 0x90);
   EXPECT_EQ(printer.Receive(bytes.size()), bytes);
-  EXPECT_EQ(port.PortDrain(), 0x90);
-  EXPECT_EQ(port.PortReason(), "");
+  EXPECT_EQ(port.PortDrain(), (PortAnswer{0x90, ""}));
 
   // The printer goes away while the port is idle.
   printer.Close();
   printer.StopListening();
   std::this_thread::sleep_for(100ms);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(port.PortPrintByte('x') & kStatusIoError);
-  EXPECT_EQ(port.PortReason(), printer.Value() + ": connection refused");
+  EXPECT_EQ(port.PortPrintByte('x'), (PortAnswer{kStatusIoError, printer.Value() + ": connection refused"}));
   EXPECT_FALSE(Ready(port.PortStatus()));
   EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
 
@@ -68,7 +66,7 @@ TEST(SocketPrinterPortTest, BrokenConnectionRaisesNoSignalAndIsMadeAgain) {
 
   // Without MSG_NOSIGNAL, SIGPIPE would end the test here. A b handed to
   // the broken connection is sent again on the next one.
-  const std::uint8_t b_status = port.PortPrintByte('b');
+  const PortAnswer b_status = port.PortPrintByte('b');
   EXPECT_EQ(port.PortPrintByte('c'), 0x90);
   EXPECT_EQ(printer.Receive(Taken(b_status) ? 2 : 1), Taken(b_status) ? "bc" : "c");
 }
@@ -113,18 +111,15 @@ TEST(SocketPrinterPortTest, PrinterThatStopsReadingAndClosesIsNotCountedDelivere
   ASSERT_GT(taken.size(), 8000u);
   ASSERT_TRUE(printer.Accept());
 
-  EXPECT_EQ(port.PortDrain(), kStatusTimedOut);
-  EXPECT_EQ(port.PortReason(), printer.Value() + ": printer not taking data");
+  EXPECT_EQ(port.PortDrain(), (PortAnswer{kStatusTimedOut, printer.Value() + ": printer not taking data"}));
   const std::size_t unread = printer.UnreadOnceSettled();
   ASSERT_LT(unread, taken.size());
   printer.Reset();
   printer.StopListening();
   std::this_thread::sleep_for(20ms);
 
-  EXPECT_EQ(port.PortDrain(), kStatusIoError);
-  EXPECT_EQ(port.PortReason(), printer.Value() + ": connection closed by the printer");
-  EXPECT_EQ(port.PortDrain(), kStatusIoError);
-  EXPECT_EQ(port.PortReason(), printer.Value() + ": connection refused");
+  EXPECT_EQ(port.PortDrain(), (PortAnswer{kStatusIoError, printer.Value() + ": connection closed by the printer"}));
+  EXPECT_EQ(port.PortDrain(), (PortAnswer{kStatusIoError, printer.Value() + ": connection refused"}));
 
   ASSERT_TRUE(printer.Listen());
   auto received = std::async(std::launch::async, [&] { return printer.ReceiveToEnd(); });
@@ -217,10 +212,10 @@ TEST(SocketPrinterPortTest, ConnectionThatIsNotAnsweredTimesOut) {
   UnansweringPrinter printer;
   SocketPrinterPort port(SocketTarget{"127.0.0.1", printer.port()}, kShortTimeOut);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(port.PortStatus(), kStatusTimedOut);
+  EXPECT_EQ(port.PortStatus(),
+            (PortAnswer{kStatusTimedOut,
+                        "socket://127.0.0.1:" + std::to_string(printer.port()) + ": no answer from the printer"}));
   EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
-  EXPECT_EQ(port.PortReason(),
-            "socket://127.0.0.1:" + std::to_string(printer.port()) + ": no answer from the printer");
 }
 
 TEST(SocketPrinterPortTest, WatchEndsTheWaitForAConnectionAndForADrain) {
@@ -270,10 +265,9 @@ TEST(SocketPrinterPortTest, TheEndOfAJobIsConfirmedOnlyByThePrintersEndOfStream)
     std::thread resetting([&] {
       if (printer.SenderEnded()) printer.Reset();
     });
-    EXPECT_EQ(port.PortEndJob(), kStatusIoError);
+    EXPECT_EQ(port.PortEndJob(),
+              (PortAnswer{kStatusIoError, printer.Value() + ": reset by the printer before it confirmed the job"}));
     resetting.join();
-    EXPECT_EQ(port.PortReason(),
-              printer.Value() + ": reset by the printer before it confirmed the job");
     EXPECT_EQ(port.PortTakeBytesInDoubt(), job.size());
     EXPECT_EQ(port.PortTakeBytesInDoubt(), 0u);  // said once
   }
@@ -286,9 +280,9 @@ TEST(SocketPrinterPortTest, TheEndOfAJobIsConfirmedOnlyByThePrintersEndOfStream)
     ASSERT_EQ(printer.Receive(job.size()).size(), job.size());
     ASSERT_EQ(DrainPatiently(port), 0x90);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(port.PortEndJob(), kStatusTimedOut);
+    EXPECT_EQ(port.PortEndJob(),
+              (PortAnswer{kStatusTimedOut, printer.Value() + ": the printer has not confirmed the end of the job"}));
     EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
-    EXPECT_EQ(port.PortReason(), printer.Value() + ": the printer has not confirmed the end of the job");
     EXPECT_EQ(port.PortTakeBytesInDoubt(), 0u);  // it may still answer
     port.PortClose();
     EXPECT_EQ(port.PortTakeBytesInDoubt(), job.size());

@@ -38,9 +38,9 @@ std::unique_ptr<PrinterPort> PortOn(const std::string& value,
 }
 
 // Offers a label's bytes and drains it, as the channel does at a label's end.
-std::uint8_t PrintLabel(PrinterPort& port, const std::string& label) {
+PortAnswer PrintLabel(PrinterPort& port, const std::string& label) {
   for (const char c : label) {
-    if (!Taken(port.PortPrintByte(static_cast<std::uint8_t>(c)))) return kStatusIoError;
+    if (PortAnswer printed = port.PortPrintByte(static_cast<std::uint8_t>(c)); printed.Refused()) return printed;
   }
   return port.PortDrain();
 }
@@ -79,12 +79,12 @@ PrivateQueue* SpoolerPortTest::queue_ = nullptr;
 
 TEST_F(SpoolerPortTest, AJobHoldsExactlyItsWholeLabelsAndPrintsOnceClosed) {
   const auto port = PortOn("cups:labels");
-  port->PortJobTitle("STRIPEWRIGHT DOCK 2 labels");
-  ASSERT_EQ(port->PortStatus(), 0x90) << port->PortReason();
+  port->Jobs()->PortJobTitle("STRIPEWRIGHT DOCK 2 labels");
+  ASSERT_EQ(port->PortStatus(), 0x90);
   const std::string first = "\x1b\x33\x02" + Stream(3000) + "\r\n";
   const std::string second = Stream(5000) + "\x1b\x32";
-  EXPECT_EQ(PrintLabel(*port, first), 0x90) << port->PortReason();
-  EXPECT_EQ(PrintLabel(*port, second), 0x90) << port->PortReason();
+  EXPECT_EQ(PrintLabel(*port, first), 0x90);
+  EXPECT_EQ(PrintLabel(*port, second), 0x90);
   EXPECT_EQ(port->PortDrain(), 0x90) << "nothing more to hand over";
   // The spooler holds the job, open, until it is closed.
   std::string open_jobs;
@@ -95,7 +95,7 @@ TEST_F(SpoolerPortTest, AJobHoldsExactlyItsWholeLabelsAndPrintsOnceClosed) {
   const std::vector<std::string> jobs = NewJobs(1);
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_TRUE(SameStream(jobs[0], first + second));
-  const std::string summary = port->PortJobSummary();
+  const std::string summary = port->Jobs()->PortJobSummary();
   EXPECT_TRUE(summary.starts_with("job labels-") && summary.ends_with(" queued on labels")) << summary;
   const int job = JobIdIn(summary);
   EXPECT_EQ(scheduler_->JobAttribute(job, "job-name"), "STRIPEWRIGHT DOCK 2 labels");
@@ -105,7 +105,7 @@ TEST_F(SpoolerPortTest, AJobHoldsExactlyItsWholeLabelsAndPrintsOnceClosed) {
 TEST_F(SpoolerPortTest, EachJobIsASpoolerJobOfItsOwnAndAClosedPortOpensAgain) {
   const auto port = PortOn("cups:labels");
   for (const std::string& label : {std::string("one\r\n"), std::string("two\r\n")}) {
-    EXPECT_EQ(PrintLabel(*port, label), 0x90) << port->PortReason();
+    EXPECT_EQ(PrintLabel(*port, label), 0x90);
     port->PortClose();
   }
   const std::vector<std::string> jobs = NewJobs(2);
@@ -113,7 +113,7 @@ TEST_F(SpoolerPortTest, EachJobIsASpoolerJobOfItsOwnAndAClosedPortOpensAgain) {
   // A close with no job sent says nothing.
   ASSERT_EQ(port->PortStatus(), 0x90);
   port->PortClose();
-  EXPECT_EQ(port->PortJobSummary(), "");
+  EXPECT_EQ(port->Jobs()->PortJobSummary(), "");
 }
 
 struct QueueCase {
@@ -133,9 +133,9 @@ TEST_P(SpoolerQueueStateTest, AQueueThatCannotPrintIsNotReadyAndSaysWhy) {
     ASSERT_TRUE(scheduler_->Tool(c.tool));
   }
   const auto port = PortOn(c.value);
-  const std::uint8_t status = port->PortStatus();
+  const PortAnswer status = port->PortStatus();
   EXPECT_FALSE(Ready(status));
-  EXPECT_EQ(port->PortReason(), c.reason);
+  EXPECT_EQ(status.reason, c.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,27 +155,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SpoolerPortTest, ADrainWaitsForAStoppedQueueAndGoesOnOnceItIsStarted) {
   const auto port = PortOn("cups:labels");
-  ASSERT_EQ(PrintLabel(*port, "first\r\n"), 0x90) << port->PortReason();
+  ASSERT_EQ(PrintLabel(*port, "first\r\n"), 0x90);
   ASSERT_TRUE(scheduler_->Tool({"cupsdisable", "labels"}));
   std::this_thread::sleep_for(kPastStateRest);
-  EXPECT_FALSE(Taken(PrintLabel(*port, "second\r\n")));
-  EXPECT_EQ(port->PortReason(), "queue labels: stopped by the administrator");
+  const PortAnswer second = PrintLabel(*port, "second\r\n");
+  EXPECT_FALSE(Taken(second));
+  EXPECT_EQ(second.reason, "queue labels: stopped by the administrator");
   ASSERT_TRUE(scheduler_->Tool({"cupsenable", "labels"}));
   std::this_thread::sleep_for(kPastStateRest);
-  EXPECT_EQ(port->PortDrain(), 0x90) << port->PortReason();
+  EXPECT_EQ(port->PortDrain(), 0x90);
   port->PortClose();
   EXPECT_EQ(NewJobs(1), std::vector<std::string>{"first\r\nsecond\r\n"});
 }
 
 TEST_F(SpoolerPortTest, AJobClosedWithALabelLeftUnfinishedHoldsTheLabelsBeforeIt) {
   const auto port = PortOn("cups:labels");
-  ASSERT_EQ(PrintLabel(*port, "whole\r\n"), 0x90) << port->PortReason();
+  ASSERT_EQ(PrintLabel(*port, "whole\r\n"), 0x90);
   ASSERT_TRUE(scheduler_->Tool({"cupsdisable", "labels"}));
   std::this_thread::sleep_for(kPastStateRest);
   ASSERT_FALSE(Taken(PrintLabel(*port, "held back\r\n")));
   // The printer is given up: the channel closes the port.
   port->PortClose();
-  const std::string summary = port->PortJobSummary();
+  const std::string summary = port->Jobs()->PortJobSummary();
   const std::string job = "labels-" + std::to_string(JobIdIn(summary));
   EXPECT_EQ(summary, "job " + job + " holds the labels printed so far; cancel " + job + " removes it");
   // They print when the printer is back.
@@ -187,22 +188,22 @@ TEST_F(SpoolerPortTest, TwoPortsOnOneQueueGiveTwoWholeJobs) {
   const auto left = PortOn("cups:labels");
   const auto right = PortOn(scheduler_->QueueUri("labels"));
   for (int label = 0; label < 3; ++label) {
-    ASSERT_EQ(PrintLabel(*left, "L" + std::to_string(label)), 0x90) << left->PortReason();
-    ASSERT_EQ(PrintLabel(*right, "R" + std::to_string(label)), 0x90) << right->PortReason();
+    ASSERT_EQ(PrintLabel(*left, "L" + std::to_string(label)), 0x90);
+    ASSERT_EQ(PrintLabel(*right, "R" + std::to_string(label)), 0x90);
   }
   right->PortClose();
   left->PortClose();
   std::vector<std::string> jobs = NewJobs(2);
   std::sort(jobs.begin(), jobs.end());
   EXPECT_EQ(jobs, (std::vector<std::string>{"L0L1L2", "R0R1R2"}));
-  const std::string summary = right->PortJobSummary();
+  const std::string summary = right->Jobs()->PortJobSummary();
   EXPECT_TRUE(summary.ends_with(" queued on labels at " + scheduler_->Server())) << summary;
 }
 
 TEST_F(SpoolerPortTest, AnEncryptedQueueTakesItsJobsAsAnyOther) {
   const std::string uri = "ipps://" + scheduler_->Server() + "/printers/labels";
   const auto port = PortOn(uri, 10s);
-  ASSERT_EQ(PrintLabel(*port, "encrypted\r\n"), 0x90) << port->PortReason();
+  ASSERT_EQ(PrintLabel(*port, "encrypted\r\n"), 0x90);
   port->PortClose();
   EXPECT_EQ(NewJobs(1), std::vector<std::string>{"encrypted\r\n"});
 }
@@ -237,18 +238,19 @@ TEST_F(SpoolerPortTest, TheDefaultQueueIsTheUsersOrElseTheSchedulers) {
   {
     const ScopedVariable lpdest("LPDEST", "labels");
     const auto port = PortOn("cups:");
-    EXPECT_EQ(port->PortStatus(), 0x90) << port->PortReason();
+    EXPECT_EQ(port->PortStatus(), 0x90);
   }
   {
     const auto port = PortOn("cups:");
-    EXPECT_FALSE(Ready(port->PortStatus()));
-    EXPECT_EQ(port->PortReason(), "the default queue: no default queue (choose one: lpoptions -d QUEUE)");
+    const PortAnswer status = port->PortStatus();
+    EXPECT_FALSE(Ready(status));
+    EXPECT_EQ(status.reason, "the default queue: no default queue (choose one: lpoptions -d QUEUE)");
   }
   ASSERT_TRUE(scheduler_->Tool({"lpadmin", "-d", "labels"}));
   const auto port = PortOn("cups:");
-  ASSERT_EQ(PrintLabel(*port, "default\r\n"), 0x90) << port->PortReason();
+  ASSERT_EQ(PrintLabel(*port, "default\r\n"), 0x90);
   port->PortClose();
-  EXPECT_TRUE(port->PortJobSummary().ends_with(" queued on labels")) << port->PortJobSummary();
+  EXPECT_TRUE(port->Jobs()->PortJobSummary().ends_with(" queued on labels")) << port->Jobs()->PortJobSummary();
   EXPECT_EQ(NewJobs(1), std::vector<std::string>{"default\r\n"});
 }
 
@@ -266,31 +268,33 @@ class SpoolerGoneTest : public ::testing::Test {
 
 TEST_F(SpoolerGoneTest, ASchedulerThatNeverAnswersIsNotReadyWithinTheTimeOut) {
   const auto port = PortOn(Uri());
-  ASSERT_EQ(port->PortStatus(), 0x90) << port->PortReason();
+  ASSERT_EQ(port->PortStatus(), 0x90);
   port->PortClose();
   scheduler_.Stop();
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(Ready(port->PortStatus()));
+  const PortAnswer status = port->PortStatus();
+  EXPECT_FALSE(Ready(status));
   EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
-  EXPECT_EQ(port->PortReason(), Name() + ": scheduler not answering");
+  EXPECT_EQ(status.reason, Name() + ": scheduler not answering");
   // Every wait asks the watch, the connection's and the answer's alike.
   const auto patient = PortOn(Uri(), 20s);
   ExpectWatchEndsTheWait(*patient, [&] { return patient->PortStatus(); });
   ExpectWatchEndsTheWait(*patient, [&] { return patient->PortStatus(); });
   scheduler_.Continue();
-  EXPECT_EQ(port->PortStatus(), 0x90) << port->PortReason();
+  EXPECT_EQ(port->PortStatus(), 0x90);
 }
 
 TEST_F(SpoolerGoneTest, ALabelWhoseAnswerCameLateIsInTheJobOnce) {
   const auto port = PortOn(Uri());
-  ASSERT_EQ(PrintLabel(*port, "before\r\n"), 0x90) << port->PortReason();
+  ASSERT_EQ(PrintLabel(*port, "before\r\n"), 0x90);
   scheduler_.Stop();
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(Taken(PrintLabel(*port, "during\r\n")));
+  const PortAnswer during = PrintLabel(*port, "during\r\n");
+  EXPECT_FALSE(Taken(during));
   EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
-  EXPECT_EQ(port->PortReason(), Name() + ": scheduler not answering");
+  EXPECT_EQ(during.reason, Name() + ": scheduler not answering");
   scheduler_.Continue();
-  EXPECT_EQ(port->PortDrain(), 0x90) << port->PortReason();
+  EXPECT_EQ(port->PortDrain(), 0x90);
   port->PortClose();
   ASSERT_TRUE(listener_.WaitForJobs(1));
   EXPECT_EQ(listener_.Jobs(), std::vector<std::string>{"before\r\nduring\r\n"});
@@ -300,35 +304,35 @@ TEST_F(SpoolerGoneTest, ASchedulerThatIsGoneIsNotReadyAtOnce) {
   scheduler_.Kill();
   const auto port = PortOn(Uri());
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(Ready(port->PortStatus()));
+  const PortAnswer status = port->PortStatus();
+  EXPECT_FALSE(Ready(status));
   EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerousBound);
-  EXPECT_EQ(port->PortReason(), Name() + ": scheduler not running (connection refused)");
+  EXPECT_EQ(status.reason, Name() + ": scheduler not running (connection refused)");
   EXPECT_FALSE(Taken(PrintLabel(*port, "label\r\n")));
   port->PortClose();
-  EXPECT_EQ(port->PortJobSummary(), "");
+  EXPECT_EQ(port->Jobs()->PortJobSummary(), "");
 }
 
 // The end of a job waits as long as the channel goes on asking; a close
 // given up leaves the job's state unknown, and the summary says how to learn it.
 TEST_F(SpoolerGoneTest, AnUnansweredCloseIsAskedAgainAndOneGivenUpLeavesTheJobUnknown) {
   const auto port = PortOn(Uri());
-  ASSERT_EQ(PrintLabel(*port, "first\r\n"), 0x90) << port->PortReason();
+  ASSERT_EQ(PrintLabel(*port, "first\r\n"), 0x90);
   scheduler_.Stop();
-  EXPECT_EQ(port->PortEndJob(), kStatusTimedOut);
-  EXPECT_EQ(port->PortReason(), Name() + ": scheduler not answering");
-  EXPECT_FALSE(port->PortJobLost());
+  EXPECT_EQ(port->Jobs()->PortEndJob(), (PortAnswer{kStatusTimedOut, Name() + ": scheduler not answering"}));
+  EXPECT_FALSE(port->Jobs()->PortJobLost());
   scheduler_.Continue();
-  EXPECT_EQ(port->PortEndJob(), 0x90) << port->PortReason();
+  EXPECT_EQ(port->Jobs()->PortEndJob(), 0x90);
   port->PortClose();
-  EXPECT_TRUE(port->PortJobSummary().ends_with(" queued on labels at " + scheduler_.Server()))
-      << port->PortJobSummary();
+  EXPECT_TRUE(port->Jobs()->PortJobSummary().ends_with(" queued on labels at " + scheduler_.Server()))
+      << port->Jobs()->PortJobSummary();
   ASSERT_TRUE(listener_.WaitForJobs(1));
 
-  ASSERT_EQ(PrintLabel(*port, "second\r\n"), 0x90) << port->PortReason();
+  ASSERT_EQ(PrintLabel(*port, "second\r\n"), 0x90);
   scheduler_.Stop();
-  EXPECT_EQ(port->PortEndJob(), kStatusTimedOut);
+  EXPECT_EQ(port->Jobs()->PortEndJob(), kStatusTimedOut);
   port->PortClose();
-  const std::string summary = port->PortJobSummary();
+  const std::string summary = port->Jobs()->PortJobSummary();
   const std::string job = "labels-" + std::to_string(JobIdIn(summary));
   EXPECT_EQ(summary, "job " + job +
                          " not closed (scheduler not answering), whether it prints is not known; " +
@@ -342,10 +346,9 @@ TEST(SpoolerLibraryTest, WithoutTheLibraryASpoolerTargetIsRefusedNamingItsPackag
   const PrinterTarget target = PrinterTargetFromEnvironment("cups:labels");
   SpoolerPrinterPort port(std::get<SpoolerTarget>(target), kShortTimeOut, "libcups-not-here.so.2");
   for (int ask = 0; ask < 2; ++ask) {
-    EXPECT_FALSE(Ready(port.PortStatus()));
-    EXPECT_TRUE(port.PortReason().ends_with(
-        ": spooler library missing (Debian package libcups2)"))
-        << port.PortReason();
+    const PortAnswer status = port.PortStatus();
+    EXPECT_FALSE(Ready(status));
+    EXPECT_TRUE(status.reason.ends_with(": spooler library missing (Debian package libcups2)")) << status.reason;
   }
   EXPECT_TRUE(Taken(port.PortPrintByte('A')));
   EXPECT_FALSE(Taken(port.PortDrain()));

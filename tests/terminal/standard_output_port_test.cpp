@@ -65,8 +65,8 @@ TEST(StandardOutputPortTest, APipeGetsTheRunsInOrderAndDrainsOnceItsReaderHasRea
   Pipe pipe;
   const std::string job = Stream(3000);
   std::string taken;
-  std::uint8_t unread_drain = 0;
-  std::uint8_t read_drain = 0;
+  PortAnswer unread_drain;
+  PortAnswer read_drain;
   std::string received;
   {
     StandardOutputOn out(pipe.writer);
@@ -100,7 +100,7 @@ TEST(StandardOutputPortTest, AFullPipeTakesWhatFitsThenRefusesUntilItsReaderRead
     const auto start = std::chrono::steady_clock::now();
     refused = port.PortPrintBytes({reinterpret_cast<const std::uint8_t*>(job.data()) + first.size(), 1});
     refusing_took = std::chrono::steady_clock::now() - start;
-    reason = port.PortReason();
+    reason = refused.answer.reason;
     // The reader reads again, a pipe's worth at a time.
     while (first.size() + rest.size() < job.size()) {
       const std::string read = ReadAvailable(pipe.reader);
@@ -114,7 +114,7 @@ TEST(StandardOutputPortTest, AFullPipeTakesWhatFitsThenRefusesUntilItsReaderRead
   EXPECT_GT(first.size(), 0u);
   EXPECT_LT(first.size(), job.size());
   EXPECT_EQ(refused.taken, 0u);
-  EXPECT_EQ(refused.status, kStatusTimedOut);
+  EXPECT_EQ(refused.answer, kStatusTimedOut);
   EXPECT_LT(refusing_took, kGenerousBound);
   EXPECT_EQ(reason, "standard output: the program reading it is not reading");
   EXPECT_TRUE(SameStream(first + rest, job.substr(0, first.size() + rest.size())));
@@ -125,8 +125,8 @@ TEST(StandardOutputPortTest, AReaderThatHasEndedRefusesEveryByteAndRaisesNoSigna
   Pipe pipe;
   close(pipe.reader);
   pipe.reader = -1;
-  std::uint8_t status = 0;
-  std::uint8_t printed = 0;
+  PortAnswer status;
+  PortAnswer printed;
   std::string reason;
   {
     StandardOutputOn out(pipe.writer);
@@ -134,7 +134,7 @@ TEST(StandardOutputPortTest, AReaderThatHasEndedRefusesEveryByteAndRaisesNoSigna
     // Without the hold on SIGPIPE the test would end here.
     printed = port.PortPrintByte('x');
     status = port.PortStatus();
-    reason = port.PortReason();
+    reason = status.reason;
   }
   EXPECT_EQ(printed, kStatusIoError);
   EXPECT_EQ(status, kStatusIoError);
@@ -150,8 +150,8 @@ TEST(StandardOutputPortTest, ASocketAndAFileAreWrittenAsTheyTakeIt) {
   const int file = open(capture.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   std::string to_socket;
   std::string to_file;
-  std::uint8_t socket_drain = 0;
-  std::uint8_t file_drain = 0;
+  PortAnswer socket_drain;
+  PortAnswer file_drain;
   {
     StandardOutputOn out(ends[0]);
     StandardOutputPort port(kShortTimeOut);
@@ -182,15 +182,15 @@ TEST(StandardOutputPortTest, ATerminalIsRefusedWithWhatToDoInstead) {
   int controller = -1;
   int terminal = -1;
   ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
-  std::uint8_t status = 0;
-  std::uint8_t printed = 0;
+  PortAnswer status;
+  PortAnswer printed;
   std::string reason;
   {
     StandardOutputOn out(terminal);
     StandardOutputPort port(kShortTimeOut);
     status = port.PortStatus();
     printed = port.PortPrintByte('x');
-    reason = port.PortReason();
+    reason = printed.reason;
   }
   EXPECT_FALSE(Ready(status));
   EXPECT_FALSE(Taken(printed));

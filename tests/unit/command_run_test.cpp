@@ -324,9 +324,9 @@ TEST(CommandRun, AJobLostOnTheSpoolerStopsAtOnceAndTheAdviceStartsAtTheRunsFirst
 // after a --skip.
 TEST(CommandRun, LabelsThePrinterMayHaveLostAreNotCountedAfterASkipEither) {
   struct LosingPort : ScriptedPort {
-    std::uint8_t PortEndJob() override {
+    PortAnswer PortEndJob() override {
       lost = bytes.size();
-      return kStatusTaken;
+      return {};
     }
     std::uint64_t PortTakeBytesInDoubt() override { return std::exchange(lost, 0); }
     std::uint64_t lost = 0;

@@ -1,6 +1,6 @@
 // The numeric entry field of the main menu.
 
-#include "app/edit_number.h"
+#include "ui/edit_number.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "channel/printer_channel.h"
 #include "label/code39.h"
-#include "label/printer_channel.h"
 #include "label/printer_kind.h"
 #include "label_streams.h"
 #include "recording_watch.h"

@@ -1,4 +1,4 @@
-#include "jobs/label_list.h"
+#include "lists/label_list.h"
 
 #include <gtest/gtest.h>
 

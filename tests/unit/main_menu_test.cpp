@@ -6,7 +6,7 @@
 
 #include <tuple>
 
-#include "app/edit_number.h"
+#include "ui/edit_number.h"
 #include "label_streams.h"
 #include "program_fixture.h"
 #include "screen_diff.h"

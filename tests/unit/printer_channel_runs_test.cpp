@@ -49,8 +49,8 @@ class RunPort : public ScriptedPort {
     PortPrinted printed;
     const std::size_t offer = std::min(most, run.size());
     for (; printed.taken < offer; ++printed.taken) {
-      printed.status = PortPrintByte(run[printed.taken]);
-      if ((printed.status & kStatusFaultMask) != 0) break;
+      printed.answer = ScriptedPort::PortPrintBytes(run.subspan(printed.taken, 1)).answer;
+      if (printed.answer.Refused()) break;
     }
     if (bytes.size() >= doubt_after) {
       in_doubt_ = lost;
@@ -58,14 +58,14 @@ class RunPort : public ScriptedPort {
     }
     return printed;
   }
-  std::uint8_t PortEndJob() override {
+  PortAnswer PortEndJob() override {
     ++end_calls;
     if (end_calls == 1 && end_lost > 0 && !end_lost_at_close) in_doubt_ = end_lost;
     const std::uint8_t answer =
         static_cast<std::size_t>(end_calls) <= end_answers.size() ? end_answers[end_calls - 1] : 0x90;
     confirmed_ = answer == 0x90;
     if (!confirmed_) Wait();
-    return answer;
+    return Answer(answer);
   }
   void PortClose() override {
     ScriptedPort::PortClose();

@@ -1,6 +1,6 @@
 // The printer channel and the readiness check on the scripted console and port.
 
-#include "label/printer_channel.h"
+#include "channel/printer_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -243,7 +243,7 @@ TEST(ChannelGiveUp, APrinterLeftInsideACommandGetsItFinishedBeforeTheNextJob) {
 TEST(ChannelGiveUp, APortThatTakesTheCutLabelBackOwesNothingAfterIt) {
   test::ScriptedProgram sp;
   sp.port.takes_back = true;
-  sp.printer.SetLabelGrid(LabelGridFor(LabelSetup{}));
+  sp.printer.FollowCommands(CommandTrackerFor(LabelSetup{}));
   // A "label" of one inch: 108 line ends at 2/216 inch.
   std::string whole = "\x1b\x33\x02";
   for (int i = 0; i < 108; ++i) whole += "\r\n";

@@ -1,4 +1,4 @@
-#include "jobs/series_format.h"
+#include "lists/series_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "jobs/series_number.h"
+#include "lists/series_number.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scripted_port.h"
+#include "value_printers.h"
 
 namespace sw {
 namespace {
@@ -42,13 +43,14 @@ TEST(ZplStatusPort, APrinterThatSaysPaperOutHoldsTheLabelWithItsReason) {
   inner.answers = {Answer(false, false), Answer(true, false), Answer(false, true), Answer(false, false)};
   ZplStatusPort port(std::move(transport));
 
-  EXPECT_TRUE(IsReadyStatus(port.PortStatus()));
-  EXPECT_NE(port.PortDrain() & kStatusOutOfPaper, 0);
-  EXPECT_EQ(port.PortReason(), "printer paper out");
-  EXPECT_NE(port.PortDrain() & kStatusFaultMask, 0);
-  EXPECT_EQ(port.PortReason(), "printer head open");
-  EXPECT_EQ(port.PortDrain(), kStatusTaken);
-  EXPECT_EQ(port.PortReason(), "");
+  EXPECT_TRUE(port.PortStatus().Ready());
+  const PortAnswer paper_out = port.PortDrain();
+  EXPECT_NE(paper_out.status & kStatusOutOfPaper, 0);
+  EXPECT_EQ(paper_out.reason, "printer paper out");
+  const PortAnswer head_open = port.PortDrain();
+  EXPECT_TRUE(head_open.Refused());
+  EXPECT_EQ(head_open.reason, "printer head open");
+  EXPECT_EQ(port.PortDrain(), (PortAnswer{kStatusTaken, ""}));
   EXPECT_EQ(inner.questions, std::vector<std::string>(4, "~HS"));
 }
 
@@ -56,7 +58,7 @@ TEST(ZplStatusPort, ATargetThatCannotAnswerCountsAsReadyAndATransportFaultComesF
   auto transport = std::make_unique<AnsweringPort>();
   AnsweringPort& inner = *transport;
   ZplStatusPort port(std::move(transport));
-  EXPECT_TRUE(IsReadyStatus(port.PortStatus()));
+  EXPECT_TRUE(port.PortStatus().Ready());
   EXPECT_EQ(port.PortDrain(), kStatusTaken);
 
   inner.answers = {Answer(true, false)};

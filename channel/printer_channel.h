@@ -8,15 +8,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "label/label_grid.h"
-#include "label/printer_command_state.h"
-#include "label/printer_watch.h"
+#include "channel/command_tracker.h"
+#include "channel/printer_watch.h"
 #include "printer_port/printer_port.h"
 
 namespace sw {
@@ -58,7 +58,15 @@ class PrinterChannel {
   LabelsInDoubt InDoubt() const { return doubt_; }
   // What the jobs from now on are called where the printer keeps a list of
   // them (a spooler's queue); said before a job's first label.
-  void TitleJob(std::string_view title) { port_.PortJobTitle(title); }
+  void TitleJob(std::string_view title) {
+    if (PrinterJobPort* jobs = port_.Jobs()) jobs->PortJobTitle(title);
+  }
+  // True once the printer's side has ended the job it printed into
+  // (cancelled, aborted, lost by a spooler): nothing of it will print.
+  bool JobLost() {
+    const PrinterJobPort* jobs = port_.Jobs();
+    return jobs != nullptr && jobs->PortJobLost();
+  }
   // Where the last job that went into such a list went ("job labels-42
   // queued on labels"), once: empty when no job went anywhere since it was
   // last taken.
@@ -77,11 +85,12 @@ class PrinterChannel {
   // Why the printer was last given up, as the port said; empty if never.
   const std::string& GiveUpReason() const { return give_up_reason_; }
 
-  // The label grid of the stock the jobs print on, told before a job's
-  // first label: the paper stands on a label's top the first time it is
-  // told, and a give-up inside a label then feeds on to the next one's
-  // top. Until told, a give-up only finishes the command it cut.
-  void SetLabelGrid(const LabelGrid& grid) { command_state_.SetLabelGrid(grid); }
+  // What follows the printer's commands from now on, told before the first
+  // job of a run: its language's tracker, with the grid of the stock, the
+  // paper standing on a label's top now. A give-up inside a label then gets
+  // what the tracker says finishes it. Until told, nothing is followed and
+  // a give-up is owed nothing.
+  void FollowCommands(std::unique_ptr<CommandTracker> tracker);
 
   // What a give-up left of the label that was being printed.
   struct CutLabel {
@@ -140,6 +149,8 @@ class PrinterChannel {
   bool PortMayWait();
   // Closes the port, keeping what it says of the job it closed.
   void ClosePort();
+  // Takes what the port answered: true when it refused.
+  bool Note(const PortAnswer& answer);
 
   PrinterPort& port_;
   PrinterWatch& watch_;
@@ -153,12 +164,14 @@ class PrinterChannel {
   std::string job_summary_;
   // Where the printer stands in the command stream and on the label grid,
   // and what it is owed when it was given up inside a label.
-  PrinterCommandState command_state_;
+  std::unique_ptr<CommandTracker> tracker_;
   std::string owed_;
   // The bytes taken since the last label end, and where the printer stood
   // there.
   std::uint64_t label_bytes_ = 0;
-  PrinterCommandState label_start_;
+  std::unique_ptr<CommandTracker> label_start_;
+  // Why the printer last refused or was not ready, as the port said.
+  std::string reason_;
   // What the last give-up left of its label.
   std::uint64_t cut_bytes_ = 0;
   bool cut_taken_back_ = false;

@@ -1,4 +1,4 @@
-#include "app/edit_number.h"
+#include "ui/edit_number.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "jobs/csv_list.h"
+#include "lists/csv_list.h"
 
 #include <csv.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "jobs/label_list.h"
+#include "lists/label_list.h"
 #include "label/code39_options.h"
 
 namespace sw {

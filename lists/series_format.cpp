@@ -1,8 +1,8 @@
-#include "jobs/series_format.h"
+#include "lists/series_format.h"
 
 #include <cstdio>
 
-#include "jobs/label_list.h"
+#include "lists/label_list.h"
 #include "label/code39.h"
 #include "system/outside_text.h"
 

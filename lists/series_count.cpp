@@ -1,6 +1,6 @@
-#include "jobs/series_count.h"
+#include "lists/series_count.h"
 
-#include "jobs/series_number.h"
+#include "lists/series_number.h"
 #include "label/code39.h"
 
 namespace sw {

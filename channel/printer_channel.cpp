@@ -1,8 +1,6 @@
-#include "label/printer_channel.h"
+#include "channel/printer_channel.h"
 
 #include <algorithm>
-
-#include "label/printer_commands.h"
 
 namespace sw {
 namespace {
@@ -10,7 +8,16 @@ namespace {
 // While the printer refuses, the channel asks it again about once a second.
 constexpr int kRetryWaitMs = 1000;
 
-bool Refused(std::uint8_t status) { return (status & kStatusFaultMask) != 0; }
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The tracker of a channel told no language: it follows nothing, and a
+// give-up is owed nothing.
+class NoCommands final : public CommandTracker {
+ public:
+  void Take(std::uint8_t) override {}
+  std::string Completion() const override { return {}; }
+  std::unique_ptr<CommandTracker> Copy() const override { return std::make_unique<NoCommands>(); }
+};
 
 // "label 3 may not have printed", "labels 4 to 8 may not have printed".
 std::string DoubtText(const PrinterChannel::LabelsInDoubt& doubt) {
@@ -22,8 +29,19 @@ std::string DoubtText(const PrinterChannel::LabelsInDoubt& doubt) {
 
 }  // namespace
 
-PrinterChannel::PrinterChannel(PrinterPort& port, PrinterWatch& watch) : port_(port), watch_(watch) {
+PrinterChannel::PrinterChannel(PrinterPort& port, PrinterWatch& watch)
+    : port_(port), watch_(watch), tracker_(std::make_unique<NoCommands>()), label_start_(tracker_->Copy()) {
   port_.SetWatch([this] { return PortMayWait(); });
+}
+
+void PrinterChannel::FollowCommands(std::unique_ptr<CommandTracker> tracker) {
+  tracker_ = std::move(tracker);
+  label_start_ = tracker_->Copy();
+}
+
+bool PrinterChannel::Note(const PortAnswer& answer) {
+  reason_ = answer.reason;
+  return answer.Refused();
 }
 
 bool PrinterChannel::PortMayWait() {
@@ -61,22 +79,22 @@ void PrinterChannel::WriteLine(std::string_view bytes) {
 
 bool PrinterChannel::ShowRefusalAndWait() {
   // A job the printer's side has ended cannot be asked back.
-  if (port_.PortJobLost()) return true;
+  if (JobLost()) return true;
   const bool first = !refusing_;
   refusing_ = true;
   // An Esc that cut the last attempt short counts at once.
   if (!first && watch_.GivenUp()) return true;
-  watch_.PrinterRefused(port_.PortReason(), first);
+  watch_.PrinterRefused(reason_, first);
   return watch_.WaitBeforeRetry(kRetryWaitMs);
 }
 
 template <class Attempt>
 PrinterChannel::Outcome PrinterChannel::Persist(Attempt attempt) {
-  std::uint8_t status = attempt();
-  if (!Refused(status)) return Outcome::kAtOnce;
-  while (Refused(status)) {
+  PortAnswer answer = attempt();
+  if (!Note(answer)) return Outcome::kAtOnce;
+  while (Note(answer)) {
     if (ShowRefusalAndWait()) return GiveUp();
-    status = attempt();
+    answer = attempt();
   }
   refusing_ = false;
   return Outcome::kAfterRefusals;
@@ -85,24 +103,24 @@ PrinterChannel::Outcome PrinterChannel::Persist(Attempt attempt) {
 PrinterChannel::Outcome PrinterChannel::GiveUp() {
   refusing_ = false;
   aborted_ = true;
-  give_up_reason_ = port_.PortReason();
+  give_up_reason_ = reason_;
   cut_bytes_ = label_bytes_;
   cut_taken_back_ = label_bytes_ > 0 && port_.PortTakeBack(label_bytes_);
   if (cut_taken_back_) {
     // The port holds whole labels only again.
-    command_state_ = label_start_;
+    tracker_ = label_start_->Copy();
     job_bytes_ -= std::min(job_bytes_, label_bytes_);
     label_bytes_ = 0;
   }
   // What the printer still expects of the command it was left inside, and
   // the feed to the next label's top.
-  owed_ = command_state_.Completion();
+  owed_ = tracker_->Completion();
   return Outcome::kGivenUp;
 }
 
 void PrinterChannel::MarkLabelEnd() {
   label_bytes_ = 0;
-  label_start_ = command_state_;
+  label_start_ = tracker_->Copy();
 }
 
 void PrinterChannel::SendBytes(std::span<const std::uint8_t> bytes) {
@@ -112,7 +130,7 @@ void PrinterChannel::SendBytes(std::span<const std::uint8_t> bytes) {
     const PortPrinted printed = port_.PortPrintBytes(bytes);
     const std::size_t taken = std::min(printed.taken, bytes.size());
     if (taken > 0) {
-      for (const std::uint8_t byte : bytes.first(taken)) command_state_.Take(byte);
+      for (const std::uint8_t byte : bytes.first(taken)) tracker_->Take(byte);
       label_bytes_ += taken;
       job_bytes_ += taken;
       bytes = bytes.subspan(taken);
@@ -123,12 +141,14 @@ void PrinterChannel::SendBytes(std::span<const std::uint8_t> bytes) {
     // A refused byte is offered again until the printer takes it, so a label
     // never comes out with bytes missing; what was simply not taken yet is
     // offered again at once.
-    if ((taken == 0 || Refused(printed.status)) && ShowRefusalAndWait()) GiveUp();
+    const bool refused = Note(printed.answer);
+    if ((taken == 0 || refused) && ShowRefusalAndWait()) GiveUp();
   }
 }
 
 bool PrinterChannel::NoteBytesInDoubt() {
-  const std::uint64_t in_doubt = port_.PortTakeBytesInDoubt();
+  PrinterJobPort* const jobs = port_.Jobs();
+  const std::uint64_t in_doubt = jobs != nullptr ? jobs->PortTakeBytesInDoubt() : 0;
   if (in_doubt == 0) return false;
   const std::uint64_t from = job_bytes_ - std::min(in_doubt, job_bytes_);
   if (!doubt_from_ || from < *doubt_from_) doubt_from_ = from;
@@ -142,9 +162,9 @@ bool PrinterChannel::Drain() {
   if (aborted_) return false;
   // The notice goes once the printer has taken everything after all.
   const Outcome drained = Persist([&] {
-    const std::uint8_t status = port_.PortDrain();
+    PortAnswer answer = port_.PortDrain();
     NoteBytesInDoubt();
-    return status;
+    return answer;
   });
   if (drained == Outcome::kAfterRefusals) watch_.PrinterTook();
   return drained != Outcome::kGivenUp;
@@ -162,11 +182,20 @@ void PrinterChannel::FinishJob() {
     // The port ends the job where the printer keeps a list of them, or asks
     // the printer whether it has read the whole job where it can say so; a
     // printer that lost some of it cannot be asked again.
+    std::string doubt_reason;
     const Outcome ended = Persist([&] {
-      const std::uint8_t status = port_.PortEndJob();
-      return NoteBytesInDoubt() ? kStatusTaken : status;
+      PrinterJobPort* const jobs = port_.Jobs();
+      PortAnswer answer = jobs != nullptr ? jobs->PortEndJob() : PortAnswer{};
+      if (NoteBytesInDoubt()) {
+        // Asking again cannot bring bytes in doubt back; why they are is
+        // kept for the summary.
+        doubt_reason = answer.reason;
+        return PortAnswer{};
+      }
+      return answer;
     });
     if (ended == Outcome::kAfterRefusals) watch_.PrinterTook();
+    if (!doubt_reason.empty()) reason_ = doubt_reason;
   }
   ClosePort();
   NoteBytesInDoubt();
@@ -185,8 +214,7 @@ void PrinterChannel::EndJobAccount() {
         std::lower_bound(label_ends_.begin(), label_ends_.end(), doubt_until_) - label_ends_.begin());
     if (before < finished) {
       doubt_ = {before + 1, std::min(finished, ended_before_last + 1)};
-      const std::string reason = port_.PortReason();
-      give_up_reason_ = (reason.empty() ? std::string() : reason + "; ") + DoubtText(doubt_);
+      give_up_reason_ = (reason_.empty() ? std::string() : reason_ + "; ") + DoubtText(doubt_);
       job_summary_ = DoubtText(doubt_);
       aborted_ = true;
     }
@@ -203,7 +231,9 @@ void PrinterChannel::ForgetJobBytes() {
 
 void PrinterChannel::ClosePort() {
   port_.PortClose();
-  if (std::string summary = port_.PortJobSummary(); !summary.empty()) job_summary_ = std::move(summary);
+  const PrinterJobPort* const jobs = port_.Jobs();
+  if (jobs == nullptr) return;
+  if (std::string summary = jobs->PortJobSummary(); !summary.empty()) job_summary_ = std::move(summary);
 }
 
 std::string PrinterChannel::TakeJobSummary() {
@@ -219,11 +249,13 @@ bool PrinterChannel::CheckPrinterReady() {
   ForgetJobBytes();
   for (bool first = true;; first = false) {
     watch_.CheckingPrinter();
-    if (IsReadyStatus(port_.PortStatus())) break;
+    const PortAnswer answer = port_.PortStatus();
+    reason_ = answer.reason;
+    if (answer.Ready()) break;
     // From the first answer that it is not ready, a wait for the port
     // gives way to the watch.
     refusing_ = true;
-    const std::string reason = port_.PortReason();
+    const std::string& reason = answer.reason;
     if (watch_.PrinterNotReady(reason, first) == ReadinessAnswer::kGiveUp) {
       refusing_ = false;
       aborted_ = true;
@@ -257,20 +289,20 @@ PrinterChannel::CutLabel PrinterChannel::FinishCutLabel() {
   }
   if (owed_.empty()) return cut;
   cut.left = CutLabel::Left::kInside;
-  if (!IsReadyStatus(port_.PortStatus())) return cut;
+  if (!port_.PortStatus().Ready()) return cut;
   // Each byte once: a printer that refuses one is left as it stands.
   for (const char c : owed_) {
     const auto byte = static_cast<std::uint8_t>(c);
-    if (Refused(port_.PortPrintByte(byte))) {
-      owed_ = command_state_.Completion();
+    if (port_.PortPrintByte(byte).Refused()) {
+      owed_ = tracker_->Completion();
       return cut;
     }
-    command_state_.Take(byte);
+    tracker_->Take(byte);
   }
   owed_.clear();
   // Handed over is not yet printed: a pipe or a queue of the kernel's may
   // hold the bytes for a printer that never reads them.
-  if (Refused(port_.PortDrain())) return cut;
+  if (port_.PortDrain().Refused()) return cut;
   cut.left = CutLabel::Left::kFinished;
   return cut;
 }

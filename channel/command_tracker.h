@@ -1,0 +1,28 @@
+#pragma once
+// What the printer channel follows of the command stream a printer took,
+// so that a printer given up in the middle of a label can be brought back
+// to a known state: between commands and, where the language places labels
+// on a grid, on a label's top. Each printer language brings its own.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace sw {
+
+class CommandTracker {
+ public:
+  virtual ~CommandTracker() = default;
+  // Follows one byte the printer took.
+  virtual void Take(std::uint8_t byte) = 0;
+  // What finishes the command the printer was left inside, harmlessly, and
+  // brings the paper to the next label's top where the tracker knows the
+  // grid; empty when nothing is owed. Feeding these bytes to Take brings
+  // the tracker back between commands.
+  virtual std::string Completion() const = 0;
+  // Where the printer stands now, to go back to (the start of a label whose
+  // bytes a capture file took back).
+  virtual std::unique_ptr<CommandTracker> Copy() const = 0;
+};
+
+}  // namespace sw
