@@ -47,6 +47,8 @@ struct CommandEntry {
   // Prints labels: the messages that name the commands list these, and an
   // option for every command applies to each of them.
   bool prints = true;
+  // Reads its arguments itself, every one after its word.
+  bool own_arguments = false;
 };
 
 constexpr CommandEntry kCommands[] = {
@@ -54,6 +56,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::kSeries, "series"},
     {Command::kTestPattern, "test-pattern"},
     {Command::kProfiles, "profiles", false},
+    {Command::kServe, "serve", false, true},
 };
 
 constexpr CommandSet kForPrint{Command::kPrint};
@@ -323,21 +326,26 @@ CommandLine Refused(std::string_view message) {
   return line;
 }
 
-// The profile the options name (the last -P counts), else the variable's
-// or the default, as the base of `line`; returns the fault.
-std::string TakeProfile(const std::vector<OptionUse>& uses, const PrinterProfiles& profiles,
-                        const char* profile_setting, CommandLine& line) {
-  std::optional<std::string> named;
+// The run's printer as the one rule resolves it (the last -P, --printer
+// and --pins or --kind count), the base of `line`; returns the fault.
+std::string TakeSetup(const std::vector<OptionUse>& uses, const PrinterProfiles& profiles,
+                      const SetupVariables& variables, CommandLine& line) {
+  SetupOptions options;
   for (const OptionUse& use : uses) {
-    if (use.entry->option == Option::kProfile) named = use.value;
+    if (use.entry->option == Option::kProfile) options.profile = use.value;
+    if (use.entry->option == Option::kPrinter) {
+      options.printer = use.value;
+      options.printer_typed = use.typed;
+    }
+    if (use.entry->option == Option::kPins || use.entry->option == Option::kKind) options.kind_given = true;
   }
-  const ProfileChoice choice = ChooseProfile(profiles, named, profile_setting);
-  if (!choice.fault.empty()) return choice.fault;
-  if (choice.profile != nullptr) {
-    line.profile = choice.profile->name;
-    line.profile_target = choice.profile->target;
-    line.label = choice.profile->setup;
-  }
+  RunSetup run = ResolveRunSetup(profiles, variables, options);
+  line.variable_fault = run.variable_fault;
+  if (!run.fault.empty()) return run.fault;
+  line.profile = run.profile;
+  line.label = run.setup;
+  line.target = std::move(run.target);
+  line.target_source = run.target_source;
   return {};
 }
 
@@ -364,11 +372,11 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kSkip: return number(kSkipRange, line.skip);
     case Option::kPrinter:
       if (value.empty()) return use.typed + " needs a TARGET";
-      if (value != "-") {
-        const PrinterTarget target = PrinterTargetFromEnvironment(value.c_str());
-        if (const auto* refused = std::get_if<RefusedTarget>(&target))
-          return use.typed + ": " + refused->reason;
-      }
+      // Read once, with the rest of the setup; a target it refuses is
+      // this option's fault.
+      if (const auto* refused = std::get_if<RefusedTarget>(&line.target);
+          refused != nullptr && line.target_source == TargetSource::kOption)
+        return use.typed + ": " + refused->reason;
       line.printer = value;
       return {};
     case Option::kPins: {
@@ -493,11 +501,25 @@ std::string TakeArguments(std::string_view command, const std::vector<std::strin
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting) {
-  return ParseCommandLine(arguments, pins_setting, PrinterProfiles{}, nullptr);
+  return ParseCommandLine(arguments, PrinterProfiles{}, SetupVariables{.pins = pins_setting});
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting,
                              const PrinterProfiles& profiles, const char* profile_setting) {
+  return ParseCommandLine(arguments, profiles, SetupVariables{.pins = pins_setting, .profile = profile_setting});
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const PrinterProfiles& profiles,
+                             const SetupVariables& variables) {
+  if (!arguments.empty()) {
+    for (const CommandEntry& entry : kCommands) {
+      if (!entry.own_arguments || entry.word != arguments[0]) continue;
+      CommandLine line;
+      line.command = entry.command;
+      line.arguments.assign(arguments.begin() + 1, arguments.end());
+      return line;
+    }
+  }
 
   // Sort the arguments into options and words (the command, then its
   // arguments); --help and --version answer at once.
@@ -553,7 +575,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
         });
     if (!full_screen) return UsageError("a command is needed: " + CommandWords("or"));
     CommandLine line;
-    const std::string fault = TakeProfile(uses, profiles, profile_setting, line);
+    const std::string fault = TakeSetup(uses, profiles, variables, line);
     if (!fault.empty()) return Refused(fault);
     return line;
   }
@@ -575,22 +597,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
   if (command->command == Command::kProfiles) {
     if (words.size() > 1) return UsageError("profiles takes no arguments; " + Quoted(words[1]) + " is one too many");
     if (!profiles.fault.empty()) return Refused(profiles.fault);
-    line = Text(Command::kProfiles, ProfileListing(profiles));
+    line = Text(Command::kProfiles, ProfileListing(profiles, variables));
     return line;
   }
-  const std::string profile_fault = TakeProfile(uses, profiles, profile_setting, line);
-  if (!profile_fault.empty()) return Refused(profile_fault);
+  const std::string profile_fault = TakeSetup(uses, profiles, variables, line);
+  // A bad variable is refused as a bad option is, once the options are read.
+  if (!profile_fault.empty() && !line.variable_fault) return Refused(profile_fault);
   line.command = command->command;
 
-  // STRIPEWRIGHT_PINS, set and not empty, lies over the profile's kind;
-  // --pins or --kind over both.
-  const bool pins_given = std::any_of(uses.begin(), uses.end(),
-                                      [](const OptionUse& use) {
-                                        return use.entry->option == Option::kPins || use.entry->option == Option::kKind;
-                                      });
-  const PinsSetting setting = ReadPinsSetting(pins_setting);
-  if (!pins_given && setting.fault.empty() && pins_setting != nullptr && *pins_setting != '\0')
-    line.label.kind = setting.kind;
   bool stock_given = false;
   for (const OptionUse& use : uses) {
     const std::string fault = TakeOption(use, line);
@@ -599,8 +613,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
   }
   std::string fault = CheckOptionsTogether(uses, line);
   if (fault.empty()) fault = TakeArguments(command->word, words, line);
+  if (fault.empty()) fault = profile_fault;
   if (!fault.empty()) return UsageError(fault);
-  if (!pins_given && !setting.fault.empty()) return UsageError(setting.fault);
+  // A variable that names no printer is a mistake no wait mends.
+  if (const auto* refused = std::get_if<RefusedTarget>(&line.target);
+      refused != nullptr && line.target_source != TargetSource::kOption) {
+    return Refused((line.target_source == TargetSource::kProfile ? "profile " + line.profile
+                                                                 : std::string("STRIPEWRIGHT_PRINTER")) +
+                   " names no printer: " + refused->reason);
+  }
 
   const std::string stock_fault = CheckStockFits(line.label);
   if (!stock_fault.empty()) {
@@ -608,18 +629,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
     return Refused((line.profile.empty() ? "" : "profile " + line.profile + ": ") + stock_fault);
   }
   return line;
-}
-
-PinsSetting ReadPinsSetting(const char* pins_setting) {
-  PinsSetting setting;
-  if (pins_setting == nullptr || *pins_setting == '\0') return setting;
-  const std::optional<PrinterKind> pins = Pins(pins_setting);
-  if (pins) {
-    setting.kind = *pins;
-  } else {
-    setting.fault = "STRIPEWRIGHT_PINS is " + Quoted(pins_setting) + "; it takes 9 or 24";
-  }
-  return setting;
 }
 
 }  // namespace sw

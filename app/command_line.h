@@ -24,7 +24,9 @@
 #include "lists/csv_list.h"
 #include "lists/label_list.h"
 #include "label/label_setup.h"
+#include "printer_port/printer_target.h"
 #include "profiles/printer_profiles.h"
+#include "profiles/profile_choice.h"
 #include "system/list_file.h"
 
 namespace sw {
@@ -37,6 +39,7 @@ enum class Command {
   kSeries,       // the numbered series from FROM to TO
   kTestPattern,  // the alignment pattern
   kProfiles,     // `text` lists the profiles, for standard output
+  kServe,        // the print server, on its own `arguments`
   kHelp,         // `text` is the help, for standard output
   kVersion,      // `text` is the version line, for standard output
   kUsageError,   // `text` says what is wrong, for standard error
@@ -93,10 +96,17 @@ struct CommandLine {
   std::uint64_t skip = 0;
   LabelSetup label;
   // The profile the run uses (-P, STRIPEWRIGHT_PROFILE or the files'
-  // default; empty: none) and the printer target it names, which
-  // --printer and STRIPEWRIGHT_PRINTER override.
+  // default; empty: none), and the printer target as ResolveRunSetup read
+  // it once: --printer, else the profile's, STRIPEWRIGHT_PRINTER lying
+  // over the default profile's.
   std::string profile;
-  std::optional<std::string> profile_target;
+  PrinterTarget target = DeviceTarget{kDefaultPrinterPath};
+  TargetSource target_source = TargetSource::kDefault;
+  // What refused the run was a variable's fault (STRIPEWRIGHT_PINS).
+  bool variable_fault = false;
+
+  // kServe: the arguments after its word, which it reads itself.
+  std::vector<std::string> arguments;
 
   // kHelp, kVersion, kProfiles and kUsageError: what to write, ending in a
   // line end.
@@ -107,9 +117,9 @@ struct CommandLine {
   bool operator==(const CommandLine&) const = default;
 };
 
-// Parses the arguments after the program's name. `pins_setting` is the
-// STRIPEWRIGHT_PINS variable (null or empty when unset), the default of
-// --pins; it is looked at only when a command is given without --pins.
+// Parses the arguments after the program's name without profiles.
+// `pins_setting` is the STRIPEWRIGHT_PINS variable (null or empty when
+// unset), the default of --pins; it is looked at only without --pins.
 // Options go before or after the arguments and before the command; "--"
 // ends them; "-" and a word such as -5 or -.5 (no option starts with a
 // digit) are arguments. A value follows its option as the next argument or
@@ -119,21 +129,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ch
 
 // The same with the profiles read from printers.conf and the
 // STRIPEWRIGHT_PROFILE variable (`profile_setting`, null or empty when
-// unset). The chosen profile is the base of `label` and of the target;
-// STRIPEWRIGHT_PINS and the options are laid over it. A fault of the files
-// or a name that finds no profile refuses every command but --help and
-// --version with one line and kExitUsage, before anything else is looked at.
+// unset), STRIPEWRIGHT_PRINTER taken as unset.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const char* pins_setting,
                              const PrinterProfiles& profiles, const char* profile_setting);
 
-// What the STRIPEWRIGHT_PINS variable chooses (`pins_setting` null or empty
-// when it is unset): unset, empty or 9 is a 9-pin printer, 24 a 24-pin one.
-// For any other value `fault` says so, naming the variable and the values
-// it takes; the full-screen program and the commands refuse it alike.
-struct PinsSetting {
-  PrinterKind kind = PrinterKind::kNinePin;
-  std::string fault;  // empty when the value names a kind
-};
-PinsSetting ReadPinsSetting(const char* pins_setting);
+// The arguments over the profiles and the three variables, resolved by
+// ResolveRunSetup: the chosen profile is the base of `label` and of the
+// target, the variables lie over the default profile only, and the options
+// over both. A fault of the files, a name that finds no profile or a bad
+// variable refuses every command but --help and --version with one line
+// and kExitUsage, before anything else is looked at.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const PrinterProfiles& profiles,
+                             const SetupVariables& variables);
 
 }  // namespace sw

@@ -9,7 +9,7 @@
 #include "app/command_watch.h"
 #include "channel/printer_channel.h"
 #include "jobs/job_output.h"
-#include "jobs/label_run.h"
+#include "jobs/label_job.h"
 #include "label/code39.h"
 #include "label/printer_command_state.h"
 #include "label/printer_language.h"
@@ -23,24 +23,10 @@
 namespace sw {
 namespace {
 
-// What a run prints: `total` labels (or test patterns), label i with the
-// text texts[i / copies], or, when each text has a count of its own, the
-// text whose run of copies holds label i.
+// What a run prints: the label job, and what one of its labels is called.
 struct Plan {
   std::string unit;
-  std::uint64_t total = 0;
-  std::vector<std::string> texts;
-  std::uint64_t copies = 1;
-  // Beside `texts` when each has its own count: the number of labels up to
-  // and including that text's copies.
-  std::vector<std::uint64_t> copies_end;
-
-  std::string_view Text(std::uint64_t i) const {
-    if (texts.empty()) return {};
-    if (copies_end.empty()) return texts[i / copies];
-    const auto holding = std::upper_bound(copies_end.begin(), copies_end.end(), i);
-    return texts[static_cast<std::size_t>(holding - copies_end.begin())];
-  }
+  LabelJob job;
 };
 
 // A plan's fault when a stop signal ended it before anything was printed.
@@ -60,13 +46,13 @@ std::string PlanList(const CommandLine& command, int standard_input, CommandHost
           : ReadLabelList(file.bytes, file.name, command.max_labels, command.label.code39);
   if (!list.error.empty()) return list.error;
   plan.unit = "label";
-  plan.texts = std::move(list.texts);
-  plan.copies = command.copies;
-  plan.total = plan.texts.size() * plan.copies;
+  plan.job.kind = LabelRunKind::kTyped;
+  plan.job.texts = std::move(list.texts);
+  plan.job.copies = command.copies;
   if (!list.copies.empty()) {
-    plan.copies_end.reserve(list.copies.size());
-    plan.total = 0;
-    for (const std::uint64_t copies : list.copies) plan.copies_end.push_back(plan.total += copies);
+    plan.job.copies_end.reserve(list.copies.size());
+    std::uint64_t total = 0;
+    for (const std::uint64_t copies : list.copies) plan.job.copies_end.push_back(total += copies);
   }
   return {};
 }
@@ -85,9 +71,9 @@ std::string PlanFormattedSeries(const CommandLine& command, Plan& plan) {
            ShowText(!from ? command.from : command.to) + " is not one";
   }
   plan.unit = "label";
-  plan.texts = FormattedSeries(*format, format_text, *from, *to, command.step.value_or(1), command.max_labels,
-                               command.label.code39, fault);
-  plan.total = plan.texts.size();
+  plan.job.kind = LabelRunKind::kSeries;
+  plan.job.texts = FormattedSeries(*format, format_text, *from, *to, command.step.value_or(1), command.max_labels,
+                                   command.label.code39, fault);
   return fault;
 }
 
@@ -110,23 +96,21 @@ std::string PlanSeries(const CommandLine& command, Plan& plan) {
              std::to_string(command.max_labels) + " labels";
   }
   plan.unit = "label";
-  plan.texts = std::move(series.texts);
-  plan.total = plan.texts.size();
+  plan.job.kind = LabelRunKind::kSeries;
+  plan.job.texts = std::move(series.texts);
   return {};
 }
 
-// Every text must fit the label: on a thermal printer, its width at the
-// narrowest module the head draws.
-std::string CheckTextsFit(const CommandLine& command, const Plan& plan) {
-  const PrinterLanguage& language = LanguageFor(command.label.kind);
-  const int dpi = language.PaperStepsPerInch();
-  const std::size_t longest = language.LongestText(command.label.stock);
-  for (const std::string& text : plan.texts) {
-    const std::size_t length = Code39Length(text, command.label.code39);
-    if (length <= longest) continue;
-    return ShowText(text) + " does not fit the label at " + std::to_string(dpi) + " dpi: its bars carry " +
-           std::to_string(length) + " characters, and the longest text that fits carries " +
-           std::to_string(longest);
+// The job checked as every asker checks one, worded for the command line.
+std::string CheckPlan(const CommandLine& command, const Plan& plan) {
+  const LabelJobFault fault = CheckLabelJob(plan.job, command.max_labels);
+  switch (fault.kind) {
+    case LabelJobFault::Kind::kNone: return {};
+    case LabelJobFault::Kind::kName: return "--name: " + fault.message;
+    case LabelJobFault::Kind::kText: return fault.message;
+    case LabelJobFault::Kind::kTotal:
+      return "the list holds " + std::to_string(plan.job.Total()) + " labels with their copies, more than the " +
+             std::to_string(command.max_labels) + " of --max-labels";
   }
   return {};
 }
@@ -137,7 +121,8 @@ std::string PlanRun(const CommandLine& command, int standard_input, CommandHost&
     case Command::kSeries: return PlanSeries(command, plan);
     case Command::kTestPattern:
       plan.unit = "test pattern";
-      plan.total = command.passes;
+      plan.job.kind = LabelRunKind::kTestPattern;
+      plan.job.passes = command.passes;
       return {};
     default: return "not a command that prints";
   }
@@ -155,20 +140,24 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   }
   Plan plan;
   std::string fault = PlanRun(command, standard_input, host, plan);
-  if (fault.empty()) fault = CheckTextsFit(command, plan);
+  plan.job.name = command.name;
+  plan.job.skip = command.skip;
+  plan.job.setup = command.label;
+  if (fault.empty()) fault = CheckPlan(command, plan);
   // A stop signal before the first label ends the run at once: nothing
   // was printed, so there is nothing to resume.
   if (fault == kStoppedWhilePlanning || host.StopRequests() > 0) return stopped_status();
-  if (fault.empty() && command.skip >= plan.total) {
-    fault = "--skip " + std::to_string(command.skip) + " leaves none of the " + std::to_string(plan.total) +
-            " " + plan.unit + (plan.total == 1 ? "" : "s") + " to print";
+  const std::uint64_t total = plan.job.Total();
+  if (fault.empty() && command.skip >= total) {
+    fault = "--skip " + std::to_string(command.skip) + " leaves none of the " + std::to_string(total) + " " +
+            plan.unit + (total == 1 ? "" : "s") + " to print";
   }
   if (!fault.empty()) {
     host.Tell("stripewright: " + fault + "\n");
     return kExitUsage;
   }
 
-  CommandReport report(host, plan.unit, plan.total, command.skip);
+  CommandReport report(host, plan.unit, total, command.skip);
   CommandWatch watch(host, report, command.wait_seconds);
   // A program reading standard output that has ended cannot come back.
   if (to_standard_output) watch.refusal_is_final = [&] { return host.StandardOutputReaderGone(); };
@@ -180,50 +169,29 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     std::exit(stopped_status());
   };
 
+  const LabelJobHooks hooks{
+      .before_row = [&](std::uint64_t first, std::uint64_t) { report.Progress(first + 1, plan.job.Text(first)); },
+      .after_row =
+          [&](std::uint64_t, std::uint64_t end) {
+            printed = end - command.skip;
+            // A stop signal takes effect once the label being printed is whole.
+            return host.StopRequests() == 0;
+          },
+      // A label cut short is finished if the printer takes bytes again at
+      // once, and said; a reader of standard output that has ended has
+      // nothing left to finish.
+      .finish_cut = [&] { return !(watch.refusal_is_final && watch.refusal_is_final()); },
+      .cut = [&](std::uint64_t label, const PrinterChannel::CutLabel& cut) { report.Cut(label, cut); },
+  };
   printer.FollowCommands(CommandTrackerFor(command.label));
-  if (!printer.CheckPrinterReady()) {
-    report.Summary(printed);
+  const LabelJobOutcome outcome = RunLabelJob(printer, plan.job, hooks);
+  if (!outcome.ready) {
+    report.Summary(0);
     return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;
   }
-  const bool test_pattern = command.command == Command::kTestPattern;
-  printer.TitleJob(
-      JobTitle(command.name, test_pattern ? "test pattern" : LabelCount(plan.total - command.skip)));
-  const LabelRunKind kind = test_pattern                         ? LabelRunKind::kTestPattern
-                            : command.command == Command::kPrint ? LabelRunKind::kTyped
-                                                                 : LabelRunKind::kSeries;
-  const LabelRun run{.kind = kind,
-                     .name = command.name,
-                     .first = command.skip,
-                     .total = plan.total,
-                     .text = [&plan](std::uint64_t i) { return plan.Text(i); }};
-  const std::uint64_t done = PrintLabelRun(
-      printer, command.label, run, [&](std::uint64_t first, std::uint64_t) { report.Progress(first + 1, plan.Text(first)); },
-      [&](std::uint64_t, std::uint64_t end) {
-        printed = end - command.skip;
-        // A stop signal takes effect once the label being printed is whole.
-        return host.StopRequests() == 0;
-      });
-  printed = done - command.skip;
-  // A label cut short is finished if the printer takes bytes again at once,
-  // and said; a reader of standard output that has ended has nothing left
-  // to finish.
-  const bool reader_gone = watch.refusal_is_final && watch.refusal_is_final();
-  if (printer.PrinterAborted() && !reader_gone) {
-    report.Cut(command.skip + printed + 1, printer.FinishCutLabel());
-  }
-  // The job ends as the menu's job of the same kind ends.
-  EndLabelRun(printer, command.label, kind);
-  // Labels a network printer may have lost after taking them do not count
-  // as printed (the job's summary names them).
-  if (const PrinterChannel::LabelsInDoubt doubt = printer.InDoubt(); doubt.first > 0) {
-    printed = std::min(printed, doubt.first - 1);
-  }
-  // A job ended on the spooler's side prints none of its labels: the run
-  // printed nothing, and goes on from its own first label.
-  if (printer.JobLost()) printed = 0;
-  report.Summary(printed, printer.TakeJobSummary());
+  report.Summary(outcome.printed, outcome.summary);
   if (host.StopRequests() > 0) return stopped_status();
-  if (printer.PrinterAborted()) return kExitPrinterNotReady;
+  if (outcome.given_up) return kExitPrinterNotReady;
   return 0;
 }
 

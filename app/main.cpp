@@ -31,21 +31,7 @@
 
 namespace {
 
-// What stands for STRIPEWRIGHT_PRINTER: the variable when it is set and
-// not empty, else the target of the run's profile; null: /dev/lp0.
-std::optional<std::string> PrinterSetting(const sw::CommandLine& command) {
-  return sw::ChooseTarget(std::nullopt, std::getenv("STRIPEWRIGHT_PRINTER"), command.profile_target);
-}
-
 int RunFullScreen(const sw::CommandLine& command) {
-  // The kind of printer is chosen once, before the terminal is taken over:
-  // STRIPEWRIGHT_PINS, set and not empty, over the profile's.
-  const char* const pins_setting = std::getenv("STRIPEWRIGHT_PINS");
-  const sw::PinsSetting pins = sw::ReadPinsSetting(pins_setting);
-  if (!pins.fault.empty()) {
-    std::fputs(("stripewright: " + pins.fault + "\n").c_str(), stderr);
-    return sw::kExitUsage;
-  }
   if (!sw::TerminalBackend::HaveTerminal()) {
     std::fputs("stripewright: standard input and output must be a terminal\n", stderr);
     return 1;
@@ -57,13 +43,11 @@ int RunFullScreen(const sw::CommandLine& command) {
     const std::unique_ptr<unsigned char[]> working_memory(
         new (std::nothrow) unsigned char[sw::kWorkingMemoryBytes]);
     if (!working_memory) return 0;
-    const std::optional<std::string> setting = PrinterSetting(command);
-    sw::LabelSetup label_setup = command.label;
-    if (pins_setting != nullptr && *pins_setting != '\0') label_setup.kind = pins.kind;
-    const std::unique_ptr<sw::PrinterPort> port =
-        sw::MakePrinterPortFor(sw::ReadPrinterTarget(nullptr, setting ? setting->c_str() : nullptr), label_setup.kind);
+    // The kind and the target were resolved with the arguments, before the
+    // terminal was taken over.
+    const std::unique_ptr<sw::PrinterPort> port = sw::MakePrinterPortFor(command.target, command.label.kind);
     sw::Program program(console, *port);
-    program.label_setup = label_setup;
+    program.label_setup = command.label;
     sw::StartUp(program.screen);
     sw::RunMainMenu(program);
     terminal.Close();
@@ -86,13 +70,15 @@ int main(int argc, char** argv) {
   // in the tests only.
   const sw::PrinterProfiles profiles = sw::ReadPrinterProfiles(sw::FindProfileFiles(
       std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), std::getenv("STRIPEWRIGHT_MACHINE_CONFIG")));
-  // The print server serves every profile; it has options of its own.
-  if (argc > 1 && std::string_view(argv[1]) == "serve") return sw::RunServe({argv + 2, argv + argc}, profiles);
+  const sw::SetupVariables variables{.printer = std::getenv("STRIPEWRIGHT_PRINTER"),
+                                     .pins = std::getenv("STRIPEWRIGHT_PINS"),
+                                     .profile = std::getenv("STRIPEWRIGHT_PROFILE")};
   const sw::CommandLine command =
-      sw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::getenv("STRIPEWRIGHT_PINS"),
-                           profiles, std::getenv("STRIPEWRIGHT_PROFILE"));
+      sw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), profiles, variables);
   switch (command.command) {
     case sw::Command::kFullScreen: return RunFullScreen(command);
+    // The print server serves every profile; it has options of its own.
+    case sw::Command::kServe: return sw::RunServe(command.arguments, profiles, variables);
     case sw::Command::kHelp:
     case sw::Command::kVersion:
     case sw::Command::kProfiles:
@@ -107,15 +93,6 @@ int main(int argc, char** argv) {
     case sw::Command::kTestPattern: break;
   }
   sw::StandardErrorHost host;
-  const std::optional<std::string> setting = PrinterSetting(command);
-  sw::PrinterTarget target = sw::ReadPrinterTarget(command.printer ? command.printer->c_str() : nullptr,
-                                                   setting ? setting->c_str() : nullptr);
-  // A variable that names no printer is a mistake no wait mends (--printer
-  // values are checked with the arguments, a profile's target when it is read).
-  if (const auto* refused = std::get_if<sw::RefusedTarget>(&target)) {
-    std::fputs(("stripewright: STRIPEWRIGHT_PRINTER names no printer: " + refused->reason + "\n").c_str(), stderr);
-    return sw::kExitUsage;
-  }
-  const std::unique_ptr<sw::PrinterPort> port = sw::MakePrinterPortFor(std::move(target), command.label.kind);
+  const std::unique_ptr<sw::PrinterPort> port = sw::MakePrinterPortFor(command.target, command.label.kind);
   return sw::RunCommand(command, *port, host);
 }

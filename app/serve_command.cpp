@@ -40,8 +40,8 @@ constexpr std::string_view kServeHelp =
     "  --help                 show this help\n"
     "\n"
     "Every profile of printers.conf is a printer of its own, named as the profile;\n"
-    "without profiles, STRIPEWRIGHT_PRINTER laid out for STRIPEWRIGHT_PINS is the\n"
-    "printer named default. SIGTERM or SIGINT ends the server once the\n"
+    "STRIPEWRIGHT_PRINTER and STRIPEWRIGHT_PINS lie over the default profile only,\n"
+    "and without profiles they are the printer named default. SIGTERM or SIGINT ends the server once the\n"
     "label being printed is whole; the rest of every job prints at the next start.\n";
 
 bool ReadNumber(const std::string& text, std::uint64_t least, std::uint64_t most, std::uint64_t& value) {
@@ -127,33 +127,30 @@ ServeSettings ParseServeArguments(const std::vector<std::string>& arguments) {
   return settings;
 }
 
-ServedPrinters PrintersToServe(const PrinterProfiles& profiles, const char* printer_setting,
-                               const char* pins_setting, std::string& fault) {
+ServedPrinters PrintersToServe(const PrinterProfiles& profiles, const SetupVariables& variables,
+                               std::string& fault) {
   fault = profiles.fault;
   ServedPrinters printers;
   if (!fault.empty()) return printers;
-  if (profiles.profiles.empty()) {
-    const PinsSetting pins = ReadPinsSetting(pins_setting);
-    fault = pins.fault;
-    ServedPrinter printer{"default", ReadPrinterTarget(nullptr, printer_setting), {}};
-    printer.setup.kind = pins.kind;
-    printers.push_back(std::move(printer));
-  }
-  // Each profile keeps its own target: one variable for all of them would
-  // send every queue to one printer.
-  for (const PrinterProfile& profile : profiles.profiles) {
-    const char* const target = profile.target ? profile.target->c_str() : printer_setting;
-    printers.push_back({profile.name, ReadPrinterTarget(nullptr, target), profile.setup});
-  }
-  for (const ServedPrinter& printer : printers) {
-    if (const auto* refused = std::get_if<RefusedTarget>(&printer.target)) {
-      fault = "printer " + ShowText(printer.name) + " names no printer: " + refused->reason;
+  const auto serve = [&](const std::string& name, const RunSetup& run) {
+    if (fault.empty() && !run.fault.empty()) fault = run.fault;
+    if (const auto* refused = std::get_if<RefusedTarget>(&run.target); refused != nullptr && fault.empty()) {
+      fault = "printer " + ShowText(name) + " names no printer: " + refused->reason;
     }
+    printers.push_back({name, run.target, run.setup});
+  };
+  if (profiles.profiles.empty()) serve("default", ResolveProfileSetup(nullptr, false, variables, {}));
+  // Each profile is used whole, as -P uses it; the variables lie over the
+  // default profile alone, as they do for a run that names no profile.
+  for (const PrinterProfile& profile : profiles.profiles) {
+    const bool is_default = profiles.default_name == profile.name;
+    serve(profile.name, ResolveProfileSetup(&profile, !is_default, variables, {}));
   }
   return printers;
 }
 
-int RunServe(const std::vector<std::string>& arguments, const PrinterProfiles& profiles) {
+int RunServe(const std::vector<std::string>& arguments, const PrinterProfiles& profiles,
+             const SetupVariables& variables) {
   const ServeSettings settings = ParseServeArguments(arguments);
   if (settings.help) {
     std::fputs(std::string(kServeHelp).c_str(), stdout);
@@ -178,8 +175,7 @@ int RunServe(const std::vector<std::string>& arguments, const PrinterProfiles& p
     return refuse("listening on " + ShowText(settings.listen) + ", off this machine, needs --token-file", kExitUsage);
   }
   std::string printers_fault;
-  const ServedPrinters printers =
-      PrintersToServe(profiles, std::getenv("STRIPEWRIGHT_PRINTER"), std::getenv("STRIPEWRIGHT_PINS"), printers_fault);
+  const ServedPrinters printers = PrintersToServe(profiles, variables, printers_fault);
   if (!printers_fault.empty()) return refuse(printers_fault, kExitUsage);
 
   const std::string state_path = settings.state_dir.value_or(

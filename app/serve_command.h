@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "profiles/printer_profiles.h"
+#include "profiles/profile_choice.h"
 #include "server/http_api.h"
 
 namespace sw {
@@ -30,14 +31,15 @@ struct ServeSettings {
 ServeSettings ParseServeArguments(const std::vector<std::string>& arguments);
 
 // The printers the server serves: one for each profile of printers.conf,
-// named as the profile is, its target the profile's (else
-// STRIPEWRIGHT_PRINTER, else /dev/lp0); without profiles the printer the
-// full-screen program uses, named "default". `fault` says what cannot be
-// served.
-ServedPrinters PrintersToServe(const PrinterProfiles& profiles, const char* printer_setting,
-                               const char* pins_setting, std::string& fault);
+// named as the profile is and resolved by the one rule of profile_choice.h
+// (a profile used whole, the variables over the default profile only);
+// without profiles the printer the full-screen program uses, named
+// "default". `fault` says what cannot be served.
+ServedPrinters PrintersToServe(const PrinterProfiles& profiles, const SetupVariables& variables,
+                               std::string& fault);
 
 // Runs the server on the printers of `profiles`; returns the exit status.
-int RunServe(const std::vector<std::string>& arguments, const PrinterProfiles& profiles);
+int RunServe(const std::vector<std::string>& arguments, const PrinterProfiles& profiles,
+             const SetupVariables& variables);
 
 }  // namespace sw

@@ -15,7 +15,7 @@ void PrintRow(PrinterChannel& printer, const LabelSetup& setup, std::string_view
   const PrinterLanguage& language = LanguageFor(setup.kind);
   LabelRow labels{{}, row};
   labels.labels.reserve(texts.size());
-  for (const std::string_view text : texts) labels.labels.push_back(DrawLabel(label_name, text, setup.code39));
+  for (const std::string_view text : texts) labels.labels.push_back(DrawLabel(label_name, text, setup));
   Send(printer, language.Row(setup.stock, labels));
   Send(printer, language.RowAdvance(setup.stock, row, job));
   printer.FinishLabel();

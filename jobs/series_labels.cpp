@@ -49,7 +49,7 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& 
   // A number written longer than a symbol holds (only from an exponent) is
   // refused. Counting up never makes a text longer: adding 1 stops changing
   // the value long before that.
-  if (Code39Length(current.ToText(), setup.code39) > LanguageFor(setup.kind).LongestText(setup.stock)) {
+  if (setup.symbology->Length(current.ToText(), setup) > LanguageFor(setup.kind).LongestText(setup)) {
     ShowErrorBox(screen, "NUMBER TOO LARGE");
     return;
   }

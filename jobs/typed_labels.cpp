@@ -43,7 +43,7 @@ bool EqualsQuit(std::string_view text) {
 // than 28 characters on a thermal printer's narrow label).
 int EnterTexts(Screen& screen, LabelList& slots, const LabelSetup& setup) {
   const Code39Options& code39 = setup.code39;
-  const std::size_t carried = LanguageFor(setup.kind).LongestText(setup.stock);
+  const std::size_t carried = LanguageFor(setup.kind).LongestText(setup);
   const std::size_t longest = code39.check_digit == CheckDigit::kNone ? carried : carried - std::min<std::size_t>(carried, 1);
   const auto field = static_cast<int>(std::min<std::size_t>(kBarcodeTextMax, longest));
   for (int index = 0; index < kLabelSlots; ++index) {

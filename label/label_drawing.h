@@ -1,7 +1,7 @@
 #pragma once
 // One barcode label laid out without a printer in mind: the name line, the
-// Code 39 bars as a run of narrow and wide bars and spaces, and the
-// human-readable line, each at its place on the label. A printer language
+// symbol as the symbology's modules, and the human-readable line, each at
+// its place on the label. A printer language
 // (label/printer_language.h) turns a drawing into what its printer takes.
 //
 // Places are in drawing units of 1/1080 inch, measured from the label's
@@ -11,12 +11,13 @@
 // the inch 108), so a language places each part exactly.
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "label/code39_options.h"
+#include "label/label_setup.h"
+#include "label/symbol.h"
+#include "label/symbology.h"
 
 namespace sw {
 
@@ -32,42 +33,17 @@ struct DrawnText {
 
 inline constexpr int kCharacterWidth = kDrawingUnitsPerInch / 10;
 
-enum class Code39Module : std::uint8_t { kNarrowBar, kWideBar, kNarrowSpace, kWideSpace };
-
-inline constexpr bool IsBar(Code39Module module) {
-  return module == Code39Module::kNarrowBar || module == Code39Module::kWideBar;
-}
-
-// How wide each module is drawn: a narrow bar 1/120 inch, a wide bar three
-// of them, a narrow space two, a wide space four.
-struct ModuleWidths {
-  int narrow_bar = kDrawingUnitsPerInch / 120;
-  int wide_bar = 3 * kDrawingUnitsPerInch / 120;
-  int narrow_space = 2 * kDrawingUnitsPerInch / 120;
-  int wide_space = 4 * kDrawingUnitsPerInch / 120;
-
-  int Of(Code39Module module) const;
-};
-
-// Every symbol character is its nine elements and the narrow space that
-// parts it from the next.
-inline constexpr std::size_t kModulesPerCharacter = 10;
-
+// A label's symbol where it stands: the symbology's modules, drawn by each
+// printer language at the module its head draws best.
 struct DrawnBars {
-  // What the bars carry: the label text, and the same framed by the
-  // start/stop character "*" as the modules draw it.
-  std::string data;
-  std::string symbol_text;
-  // Left to right, kModulesPerCharacter for each character of symbol_text.
-  std::vector<Code39Module> modules;
-  ModuleWidths widths;
+  Symbol symbol;
+  // Never null: what encoded the symbol, asked how a head draws its
+  // modules.
+  const Symbology* symbology = nullptr;
   // The left edge of the first bar, the top of the bars and how tall they are.
   int x = 0;
   int y = 0;
   int height = 0;
-
-  // The width of the whole run of modules.
-  int Width() const;
 };
 
 struct LabelDrawing {
@@ -88,13 +64,13 @@ static_assert(32 * kDrawingUnitsPerInch % 216 == 0 && 100 * kDrawingUnitsPerInch
               136 * kDrawingUnitsPerInch % 216 == 0);
 
 // The spaces in front of the bars and of the human-readable line, chosen by
-// the length of the label text (without its asterisks).
+// the characters the symbol carries (for Code 39 without its asterisks).
 std::string LabelMargin(std::size_t text_length);
 
-// The label for a name of up to 24 characters and a text that needs at
-// most 28 Code 39 characters in the variant `code39` asks for. The symbol
-// is encoded whole before anything is drawn; the margin goes by the
-// characters the bars carry, and the readable line is the text as given.
-LabelDrawing DrawLabel(std::string_view label_name, std::string_view text, const Code39Options& code39 = {});
+// The label for a name of up to 24 characters and a text the setup's
+// symbology takes and the label fits. The symbol is encoded whole before
+// anything is drawn; the margin goes by the characters the symbol
+// carries, and the readable line is the symbology's, indented as it says.
+LabelDrawing DrawLabel(std::string_view label_name, std::string_view text, const LabelSetup& setup = {});
 
 }  // namespace sw

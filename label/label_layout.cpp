@@ -16,7 +16,9 @@ std::string LabelHeader(std::string_view label_name) {
 
 std::vector<std::string> LayOutLabel(PrinterKind kind, std::string_view label_name, std::string_view text,
                                      const Code39Options& code39) {
-  return LanguageFor(kind).Row(LabelStock{}, {{DrawLabel(label_name, text, code39)}, 0});
+  LabelSetup setup;
+  setup.code39 = code39;
+  return LanguageFor(kind).Row(LabelStock{}, {{DrawLabel(label_name, text, setup)}, 0});
 }
 
 int AdvanceLineEnds(PrinterKind kind) {

@@ -1,13 +1,14 @@
 #pragma once
 // Everything a job's labels are laid out by besides their name and text:
-// the printer's kind, the label stock, the Code 39 variant and, for a
-// thermal printer, its media settings. Chosen once
+// the printer's kind, the label stock, the symbology with its options (the
+// Code 39 variant) and, for a thermal printer, its media settings. Chosen once
 // for a run (from the environment, a profile or the command line) and
 // handed to every job.
 
 #include "label/code39_options.h"
 #include "label/label_stock.h"
 #include "label/printer_kind.h"
+#include "label/symbology.h"
 #include "label/zpl_media.h"
 
 namespace sw {
@@ -18,6 +19,9 @@ struct LabelSetup {
   Code39Options code39;
   // A thermal printer's media settings, sent at the start of every job.
   ZplMedia zpl_media;
+  // Never null: a row of the symbology table. Its options are the fields
+  // above that only it reads (code39).
+  const Symbology* symbology = &DefaultSymbology();
 
   bool operator==(const LabelSetup&) const = default;
 };

@@ -1,7 +1,5 @@
 #include "label/nine_pin_language.h"
 
-#include <cassert>
-
 #include "label/printer_commands.h"
 
 namespace sw {
@@ -19,11 +17,8 @@ constexpr int kPairStep = 25;
 constexpr int kPairFeed = 19;
 static_assert(kFeed19[2] == kPairFeed && kPairFeed + 3 * 2 == kPairStep);
 
-// A cell is a character's 19 columns and the narrow space after it: 21
-// columns of 1/120 inch, the count ESC "L" announces.
-constexpr int kColumnUnits = kDrawingUnitsPerInch / 120;
-constexpr std::size_t kCellColumns = 21;
-static_assert(kCellGraphics[2] == kCellColumns);
+// Graphics at 120 columns per inch, the dot a column.
+constexpr int kColumnsPerInch = 120;
 
 // A QR module is 1/24 inch square: 5 columns of 1/120 inch by 3 dot rows
 // of 1/72 inch, drawn 8 dot rows a pass; a dot row is 3 steps.
@@ -36,16 +31,22 @@ constexpr int kTextSteps = kSteps / 8;
 
 NinePinLanguage::NinePinLanguage() : DotMatrixLanguage(kSteps, kLabelSteps) {}
 
-// ESC "L" and a column per 1/120 inch: FF fires all eight pins, 00 none.
+// A symbol character is one ESC "L" command, a column per 1/120 inch: FF
+// fires all eight pins, 00 none. A Code 39 character and its gap are 21
+// columns.
 std::string NinePinLanguage::BarCells(const DrawnBars& bars) const {
+  const ModuleDots module = bars.symbology->DotMatrixModule(kColumnsPerInch);
   std::string cells;
-  cells.reserve(bars.modules.size() / kModulesPerCharacter * (kCellGraphics.size() + kCellColumns));
-  for (std::size_t m = 0; m < bars.modules.size(); ++m) {
-    if (m % kModulesPerCharacter == 0) cells += kCellGraphics;
-    const Code39Module module = bars.modules[m];
-    cells.append(static_cast<std::size_t>(bars.widths.Of(module) / kColumnUnits), IsBar(module) ? '\xFF' : '\0');
+  for (const SymbolCharacter& character : bars.symbol.characters) {
+    std::string columns;
+    for (std::size_t e = 0; e < character.widths.size(); ++e) {
+      columns.append(static_cast<std::size_t>(module.Element(e, character.widths[e])), e % 2 == 0 ? '\xFF' : '\0');
+    }
+    cells += kGraphics8Dot;
+    cells += static_cast<char>(columns.size() & 0xFF);
+    cells += static_cast<char>(columns.size() >> 8);
+    cells += columns;
   }
-  assert(cells.size() == bars.modules.size() / kModulesPerCharacter * (kCellGraphics.size() + kCellColumns));
   return cells;
 }
 
@@ -67,10 +68,10 @@ MatrixDots NinePinLanguage::MatrixHead() const { return kQrModule; }
 
 // ESC "L" nL nH, the columns following.
 std::string NinePinLanguage::MatrixGraphics(std::size_t columns) const {
-  return std::string(kCellGraphics.substr(0, 2)) + static_cast<char>(columns & 0xFF) + static_cast<char>(columns >> 8);
+  return std::string(kGraphics8Dot) + static_cast<char>(columns & 0xFF) + static_cast<char>(columns >> 8);
 }
 
-int NinePinLanguage::MatrixColumnUnits() const { return kColumnUnits; }
+int NinePinLanguage::MatrixColumnUnits() const { return kDrawingUnitsPerInch / kColumnsPerInch; }
 int NinePinLanguage::DotRowSteps() const { return kDotRowSteps; }
 int NinePinLanguage::TextSteps() const { return kTextSteps; }
 

@@ -14,8 +14,9 @@ inline constexpr std::string_view kSpacingOneSixth{"\x1B\x32", 2};
 // ESC "3" 2: line spacing 2/216 inch (2/180 on a 24-pin printer), the
 // spacing of a label.
 inline constexpr std::string_view kLabelLineSpacing{"\x1B\x33\x02", 3};
-// ESC "L" 21 0: the next 21 bytes are columns of 120-dpi 8-dot graphics.
-inline constexpr std::string_view kCellGraphics{"\x1B\x4C\x15\x00", 4};
+// ESC "L" nL nH: the next nL + 256 × nH bytes are columns of 120-dpi 8-dot
+// graphics; nL and nH follow.
+inline constexpr std::string_view kGraphics8Dot{"\x1B\x4C", 2};
 // ESC "J" n: feed the paper n steps at once (n from 1 to 255); the byte n
 // follows.
 inline constexpr std::string_view kFeed{"\x1B\x4A", 2};
@@ -24,10 +25,10 @@ inline constexpr std::string_view kFeed{"\x1B\x4A", 2};
 inline constexpr std::string_view kAbsolutePosition{"\x1B\x24", 2};
 // ESC "J" 19: feed the paper 19/216 inch at once (9-pin).
 inline constexpr std::string_view kFeed19{"\x1B\x4A\x13", 3};
-// ESC "*" 40 63 0: the next 63 columns are 24-dot graphics at 360 columns
-// per inch (a 9-pin cell of 21 columns, three to each), three bytes each,
-// the first for the top 8 pins (24-pin).
-inline constexpr std::string_view kCellGraphics24Pin{"\x1B\x2A\x28\x3F\x00", 5};
+// ESC "*" 40 nL nH: the next nL + 256 × nH columns are 24-dot graphics at
+// 360 columns per inch, three bytes each, the first for the top 8 pins
+// (24-pin); nL and nH follow.
+inline constexpr std::string_view kGraphics24Dot{"\x1B\x2A\x28", 3};
 // ESC "3" 20: line spacing 20/180 inch, the step between the graphics
 // passes of a 24-pin label.
 inline constexpr std::string_view kPassLineSpacing24Pin{"\x1B\x33\x14", 3};

@@ -67,8 +67,10 @@ class PrinterLanguage {
   // reaches in it: the shortest pitch a label fits.
   virtual int PaperStepsPerInch() const = 0;
   virtual int LabelSteps() const = 0;
-  // The most Code 39 data characters a label's bars may carry on the stock.
-  virtual std::size_t LongestText(const LabelStock& stock) const;
+  // The most symbol characters (the setup's symbology's Length) a label's
+  // symbol may carry on the setup's stock: by default as many as the
+  // symbology carries at all.
+  virtual std::size_t LongestText(const LabelSetup& setup) const;
   // The grid a QR label is laid out on; nothing for a language that draws
   // no 2-D symbols.
   virtual std::optional<QrLabelGrid> QrGrid() const { return std::nullopt; }

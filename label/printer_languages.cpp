@@ -3,7 +3,6 @@
 #include <cassert>
 #include <iterator>
 
-#include "label/code39.h"
 #include "label/nine_pin_language.h"
 #include "label/twenty_four_pin_language.h"
 #include "label/zpl_language.h"
@@ -33,9 +32,8 @@ const LanguageEntry kLanguages[] = {
 
 }  // namespace
 
-std::size_t PrinterLanguage::LongestText(const LabelStock& stock) const {
-  static_cast<void>(stock);
-  return kMaxLabelText;
+std::size_t PrinterLanguage::LongestText(const LabelSetup& setup) const {
+  return setup.symbology->MaxLength(setup);
 }
 
 const PrinterLanguage& LanguageFor(PrinterKind kind) {

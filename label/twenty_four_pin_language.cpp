@@ -1,7 +1,5 @@
 #include "label/twenty_four_pin_language.h"
 
-#include <cassert>
-
 #include "label/printer_commands.h"
 
 namespace sw {
@@ -27,12 +25,9 @@ static_assert(kPassLineSpacing24Pin[2] == kPassStep);
 // No gap between passes: a step no longer than the 24 pins.
 static_assert(kPassStep <= kPins);
 
-// A cell is a character's 19 9-pin columns and the narrow space after it,
-// three 360-dpi columns to each 9-pin one: 63, the count ESC "*" 40
-// announces, three bytes each.
-constexpr int kColumnUnits = kDrawingUnitsPerInch / 360;
-constexpr std::size_t kCellColumns = 63;
-static_assert(kCellGraphics24Pin[3] == kCellColumns);
+// Graphics at 360 columns per inch (the hex density), three bytes a
+// column, the first for the top 8 pins.
+constexpr int kColumnsPerInch = 360;
 
 // A QR module is 7/180 inch square, the largest whole number of dot rows
 // no taller than the 9-pin printer's 1/24 inch, so that a label that holds
@@ -54,18 +49,26 @@ TwentyFourPinLanguage::TwentyFourPinLanguage() : DotMatrixLanguage(kSteps, kLabe
 // asked of the hex density): a narrow bar comes out about 0.34 mm wide and
 // a wide one 0.77 mm, their left edges where the 9-pin label has them.
 // Each column fires all 24 pins or none: solid from top to bottom.
+// A symbol character is one ESC "*" 40 command; a Code 39 character and
+// its gap are 63 columns.
 std::string TwentyFourPinLanguage::BarCells(const DrawnBars& bars) const {
   static constexpr std::string_view kFired{"\xFF\xFF\xFF", 3};
   static constexpr std::string_view kBlank{"\0\0\0", 3};
+  const ModuleDots module = bars.symbology->DotMatrixModule(kColumnsPerInch);
   std::string cells;
-  cells.reserve(bars.modules.size() / kModulesPerCharacter * (kCellGraphics24Pin.size() + 3 * kCellColumns));
-  for (std::size_t m = 0; m < bars.modules.size(); ++m) {
-    if (m % kModulesPerCharacter == 0) cells += kCellGraphics24Pin;
-    const Code39Module module = bars.modules[m];
-    const int columns = bars.widths.Of(module) / kColumnUnits;
-    for (int column = 0; column < columns; ++column) cells += IsBar(module) && column % 2 == 0 ? kFired : kBlank;
+  for (const SymbolCharacter& character : bars.symbol.characters) {
+    std::string columns;
+    int count = 0;
+    for (std::size_t e = 0; e < character.widths.size(); ++e) {
+      const int width = module.Element(e, character.widths[e]);
+      for (int column = 0; column < width; ++column) columns += e % 2 == 0 && column % 2 == 0 ? kFired : kBlank;
+      count += width;
+    }
+    cells += kGraphics24Dot;
+    cells += static_cast<char>(count & 0xFF);
+    cells += static_cast<char>(count >> 8);
+    cells += columns;
   }
-  assert(cells.size() == bars.modules.size() / kModulesPerCharacter * (kCellGraphics24Pin.size() + 3 * kCellColumns));
   return cells;
 }
 
@@ -88,11 +91,10 @@ MatrixDots TwentyFourPinLanguage::MatrixHead() const { return kQrModule; }
 
 // ESC "*" 40 nL nH, the columns following.
 std::string TwentyFourPinLanguage::MatrixGraphics(std::size_t columns) const {
-  return std::string(kCellGraphics24Pin.substr(0, 3)) + static_cast<char>(columns & 0xFF) +
-         static_cast<char>(columns >> 8);
+  return std::string(kGraphics24Dot) + static_cast<char>(columns & 0xFF) + static_cast<char>(columns >> 8);
 }
 
-int TwentyFourPinLanguage::MatrixColumnUnits() const { return kColumnUnits; }
+int TwentyFourPinLanguage::MatrixColumnUnits() const { return kDrawingUnitsPerInch / kColumnsPerInch; }
 int TwentyFourPinLanguage::DotRowSteps() const { return 1; }
 int TwentyFourPinLanguage::TextSteps() const { return kTextSteps; }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "label/code39.h"
 #include "label/stock_placement.h"
 #include "label/zpl_qr.h"
 
@@ -11,8 +10,6 @@ namespace {
 
 // Text as tall as the dot-matrix printer's: 1/8 inch.
 constexpr std::int64_t kTextHeightUnits = kDrawingUnitsPerInch / 8;
-// Code 39 wants a quiet zone of at least ten narrow modules on either side.
-constexpr int kQuietModules = 10;
 // 0.19 mm, the narrowest module a scanner of the stockroom reads well, in
 // nanometres.
 constexpr std::int64_t kNarrowestModuleNm = 190'000;
@@ -33,6 +30,40 @@ void AddTextField(std::string& format, std::int64_t x, std::int64_t y, std::int6
   format += "^FH^FD" + ZplFieldText(text) + "^FS";
 }
 
+// A 1-D symbol's bars as boxes (^GB), each its width in whole dots, for a
+// symbology the printer has no command of its own for.
+void AddModuleBoxes(std::string& format, const Symbol& symbol, std::int64_t x, std::int64_t y, int module_dots,
+                    std::int64_t height) {
+  for (const SymbolCharacter& character : symbol.characters) {
+    for (std::size_t e = 0; e < character.widths.size(); ++e) {
+      const std::int64_t width = std::int64_t{character.widths[e]} * module_dots;
+      if (e % 2 == 0) {
+        format += "^FO" + Number(x) + "," + Number(y) + "^GB" + Number(width) + "," + Number(height) + "," +
+                  Number(width) + "^FS";
+      }
+      x += width;
+    }
+  }
+}
+
+// The symbol with its top left corner at x, y: the printer's own command
+// where it has one for the family, else every bar as a box.
+void AddSymbol(std::string& format, const Symbol& symbol, std::int64_t x, std::int64_t y, const ZplModule& module,
+               std::int64_t height) {
+  switch (symbol.family) {
+    case PrinterSymbol::kCode39:
+      format += "^FO" + Number(x) + "," + Number(y);
+      format += "^BY" + Number(module.narrow_dots) + "," + Number(module.ratio_tenths / 10) + "." +
+                Number(module.ratio_tenths % 10) + "," + Number(height);
+      format += "^B3N,N," + Number(height) + ",N,N^FD" + symbol.printer_data + "^FS";
+      return;
+    case PrinterSymbol::kCode128:
+    case PrinterSymbol::kQr:
+    case PrinterSymbol::kModulesOnly: break;
+  }
+  AddModuleBoxes(format, symbol, x, y, module.narrow_dots, height);
+}
+
 void AddLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_t x0, const LabelDrawing& label) {
   const ZplModule module = ChooseZplModule(dpi);
   const std::int64_t width = DotsFrom(stock.width_nm, dpi);
@@ -41,17 +72,14 @@ void AddLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_
   }
 
   const DrawnBars& bars = label.bars;
-  const std::string data = bars.symbol_text.substr(1, bars.symbol_text.size() - 2);
-  const std::int64_t symbol = Code39SymbolDots(bars.symbol_text.size(), module);
-  const std::int64_t quiet = kQuietModules * module.narrow_dots;
+  const ModuleDots dots{.dots = module.narrow_dots};
+  const std::int64_t symbol = SymbolDots(bars.symbol, dots);
+  const std::int64_t quiet = bars.symbol.quiet_modules * module.narrow_dots;
   std::int64_t bars_x = DotsFromDrawing(bars.x, dpi);
   if (bars_x + symbol + quiet > width) bars_x = std::max(quiet, (width - symbol) / 2);
 
   const std::int64_t bars_height = DotsFromDrawing(bars.height, dpi);
-  format += "^FO" + Number(x0 + bars_x) + "," + Number(DotsFromDrawing(bars.y, dpi));
-  format += "^BY" + Number(module.narrow_dots) + "," + Number(module.ratio_tenths / 10) + "." +
-            Number(module.ratio_tenths % 10) + "," + Number(bars_height);
-  format += "^B3N,N," + Number(bars_height) + ",N,N^FD" + data + "^FS";
+  AddSymbol(format, bars.symbol, x0 + bars_x, DotsFromDrawing(bars.y, dpi), module, bars_height);
 
   AddTextField(format, x0 + bars_x, DotsFromDrawing(label.readable.y, dpi), symbol, dpi, label.readable.text);
 }
@@ -97,24 +125,13 @@ ZplModule ChooseZplModule(int dpi) {
   return ZplModule{.narrow_dots = narrow, .wide_dots = 3 * narrow, .ratio_tenths = 30};
 }
 
-std::int64_t Code39SymbolDots(std::size_t symbol_characters, const ZplModule& module) {
-  if (symbol_characters == 0) return 0;
-  const auto count = static_cast<std::int64_t>(symbol_characters);
-  const std::int64_t character = 6 * module.narrow_dots + 3 * module.wide_dots;
-  return count * character + (count - 1) * module.narrow_dots;
-}
-
 std::int64_t DotsFrom(std::int64_t nanometres, int dpi) {
   return DotsFromUnits(nanometres, kNanometresPerInch, dpi);
 }
 
-std::size_t LongestZplText(const LabelStock& stock, int dpi) {
-  const ZplModule module = ChooseZplModule(dpi);
-  const std::int64_t room = DotsFrom(stock.width_nm, dpi) - 2 * kQuietModules * module.narrow_dots;
-  std::size_t longest = 0;
-  while (longest < kMaxLabelText && Code39SymbolDots(longest + 3, module) <= room) ++longest;
-  if (Code39SymbolDots(longest + 2, module) > room) return 0;
-  return longest;
+std::size_t LongestZplText(const LabelSetup& setup, int dpi) {
+  const ModuleDots module{.dots = ChooseZplModule(dpi).narrow_dots};
+  return LongestFitting(*setup.symbology, setup, DotsFrom(setup.stock.width_nm, dpi), module);
 }
 
 QrLabelGrid ZplQrGrid(int dpi) {

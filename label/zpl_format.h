@@ -1,7 +1,8 @@
 #pragma once
 // ZPL II for thermal label printers: one format (^XA ... ^XZ) per row of
-// labels, each label drawn with the printer's own Code 39 command, so the
-// bars come out in whole dots of the print head whatever its resolution.
+// labels, each symbol drawn with the printer's own command for it (bars as
+// boxes for a symbology it has none for), so the bars come out in whole
+// dots of the print head whatever its resolution.
 // Every part of a label stands where the label's drawing (and so the
 // dot-matrix label) has it: the name on the top line, the bars 32/216 inch
 // below the label's top, the readable line with its stars at 136/216 inch.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "label/label_drawing.h"
+#include "label/label_setup.h"
 #include "label/label_stock.h"
 #include "label/qr_code.h"
 #include "label/qr_label_layout.h"
@@ -34,18 +36,13 @@ struct ZplModule {
 // dots allow it).
 ZplModule ChooseZplModule(int dpi);
 
-// The width in dots of a Code 39 symbol of `symbol_characters` characters
-// (the two stars included): each character is six narrow and three wide
-// elements, and a narrow gap stands between two characters.
-std::int64_t Code39SymbolDots(std::size_t symbol_characters, const ZplModule& module);
-
 // A whole number of dots from a length, to the nearest dot.
 std::int64_t DotsFrom(std::int64_t nanometres, int dpi);
 
-// The longest text, in symbol characters without the stars, whose bars fit
-// one label of `stock` at `dpi` with a quiet zone of ten narrow modules on
-// either side.
-std::size_t LongestZplText(const LabelStock& stock, int dpi);
+// The longest text, in the symbology's symbol characters between start and
+// stop, whose bars fit one label of the setup's stock at `dpi` with the
+// symbology's quiet zone on either side, at the head's narrowest module.
+std::size_t LongestZplText(const LabelSetup& setup, int dpi);
 
 // The format of one row: labels[j] goes to column j (a row may hold fewer
 // labels than the stock has across), each part where the drawing places it

@@ -25,7 +25,7 @@ PrinterWrites ZplLanguage::TestPatternRow(const LabelStock& stock, std::int64_t 
   return {ZplTestPatternFormat(dpi_, stock, index)};
 }
 
-std::size_t ZplLanguage::LongestText(const LabelStock& stock) const { return LongestZplText(stock, dpi_); }
+std::size_t ZplLanguage::LongestText(const LabelSetup& setup) const { return LongestZplText(setup, dpi_); }
 
 std::optional<QrLabelGrid> ZplLanguage::QrGrid() const { return ZplQrGrid(dpi_); }
 

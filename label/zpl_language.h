@@ -20,7 +20,7 @@ class ZplLanguage : public PrinterLanguage {
   int PaperStepsPerInch() const override { return dpi_; }
   int LabelSteps() const override;
   // What fits the label's width at the head's narrowest module.
-  std::size_t LongestText(const LabelStock& stock) const override;
+  std::size_t LongestText(const LabelSetup& setup) const override;
   std::optional<QrLabelGrid> QrGrid() const override;
 
  private:

@@ -85,8 +85,15 @@ std::string ReadLabelText(std::string_view field, const Code39Options& code39, s
 }
 
 LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name, std::size_t max_labels,
-                              const Code39Options& code39) {
+                              const Code39Options& code39, std::size_t most_faults) {
   LabelListResult result;
+  const bool every_fault = most_faults > 1;
+  // The first fault refuses the list; asked for, every fault is kept.
+  const auto fault = [&](std::size_t line, std::size_t column, std::string what) {
+    if (result.error.empty()) result.error = AtLine(list_name, line, column, what);
+    if (every_fault && result.faults.size() < most_faults) result.faults.push_back({line, column, std::move(what)});
+    return !every_fault || result.faults.size() >= most_faults;
+  };
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   std::size_t line_number = 0;
   while (!bytes.empty()) {
@@ -98,17 +105,20 @@ LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name
     if (line.empty()) continue;
 
     if (result.texts.size() == max_labels) {
-      return {{}, {},
-              AtLine(list_name, line_number, 1,
-                     "more than " + std::to_string(max_labels) + " labels in one list")};
+      fault(line_number, 1, "more than " + std::to_string(max_labels) + " labels in one list");
+      break;
     }
     std::string text;
     std::size_t column = 0;
-    const std::string fault = ReadLabelText(line, code39, text, column);
-    if (!fault.empty()) return {{}, {}, AtLine(list_name, line_number, column, fault)};
+    if (std::string why = ReadLabelText(line, code39, text, column); !why.empty()) {
+      if (fault(line_number, column, std::move(why))) break;
+      continue;
+    }
     result.texts.push_back(std::move(text));
+    if (every_fault) result.lines.push_back(line_number);
   }
-  if (result.texts.empty()) result.error = std::string(list_name) + ": the list holds no labels";
+  if (result.error.empty() && result.texts.empty()) result.error = std::string(list_name) + ": the list holds no labels";
+  if (!result.error.empty() && !every_fault) result.texts.clear();
   return result;
 }
 

@@ -32,6 +32,16 @@ struct LabelListResult {
   // "list.txt:41:7: '#' cannot be printed in a Code 39 barcode" (line and
   // column 1-based, the column counted in characters). `texts` is then empty.
   std::string error;
+  // When every fault was asked for (ReadLabelList's `most_faults` over 1):
+  // each fault's line, column and what, in order; and beside `texts` the
+  // line each text stands on. `texts` then keeps the good lines.
+  struct Fault {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::string what;
+  };
+  std::vector<Fault> faults;
+  std::vector<std::size_t> lines;
 };
 
 // Reads the bytes of a list, reported in messages as `list_name` (a file's
@@ -43,8 +53,11 @@ struct LabelListResult {
 // holds no label at all. With `code39` asking for full ASCII every ASCII
 // character may be in a text, and a text may need at most kMaxLabelText
 // Code 39 characters, pairs and check character included.
+// With `most_faults` over 1 the reading goes on past a fault, up to that
+// many, for an asker that names every fault (the print server).
 LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name,
-                              std::size_t max_labels = kDefaultMaxLabels, const Code39Options& code39 = {});
+                              std::size_t max_labels = kDefaultMaxLabels, const Code39Options& code39 = {},
+                              std::size_t most_faults = 1);
 
 // Checks one label text from outside (UTF-8) as a list line is checked, and
 // appends what it prints as to `text`. Empty when it may be printed;

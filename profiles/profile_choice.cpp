@@ -38,9 +38,11 @@ ProfileChoice ChooseProfile(const PrinterProfiles& profiles, const std::optional
   if (option) {
     name = *option;
     named_by = "--profile";
+    choice.named = true;
   } else if (Given(variable)) {
     name = variable;
     named_by = "STRIPEWRIGHT_PROFILE";
+    choice.named = true;
   } else {
     name = profiles.default_name;
   }
@@ -50,14 +52,74 @@ ProfileChoice ChooseProfile(const PrinterProfiles& profiles, const std::optional
   return choice;
 }
 
-std::optional<std::string> ChooseTarget(const std::optional<std::string>& option, const char* variable,
-                                        const std::optional<std::string>& profile_target) {
-  if (option) return option;
-  if (Given(variable)) return std::string(variable);
-  return profile_target;
+PinsSetting ReadPinsSetting(const char* pins_setting) {
+  PinsSetting setting;
+  if (!Given(pins_setting)) return setting;
+  const std::string_view value = pins_setting;
+  if (value == "9") {
+    setting.kind = PrinterKind::kNinePin;
+  } else if (value == "24") {
+    setting.kind = PrinterKind::kTwentyFourPin;
+  } else {
+    setting.fault = "STRIPEWRIGHT_PINS is '" + ShowText(value) + "'; it takes 9 or 24";
+  }
+  return setting;
 }
 
-std::string ProfileListing(const PrinterProfiles& profiles) {
+RunSetup ResolveProfileSetup(const PrinterProfile* profile, bool named, const SetupVariables& variables,
+                             const SetupOptions& options) {
+  RunSetup run;
+  if (profile != nullptr) {
+    run.profile = profile->name;
+    run.profile_named = named;
+    run.setup = profile->setup;
+    run.target_text = profile->target;
+    if (profile->target) run.target_source = TargetSource::kProfile;
+  }
+  // A named profile is used whole: a variable left exported from before
+  // profiles must not send its printer another printer's bytes.
+  const bool variables_apply = !named;
+  if (variables_apply && !options.kind_given && Given(variables.pins)) {
+    const PinsSetting pins = ReadPinsSetting(variables.pins);
+    run.variable_fault = true;
+    if (!pins.fault.empty()) {
+      run.fault = pins.fault;
+    } else if (profile != nullptr && IsZpl(profile->setup.kind) != IsZpl(pins.kind)) {
+      run.fault = "STRIPEWRIGHT_PINS=" + ShowText(variables.pins) + " would lay the labels out for a " +
+                  std::string(NameOf(pins.kind)) + " printer, but the default profile " + ShowText(profile->name) +
+                  " is a " + std::string(NameOf(profile->setup.kind)) +
+                  " printer; unset the variable, or give --kind";
+    } else {
+      run.setup.kind = pins.kind;
+      run.variable_fault = false;
+    }
+  }
+  if (options.printer) {
+    run.target_text = options.printer;
+    run.target_source = TargetSource::kOption;
+  } else if (variables_apply && Given(variables.printer)) {
+    run.target_text = std::string(variables.printer);
+    run.target_source = TargetSource::kVariable;
+  }
+  // The one reading of the target; only the option names standard output.
+  const char* const text = run.target_text ? run.target_text->c_str() : nullptr;
+  run.target = run.target_source == TargetSource::kOption ? ReadPrinterTarget(text, nullptr)
+                                                          : ReadPrinterTarget(nullptr, text);
+  return run;
+}
+
+RunSetup ResolveRunSetup(const PrinterProfiles& profiles, const SetupVariables& variables,
+                         const SetupOptions& options) {
+  const ProfileChoice choice = ChooseProfile(profiles, options.profile, variables.profile);
+  if (!choice.fault.empty()) {
+    RunSetup run;
+    run.fault = choice.fault;
+    return run;
+  }
+  return ResolveProfileSetup(choice.profile, choice.named, variables, options);
+}
+
+std::string ProfileListing(const PrinterProfiles& profiles, const SetupVariables& variables) {
   if (profiles.found.empty()) {
     std::string text = "no profiles: there is no ";
     for (std::size_t i = 0; i < profiles.files.size(); ++i)
@@ -88,6 +150,13 @@ std::string ProfileListing(const PrinterProfiles& profiles) {
     text += line + row.where + "\n";
   }
   if (profiles.default_name) text += "* the default (default = " + ShowText(*profiles.default_name) + " in " + profiles.default_where + ")\n";
+  // The variables lie over the default only when no profile is named.
+  if (profiles.default_name && !profiles.profiles.empty() && !Given(variables.profile)) {
+    if (Given(variables.printer))
+      text += "  STRIPEWRIGHT_PRINTER=" + ShowText(variables.printer) + " lies over the default's target\n";
+    if (Given(variables.pins))
+      text += "  STRIPEWRIGHT_PINS=" + ShowText(variables.pins) + " lies over the default's kind\n";
+  }
   return text;
 }
 

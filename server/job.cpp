@@ -14,4 +14,21 @@ std::string_view JobStateName(JobState state) {
   return "queued";
 }
 
+LabelJob LabelJobFor(const JobPlan& plan, const LabelSetup& setup, std::uint64_t first) {
+  LabelJob job;
+  switch (plan.kind) {
+    case JobKind::kTexts: job.kind = LabelRunKind::kTyped; break;
+    case JobKind::kSeries: job.kind = LabelRunKind::kSeries; break;
+    case JobKind::kTestPattern: job.kind = LabelRunKind::kTestPattern; break;
+  }
+  job.name = plan.name;
+  job.texts = plan.texts;
+  job.copies = plan.copies;
+  job.passes = plan.passes;
+  job.skip = first;
+  job.setup = setup;
+  job.setup.code39 = plan.code39;
+  return job;
+}
+
 }  // namespace sw

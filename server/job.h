@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "jobs/label_job.h"
 #include "label/code39_options.h"
+#include "label/label_setup.h"
 
 namespace sw {
 
@@ -42,6 +44,10 @@ struct JobPlan {
     return kind == JobKind::kTestPattern ? std::string_view() : std::string_view(texts[i / copies]);
   }
 };
+
+// The label job a plan prints on a printer laid out by `setup` (in the
+// plan's own Code 39 variant), from label `first` on.
+LabelJob LabelJobFor(const JobPlan& plan, const LabelSetup& setup, std::uint64_t first = 0);
 
 // Where a job stands, as the API shows it.
 struct JobProgress {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
+#include "jobs/label_job.h"
 #include "lists/csv_list.h"
 #include "lists/label_list.h"
 #include "lists/series_format.h"
@@ -20,8 +22,6 @@ using nlohmann::json;
 // Bounds the answer to a body full of faults.
 constexpr std::size_t kMostFaults = 100;
 constexpr std::uint64_t kMostPasses = 100;
-
-constexpr std::string_view kByteOrderMark{"\xEF\xBB\xBF"};
 
 struct Faults {
   std::vector<RequestFault>& list;
@@ -95,15 +95,33 @@ struct AskedVariant {
 void ChooseVariant(JobPlan& plan, const AskedVariant& asked, const JobRules& rules) {
   const auto printer = std::find(rules.printers.begin(), rules.printers.end(), plan.printer);
   const auto index = static_cast<std::size_t>(printer - rules.printers.begin());
-  if (index < rules.code39.size()) plan.code39 = rules.code39[index];
+  if (index < rules.setups.size()) plan.code39 = rules.setups[index].code39;
   if (asked.check_digit) plan.code39.check_digit = *asked.check_digit;
   if (asked.full_ascii) plan.code39.full_ascii = *asked.full_ascii;
 }
 
-void CheckTotal(const JobPlan& plan, const JobRules& rules, Faults& faults) {
-  if (plan.Total() > rules.max_labels) {
-    faults.Say("the job holds " + std::to_string(plan.Total()) + " labels, more than the " +
-               std::to_string(rules.max_labels) + " this server takes in one job");
+// The job checked as the command line checks a run: every text against
+// what its printer fits on the stock (the command line's words), and the
+// total with its copies. `place` gives a text's place in the request.
+void CheckJob(const JobPlan& plan, const JobRules& rules, Faults& faults,
+              const std::function<RequestFault(std::size_t text)>& place) {
+  const auto printer = std::find(rules.printers.begin(), rules.printers.end(), plan.printer);
+  const auto index = static_cast<std::size_t>(printer - rules.printers.begin());
+  const LabelJob job = LabelJobFor(plan, index < rules.setups.size() ? rules.setups[index] : LabelSetup{});
+  LabelJobFault fault = CheckLabelJob(job, rules.max_labels);
+  switch (fault.kind) {
+    case LabelJobFault::Kind::kNone: return;
+    case LabelJobFault::Kind::kName: faults.Say("name: " + fault.message); return;
+    case LabelJobFault::Kind::kText: {
+      RequestFault placed = place ? place(fault.text) : RequestFault{};
+      placed.message = std::move(fault.message);
+      faults.Add(std::move(placed));
+      return;
+    }
+    case LabelJobFault::Kind::kTotal:
+      faults.Say("the job holds " + std::to_string(plan.Total()) + " labels, more than the " +
+                 std::to_string(rules.max_labels) + " this server takes in one job");
+      return;
   }
 }
 
@@ -170,7 +188,7 @@ void PlanFormattedSeries(std::string_view from_text, std::string_view to_text,
   if (!fault.empty()) faults.Say("series: " + fault);
 }
 
-void ReadTexts(const json& texts, JobPlan& plan, Faults& faults) {
+void ReadTexts(const json& texts, JobPlan& plan, Faults& faults, std::vector<std::uint64_t>& items) {
   if (!texts.is_array() || texts.empty()) {
     faults.Say("texts: a list of one text or more");
     return;
@@ -197,6 +215,7 @@ void ReadTexts(const json& texts, JobPlan& plan, Faults& faults) {
       continue;
     }
     plan.texts.push_back(std::move(check.text));
+    items.push_back(item);
   }
 }
 
@@ -214,6 +233,7 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
   int contents = 0;
   bool printer_given = false;
   AskedVariant asked;
+  std::vector<std::uint64_t> items;  // of each text in "texts"
   for (const auto& [key, value] : document.items()) {
     if (key == "printer") {
       if (auto text = Text(value, "printer", faults)) plan.printer = *text;
@@ -252,7 +272,7 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
   CheckPrinter(plan, printer_given, rules, faults);
   ChooseVariant(plan, asked, rules);
   if (plan.kind == JobKind::kTexts) {
-    ReadTexts(document["texts"], plan, faults);
+    ReadTexts(document["texts"], plan, faults, items);
   } else if (plan.kind == JobKind::kSeries) {
     const json& series = document["series"];
     std::optional<std::string> from;
@@ -308,7 +328,13 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
     }
   }
   CheckName(plan, faults);
-  if (faults.list.empty()) CheckTotal(plan, rules, faults);
+  if (faults.list.empty()) {
+    CheckJob(plan, rules, faults, [&](std::size_t text) {
+      RequestFault fault;
+      if (text < items.size()) fault.item = items[text];
+      return fault;
+    });
+  }
   return request;
 }
 
@@ -322,30 +348,15 @@ std::optional<bool> Switch(std::string_view value) {
   return std::nullopt;
 }
 
-// The lines of a text body as a list file has them (LF or CR LF, empty
-// ones skipped), every fault found.
-void ReadLines(std::string_view body, const JobRules& rules, JobPlan& plan, Faults& faults) {
-  if (body.starts_with(kByteOrderMark)) body.remove_prefix(kByteOrderMark.size());
-  std::uint64_t line_number = 0;
-  while (!body.empty()) {
-    ++line_number;
-    const std::size_t end = body.find('\n');
-    std::string_view line = body.substr(0, end);
-    body.remove_prefix(end == std::string_view::npos ? body.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.empty()) continue;
-    if (plan.texts.size() * plan.copies >= rules.max_labels) {
-      faults.Add({std::nullopt, line_number, 1,
-                  "more than the " + std::to_string(rules.max_labels) + " labels this server takes in one job"});
-      break;
-    }
-    TextCheck check = CheckText(line, plan.code39);
-    if (!check.fault.empty()) {
-      faults.Add({std::nullopt, line_number, check.column, check.fault});
-      continue;
-    }
-    plan.texts.push_back(std::move(check.text));
-  }
+// The lines of a text body read by the command line's list reader (LF or
+// CR LF, empty ones skipped), every fault found; `lines` says where each
+// text stands.
+void ReadLines(std::string_view body, const JobRules& rules, JobPlan& plan, Faults& faults,
+               std::vector<std::size_t>& lines) {
+  LabelListResult list = ReadLabelList(body, "body", rules.max_labels, plan.code39, kMostFaults);
+  for (LabelListResult::Fault& fault : list.faults) faults.Add({std::nullopt, fault.line, fault.column, std::move(fault.what)});
+  plan.texts = std::move(list.texts);
+  lines = std::move(list.lines);
 }
 
 // A delimited body read as the command line's --csv reads a file: the
@@ -430,16 +441,23 @@ JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::s
   if (copies_given && layout.copies) faults.Say("copies and copies-column cannot be given together");
   CheckPrinter(plan, printer_given, rules, faults);
   ChooseVariant(plan, asked, rules);
+  std::vector<std::size_t> lines;  // of each text of a text/plain body
   if (faults.list.empty()) {
     if (kind == TextBody::kCsv) {
       ReadDelimited(body, layout, rules, plan, faults);
     } else {
-      ReadLines(body, rules, plan, faults);
+      ReadLines(body, rules, plan, faults, lines);
     }
   }
   if (plan.texts.empty() && faults.list.empty()) faults.Say("the body holds no labels");
   CheckName(plan, faults);
-  if (faults.list.empty()) CheckTotal(plan, rules, faults);
+  if (faults.list.empty()) {
+    CheckJob(plan, rules, faults, [&](std::size_t text) {
+      RequestFault fault;
+      if (text < lines.size()) fault.line = lines[text];
+      return fault;
+    });
+  }
   return request;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "label/code39_options.h"
+#include "label/label_setup.h"
 #include "server/job.h"
 
 namespace sw {
@@ -33,8 +34,9 @@ struct JobRequest {
 struct JobRules {
   std::vector<std::string> printers;  // the names clients may give
   std::uint64_t max_labels = 0;       // the most labels one job may hold
-  // Beside `printers`: each one's Code 39 variant, for a job that names none.
-  std::vector<Code39Options> code39;
+  // Beside `printers`: how each lays its labels out (its Code 39 variant
+  // for a job that names none, and what fits its stock).
+  std::vector<LabelSetup> setups;
 };
 
 // A JSON body: {"printer", "name", "texts": [...] | "series": {"from", "to",

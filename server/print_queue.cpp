@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "jobs/job_output.h"
-#include "jobs/label_run.h"
-#include "label/printer_command_state.h"
+#include "jobs/label_job.h"
 #include "jobs/printer_port_for.h"
+#include "label/printer_command_state.h"
 #include "system/outside_text.h"
 
 namespace sw {
@@ -142,71 +142,54 @@ void PrintQueue::Finish(const std::shared_ptr<Job>& job, JobProgress progress, c
 }
 
 void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
-  const JobPlan& plan = job->plan;
-  // The printer's layout, in the job's own Code 39 variant.
-  LabelSetup setup = printer_.setup;
-  setup.code39 = plan.code39;
   JobProgress progress = job->Progress();
   const std::uint64_t first = progress.printed;
   progress.state = JobState::kPrinting;
   job->SetProgress(progress);
   current_ = job;
-
-  bool ready = channel_.CheckPrinterReady();
-  if (ready) SetPrinter(true, {});
-  const bool test_pattern = plan.kind == JobKind::kTestPattern;
-  if (ready) {
-    channel_.TitleJob(JobTitle(plan.name, test_pattern ? "test pattern" : LabelCount(job->total - first)));
-    // A row of labels at a time, as the command line prints them; the rows
-    // are counted from the first label this start prints, as the command
-    // line's --skip counts.
-    const LabelRunKind kind = test_pattern                    ? LabelRunKind::kTestPattern
-                              : plan.kind == JobKind::kTexts ? LabelRunKind::kTyped
-                                                             : LabelRunKind::kSeries;
-    const LabelRun run{.kind = kind,
-                       .name = plan.name,
-                       .first = first,
-                       .total = job->total,
-                       .text = [&plan](std::uint64_t i) { return plan.Text(i); }};
-    PrintLabelRun(channel_, setup, run, {}, [&](std::uint64_t row_first, std::uint64_t row_end) {
-      // The row is whole at the printer: a server that starts again goes
-      // on after it.
-      if (store_.MarkPrinted(*job, row_end - row_first) != StateWrite::kWritten) {
-        log_(JobWords(*job) + ": labels " + std::to_string(row_first + 1) + " to " + std::to_string(row_end) +
-             " printed but not recorded in the state directory; they print again if the server starts again");
-      }
-      progress = job->Progress();
-      progress.printed = row_end;
-      job->SetProgress(progress);
-      return !job->cancel.load() && !stopping_.load();
-    });
-    // Stopping with the printer given up inside a label: if it takes bytes
-    // again at once, the cut command is finished before the server ends
-    // (a cancelled job's cut label is finished by the next job's check).
-    if (channel_.PrinterAborted() && stopping_.load()) channel_.FinishCutLabel();
-    // The job ends as the command line's job of the same kind ends.
-    EndLabelRun(channel_, setup, kind);
-  }
+  // The rows are counted from the first label this start prints, as the
+  // command line's --skip counts.
+  const LabelJob label_job = LabelJobFor(job->plan, printer_.setup, first);
+  const LabelJobHooks hooks{
+      .ready = [this] { SetPrinter(true, {}); },
+      .after_row =
+          [&](std::uint64_t row_first, std::uint64_t row_end) {
+            // The row is whole at the printer: a server that starts again
+            // goes on after it.
+            if (store_.MarkPrinted(*job, row_end - row_first) != StateWrite::kWritten) {
+              log_(JobWords(*job) + ": labels " + std::to_string(row_first + 1) + " to " + std::to_string(row_end) +
+                   " printed but not recorded in the state directory; they print again if the server starts again");
+            }
+            progress = job->Progress();
+            progress.printed = row_end;
+            job->SetProgress(progress);
+            return !job->cancel.load() && !stopping_.load();
+          },
+      // Stopping with the printer given up inside a label: if it takes
+      // bytes again at once, the cut command is finished before the server
+      // ends (a cancelled job's cut label is finished by the next job's check).
+      .finish_cut = [this] { return stopping_.load(); },
+  };
+  const LabelJobOutcome outcome = RunLabelJob(channel_, label_job, hooks);
   current_ = nullptr;
-  Conclude(job, first, ready);
+  Conclude(job, first, outcome);
 }
 
-void PrintQueue::Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, bool ready) {
+void PrintQueue::Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, const LabelJobOutcome& outcome) {
   JobProgress progress = job->Progress();
-  const std::string reason = channel_.GiveUpReason();
+  const bool ready = outcome.ready;
+  const std::string& reason = outcome.reason;
   // Labels a network printer may have lost after taking them (it reset the
   // connection with bytes unread, or never confirmed the job's end) count
-  // as not printed; the job is given up with them named.
-  const PrinterChannel::LabelsInDoubt doubt = channel_.InDoubt();
-  // A job ended on the spooler's side prints none of the labels of this start.
-  const bool lost = ready && channel_.JobLost();
-  if (lost || (ready && doubt.first > 0)) {
-    progress.printed = lost ? first : std::min(progress.printed, first + doubt.first - 1);
+  // as not printed, and none of a job the spooler ended on its side: the
+  // job is given up with them named.
+  if (ready && (outcome.lost || outcome.doubt.first > 0)) {
+    progress.printed = first + outcome.printed;
     if (store_.MarkPrintedTo(*job, progress.printed) != StateWrite::kWritten) {
       log_(JobWords(*job) + ": the labels in doubt could not be recorded in the state directory");
     }
     progress.state = JobState::kGivenUp;
-    progress.reason = reason.empty() ? channel_.TakeJobSummary() : reason;
+    progress.reason = reason.empty() ? outcome.summary : reason;
     Finish(job, progress,
            JobWords(*job) + " given up, " + std::to_string(progress.printed) + " of " +
                std::to_string(job->total) + " labels printed, from " + job->client + ": " +
@@ -222,7 +205,7 @@ void PrintQueue::Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, 
     // Cancelled while the printer refused inside a label: that label was
     // cut short. Cancelled while it was not ready at the start, or between
     // labels: nothing was cut.
-    const bool cut_short = ready && channel_.PrinterAborted();
+    const bool cut_short = ready && outcome.given_up;
     progress.state = cut_short ? JobState::kGivenUp : JobState::kCancelled;
     progress.reason = cut_short ? "cancelled while the printer was not ready" +
                                       (reason.empty() ? std::string() : ": " + reason)

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "channel/printer_channel.h"
+#include "jobs/label_job.h"
 #include "printer_port/printer_port.h"
 #include "server/job.h"
 #include "server/job_store.h"
@@ -61,7 +62,7 @@ class PrintQueue {
   void PrintJob(const std::shared_ptr<Job>& job);
   // After a job's labels (from label `first` on, the printer found ready or
   // not): how it ended, in the job, the state directory and the log.
-  void Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, bool ready);
+  void Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, const LabelJobOutcome& outcome);
   void Finish(const std::shared_ptr<Job>& job, JobProgress progress, const std::string& log_line);
   void SetPrinter(bool ready, std::string reason);
 

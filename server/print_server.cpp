@@ -17,7 +17,7 @@ PrintServer::PrintServer(const ServedPrinters& printers, StateDirectory& state, 
   rules_.max_labels = max_labels;
   for (const ServedPrinter& printer : printers) {
     rules_.printers.push_back(printer.name);
-    rules_.code39.push_back(printer.setup.code39);
+    rules_.setups.push_back(printer.setup);
     queues_.push_back(std::make_unique<PrintQueue>(printer, store_, log_, stopping_,
                                                    [this](const std::shared_ptr<Job>& job) { Finished(job); }));
   }

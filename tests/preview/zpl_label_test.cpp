@@ -66,7 +66,9 @@ class ZplResolution : public testing::TestWithParam<int> {};
 TEST_P(ZplResolution, EveryCharacterAndTheLongestTextScan) {
   const int dpi = GetParam();
   const LabelStock wide = Stock(5 * kNanometresPerInch);
-  ASSERT_EQ(LongestZplText(wide, dpi), 28u);
+  LabelSetup setup;
+  setup.stock = wide;
+  ASSERT_EQ(LongestZplText(setup, dpi), 28u);
   for (const std::string& text : {std::string("0123456789ABCDEFGHIJKLMNOPQR"), std::string("STUVWXYZ-. $/+%"),
                                  std::string("A"), std::string("PART-0042")}) {
     SCOPED_TRACE(text);
@@ -197,7 +199,9 @@ TEST_P(ZplResolution, CheckCharactersAndFullAsciiScan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const ZplReading reading = ReadZpl(ZplRowFormat(dpi, wide, 0, {DrawLabel("", c.text, c.options)}));
+    LabelSetup setup;
+    setup.code39 = c.options;
+    const ZplReading reading = ReadZpl(ZplRowFormat(dpi, wide, 0, {DrawLabel("", c.text, setup)}));
     ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
     const GreyImage image = RenderZplLabel(reading.labels.at(0));
     const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);

@@ -18,6 +18,7 @@ void PrintTo(Command value, std::ostream* out) {
     case Command::kSeries: *out << "series"; return;
     case Command::kTestPattern: *out << "test-pattern"; return;
     case Command::kProfiles: *out << "profiles"; return;
+    case Command::kServe: *out << "serve"; return;
     case Command::kHelp: *out << "help"; return;
     case Command::kVersion: *out << "version"; return;
     case Command::kUsageError: *out << "usage error"; return;
@@ -41,7 +42,7 @@ void PrintTo(const LabelSetup& value, std::ostream* out) {
   PrintTo(value.kind, out);
   *out << ", stock " << stock.width_nm << "x" << stock.pitch_nm << " nm, " << stock.across << " across, column pitch "
        << stock.column_pitch_nm << ", carriage " << stock.carriage_nm << ", offset " << stock.left_nm << ","
-       << stock.top_nm << ", check digit " << CheckDigitWord(value.code39.check_digit)
+       << stock.top_nm << ", " << NameOf(*value.symbology) << ", check digit " << CheckDigitWord(value.code39.check_digit)
        << (value.code39.full_ascii ? ", full ASCII" : "") << "}";
 }
 
@@ -100,12 +101,7 @@ void PrintTo(const CommandLine& value, std::ostream* out) {
   PrintTo(value.label, out);
   *out << ", profile: ";
   Quote(value.profile, out);
-  *out << ", profile's target: ";
-  if (value.profile_target) {
-    Quote(*value.profile_target, out);
-  } else {
-    *out << "none";
-  }
+  *out << ", target from " << static_cast<int>(value.target_source);
   *out << ", text: ";
   Quote(value.text, out);
   *out << ", exit status: " << value.exit_status << "}";

@@ -67,7 +67,7 @@ TEST(CommandLineProfiles, TheProfileIsTheBaseAndVariablesAndOptionsLieOverIt) {
     EXPECT_EQ(line.profile, c.profile) << c.args[0];
     EXPECT_EQ(line.label.kind, c.kind) << line.profile;
     EXPECT_EQ(line.label.stock, c.stock) << line.profile;
-    EXPECT_EQ(line.profile_target, c.profile == "dock" ? std::optional<std::string>("cups:dock") : std::nullopt);
+    EXPECT_EQ(line.target_source, c.profile == "dock" ? TargetSource::kProfile : TargetSource::kDefault);
   }
   // The Code 39 variant of a profile, and the options over it.
   const PrinterProfiles checked = Profiles("[checked]\ncheck-digit = visible\nfull-ascii = yes\n");
@@ -90,7 +90,7 @@ TEST(CommandLineProfiles, AProfileAloneStartsTheFullScreenProgram) {
   const CommandLine by_default = ParseCommandLine({}, nullptr, Desk(), nullptr);
   EXPECT_EQ(by_default.command, Command::kFullScreen);
   EXPECT_EQ(by_default.profile, "dock");
-  EXPECT_EQ(by_default.profile_target, "cups:dock");
+  EXPECT_EQ(by_default.target_source, TargetSource::kProfile);
   // The full-screen program takes no other option.
   EXPECT_EQ(ParseCommandLine({"-P", "wide", "--pins", "24"}, nullptr, Desk(), nullptr).command,
             Command::kUsageError);

@@ -25,10 +25,20 @@ CommandLine Of(Command command, const std::function<void(CommandLine&)>& set = {
   CommandLine line;
   line.command = command;
   if (set) set(line);
+  if (line.printer) {
+    line.target = ReadPrinterTarget(line.printer->c_str(), nullptr);
+    line.target_source = TargetSource::kOption;
+  }
   return line;
 }
 
-TEST(CommandLine, NoArgumentsIsTheFullScreenProgram) { EXPECT_EQ(ParseCommandLine({}, "12"), CommandLine{}); }
+TEST(CommandLine, NoArgumentsIsTheFullScreenProgram) {
+  EXPECT_EQ(ParseCommandLine({}, nullptr), CommandLine{});
+  // A bad STRIPEWRIGHT_PINS is refused before the terminal is taken over.
+  const CommandLine refused = ParseCommandLine({}, "12");
+  EXPECT_EQ(refused.text, "stripewright: STRIPEWRIGHT_PINS is '12'; it takes 9 or 24\n");
+  EXPECT_EQ(refused.exit_status, kExitUsage);
+}
 
 TEST(CommandLine, ReadsEveryCommandAndOption) {
   struct Case {

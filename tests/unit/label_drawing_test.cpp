@@ -11,13 +11,13 @@
 namespace sw {
 namespace {
 
-// Modules as N/W letters, bars and spaces alternating, "|" after each gap.
+// Modules as N/W letters (one module and three), bars and spaces
+// alternating, "|" after each symbol character.
 std::string Modules(const DrawnBars& bars) {
   std::string out;
-  for (std::size_t m = 0; m < bars.modules.size(); ++m) {
-    const Code39Module module = bars.modules[m];
-    out += module == Code39Module::kWideBar || module == Code39Module::kWideSpace ? 'W' : 'N';
-    if (m % kModulesPerCharacter == kModulesPerCharacter - 1) out += '|';
+  for (const SymbolCharacter& character : bars.symbol.characters) {
+    for (const std::uint8_t width : character.widths) out += width == 3 ? 'W' : width == 1 ? 'N' : '?';
+    out += '|';
   }
   return out;
 }
@@ -43,14 +43,15 @@ TEST(LabelDrawing, PlacesEveryPartAndCarriesTheSymbolAsModules) {
     EXPECT_EQ(label.name.text, c.name);
     EXPECT_EQ(label.name.x, c.name_x * kCharacterWidth);
     EXPECT_EQ(label.name.y, 0);
-    EXPECT_EQ(label.bars.data, c.text);
-    EXPECT_EQ(label.bars.symbol_text, "*" + c.text + "*");
+    EXPECT_EQ(label.bars.symbol.family, PrinterSymbol::kCode39);
+    EXPECT_EQ(label.bars.symbol.printer_data, c.text);
     EXPECT_EQ(Modules(label.bars), c.modules);
     EXPECT_EQ(label.bars.x, c.margin * kCharacterWidth);
     EXPECT_EQ(label.bars.y, 32 * kDrawingUnitsPerInch / 216);
     EXPECT_EQ(label.bars.height, 100 * kDrawingUnitsPerInch / 216);
-    // 21 columns of 1/120 inch a character.
-    EXPECT_EQ(label.bars.Width(), static_cast<int>(c.text.size() + 2) * 21 * kDrawingUnitsPerInch / 120);
+    // 21 columns of 1/120 inch a character at 120 dpi, but for the last gap.
+    EXPECT_EQ(SymbolDots(label.bars.symbol, label.bars.symbology->DotMatrixModule(120)),
+              static_cast<int>(c.text.size() + 2) * 21 - 2);
     EXPECT_EQ(label.readable.text, "*" + c.text + "*");
     EXPECT_EQ(label.readable.x, (c.margin + c.indent) * kCharacterWidth);
     EXPECT_EQ(label.readable.y, 136 * kDrawingUnitsPerInch / 216);

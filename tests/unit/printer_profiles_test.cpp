@@ -265,12 +265,67 @@ TEST(PrinterProfiles, OptionsBeatVariablesAndVariablesBeatTheProfile) {
   EXPECT_EQ(none.profile, nullptr);
   EXPECT_EQ(none.fault, "");
 
-  const std::optional<std::string> profile_target = "cups:dock";
-  EXPECT_EQ(ChooseTarget(std::nullopt, nullptr, profile_target), "cups:dock");
-  EXPECT_EQ(ChooseTarget(std::nullopt, "", profile_target), "cups:dock");
-  EXPECT_EQ(ChooseTarget(std::nullopt, "/tmp/a.prn", profile_target), "/tmp/a.prn");
-  EXPECT_EQ(ChooseTarget("-", "/tmp/a.prn", profile_target), "-");
-  EXPECT_EQ(ChooseTarget(std::nullopt, nullptr, std::nullopt), std::nullopt);
+}
+
+// The one rule every mode asks: a named profile is used whole, the
+// variables lie over the default profile (or stand alone), the options
+// over everything; a variable never changes a printer's language.
+TEST(PrinterProfiles, TheSetupIsResolvedByOneRule) {
+  const PrinterProfiles profiles = FromTexts(
+      "default = dock\n[dock]\ntarget = cups:dock\nkind = 24-pin\n"
+      "[thermal]\ntarget = /tmp/zpl.prn\nkind = zpl-203\n[plain]\n");
+  const PrinterProfiles thermal_default = FromTexts("default = thermal\n[thermal]\nkind = zpl-203\n");
+  const PrinterTarget dock = PrinterTargetFromEnvironment("cups:dock");
+  const PrinterTarget a_prn = CaptureFileTarget{"/tmp/a.prn"};
+  const PrinterTarget zpl_prn = CaptureFileTarget{"/tmp/zpl.prn"};
+  const PrinterTarget lp0 = DeviceTarget{"/dev/lp0"};
+  struct Case {
+    const char* what;
+    const PrinterProfiles& profiles;
+    SetupVariables variables;
+    SetupOptions options;
+    PrinterTarget target;
+    PrinterKind kind;
+    std::string fault;  // empty: resolved
+  };
+  const Case cases[] = {
+      {"the default profile", profiles, {}, {}, dock, PrinterKind::kTwentyFourPin, ""},
+      {"variables over the default", profiles, {.printer = "/tmp/a.prn", .pins = "9"}, {}, a_prn,
+       PrinterKind::kNinePin, ""},
+      {"empty variables are unset", profiles, {.printer = "", .pins = ""}, {}, dock, PrinterKind::kTwentyFourPin, ""},
+      {"-P: used whole", profiles, {.printer = "/tmp/a.prn", .pins = "9"}, {.profile = "thermal"}, zpl_prn,
+       PrinterKind::kZpl203, ""},
+      {"STRIPEWRIGHT_PROFILE: used whole", profiles, {.printer = "/tmp/a.prn", .pins = "9", .profile = "thermal"}, {},
+       zpl_prn, PrinterKind::kZpl203, ""},
+      {"a named profile without a target", profiles, {.printer = "/tmp/a.prn"}, {.profile = "plain"}, lp0,
+       PrinterKind::kNinePin, ""},
+      {"a bad variable a named profile passes by", profiles, {.pins = "12"}, {.profile = "plain"}, lp0,
+       PrinterKind::kNinePin, ""},
+      {"--printer over a named profile", profiles, {}, {.profile = "thermal", .printer = "/tmp/a.prn"}, a_prn,
+       PrinterKind::kZpl203, ""},
+      {"--pins passes the variable by", thermal_default, {.pins = "9"}, {.kind_given = true}, lp0,
+       PrinterKind::kZpl203, ""},
+      {"no configuration", FromTexts(nullptr), {.printer = "/tmp/a.prn", .pins = "24"}, {}, a_prn,
+       PrinterKind::kTwentyFourPin, ""},
+      {"a bad variable", FromTexts(nullptr), {.pins = "12"}, {}, lp0, PrinterKind::kNinePin,
+       "STRIPEWRIGHT_PINS is '12'; it takes 9 or 24"},
+      {"a variable that would change the language", thermal_default, {.pins = "9"}, {}, lp0, PrinterKind::kZpl203,
+       "STRIPEWRIGHT_PINS=9 would lay the labels out for a 9-pin printer, but the default profile thermal is a "
+       "zpl-203 printer; unset the variable, or give --kind"},
+  };
+  for (const Case& c : cases) {
+    const RunSetup run = ResolveRunSetup(c.profiles, c.variables, c.options);
+    EXPECT_EQ(run.fault, c.fault) << c.what;
+    if (!c.fault.empty()) continue;
+    EXPECT_EQ(run.target, c.target) << c.what;
+    EXPECT_EQ(run.setup.kind, c.kind) << c.what;
+  }
+  // The listing says what lies over the default.
+  EXPECT_NE(ProfileListing(profiles, {.printer = "/tmp/a.prn"})
+                .find("STRIPEWRIGHT_PRINTER=/tmp/a.prn lies over the default's target\n"),
+            std::string::npos);
+  EXPECT_EQ(ProfileListing(profiles, {.printer = "/tmp/a.prn", .profile = "plain"}).find("lies over"),
+            std::string::npos);
 }
 
 TEST(PrinterProfiles, TheFilesAreTheUsersThenTheMachines) {

@@ -1,0 +1,106 @@
+#pragma once
+// One label job, whoever asks for it: what to print (LabelJob), one check
+// of it before anything is sent (CheckLabelJob) and one runner that prints
+// it and says how it ended (RunLabelJob). The command line and the print
+// server each build a LabelJob and word its outcome; neither repeats the
+// sequence, so the same job gives the same bytes and the same refusal
+// whichever asked for it.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "label/label_setup.h"
+#include "channel/printer_channel.h"
+
+namespace sw {
+
+enum class LabelRunKind { kTyped, kSeries, kTestPattern };
+
+struct LabelJob {
+  LabelRunKind kind = LabelRunKind::kTyped;
+  std::string name;  // on top of every label
+  // kTyped and kSeries: the texts in order, each `copies` times in a row,
+  // or, when `copies_end` is given, each as often as its own count: beside
+  // `texts`, the number of labels up to and including that text's copies.
+  std::vector<std::string> texts;
+  std::uint64_t copies = 1;
+  std::vector<std::uint64_t> copies_end;
+  // kTestPattern: how many patterns.
+  std::uint64_t passes = 1;
+  // Labels left out at the start (a run resumed): rows are counted from
+  // the first label printed, as a resumed run starts on the stock's first row.
+  std::uint64_t skip = 0;
+  // The printer's kind, stock, Code 39 variant and media settings.
+  LabelSetup setup;
+
+  std::uint64_t Total() const;
+  // The text of label `i` (0-based; nothing for a test pattern).
+  std::string_view Text(std::uint64_t i) const;
+};
+
+// What CheckLabelJob found wrong first.
+struct LabelJobFault {
+  enum class Kind { kNone, kName, kText, kTotal };
+  Kind kind = Kind::kNone;
+  std::size_t text = 0;  // kText: the index of the text in `texts`
+  // One line, without the asker's prefix: CheckLabelName's words for the
+  // name; for a text, why it does not fit ("'AAAAAAAAAAAA' does not fit
+  // the label at 203 dpi: its bars carry 12 characters, and the longest
+  // text that fits carries 9"); for the total, how many labels it holds.
+  std::string message;
+  bool operator==(const LabelJobFault&) const = default;
+};
+
+// The name, every text against the Code 39 variant and against what the
+// printer's language fits on the stock, and the total (copies included)
+// against `max_labels`.
+LabelJobFault CheckLabelJob(const LabelJob& job, std::uint64_t max_labels);
+
+// How a run of a job ended.
+struct LabelJobOutcome {
+  // The printer was ready when the job started (else nothing was sent).
+  bool ready = false;
+  // Labels after the skipped ones that the printer holds whole: not those a
+  // network printer may have lost, none when the spooler lost the job.
+  std::uint64_t printed = 0;
+  // The printer was given up, and why (a job `after_row` stopped is not).
+  bool given_up = false;
+  std::string reason;
+  // The label (1-based in the whole job) cut short by a give-up, and what
+  // the printer got of it, when the cut was finished.
+  std::optional<std::uint64_t> cut_label;
+  // A job the spooler ended on its side: none of its labels print.
+  bool lost = false;
+  // Labels a network printer may have lost after taking them.
+  PrinterChannel::LabelsInDoubt doubt;
+  // Where the job went, as the port says it ("job labels-42 queued on labels").
+  std::string summary;
+};
+
+struct LabelJobHooks {
+  // Once the printer was found ready, before anything is sent.
+  std::function<void()> ready = nullptr;
+  // Before a row of labels [first, end) goes out.
+  std::function<void(std::uint64_t first, std::uint64_t end)> before_row = nullptr;
+  // Once a row of labels [first, end) is whole at the printer: false ends
+  // the job there.
+  std::function<bool(std::uint64_t first, std::uint64_t end)> after_row = nullptr;
+  // At a give-up inside a label: whether to finish the cut label now, and
+  // what came of it (label 1-based in the whole job).
+  std::function<bool()> finish_cut = nullptr;
+  std::function<void(std::uint64_t label, const PrinterChannel::CutLabel& cut)> cut = nullptr;
+};
+
+// The job on `printer` (following the commands of the job's language, as
+// the asker set it to: the print server's channel keeps its tracker from
+// job to job): the readiness check, the title, the job's start, its rows
+// until the last, the printer given up or `after_row` says stop, the cut
+// label finished when asked, and the job's end; then what the printer's
+// side says of labels in doubt and of a job lost.
+LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks);
+
+}  // namespace sw

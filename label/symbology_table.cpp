@@ -1,0 +1,18 @@
+// The symbologies a run may choose, by the names options, profiles and
+// jobs give them. A new symbology is its file and a row here.
+
+#include <array>
+
+#include "label/code39_symbology.h"
+#include "label/symbology.h"
+
+namespace sw {
+
+std::span<const SymbologyRow> Symbologies() {
+  static const std::array kRows{
+      SymbologyRow{"code39", &Code39Symbology()},
+  };
+  return kRows;
+}
+
+}  // namespace sw
