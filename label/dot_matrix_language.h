@@ -21,6 +21,7 @@ class DotMatrixLanguage : public PrinterLanguage {
  public:
   PrinterWrites Row(const LabelStock& stock, const LabelRow& row) const override;
   PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const override;
+  PrinterWrites AdvanceAfter(const LabelStock& stock, const LabelRow& row, LabelJobKind job) const override;
   PrinterWrites EndLabels() const override;
   PrinterWrites StartTestPattern() const override;
   PrinterWrites TestPatternRow(const LabelStock& stock, std::int64_t index) const override;
@@ -31,21 +32,6 @@ class DotMatrixLanguage : public PrinterLanguage {
   // grid of ESC "$", down in the printer's steps, a module of whole
   // graphics columns and dot rows.
   std::optional<QrLabelGrid> QrGrid() const override;
-
-  // One label of a row of QR labels: its name, its symbol and the text of
-  // its readable line.
-  struct MatrixLabel {
-    DrawnText name;
-    QrMatrix matrix;
-    std::string readable;
-  };
-  // A row of QR labels, from the row's top edge: the name line, the passes
-  // that draw every symbol of the row at once, the readable line where it
-  // fits. The labels fit the stock (QrFitFault has nothing against them).
-  PrinterWrites MatrixRow(const LabelStock& stock, std::int64_t index, const std::vector<MatrixLabel>& labels) const;
-  // How far below the row's top edge (after its top offset) the paper
-  // stands when MatrixRow's writes are done.
-  int MatrixRowSteps(const LabelStock& stock, const std::vector<MatrixLabel>& labels) const;
 
  protected:
   DotMatrixLanguage(int steps_per_inch, int label_steps);
@@ -98,8 +84,20 @@ class DotMatrixLanguage : public PrinterLanguage {
     std::int64_t next = 0;
   };
   RowSteps StepsOfRow(const LabelStock& stock, std::int64_t index) const;
-  // Where each label of a QR row has its parts; its symbol's passes.
-  std::vector<QrLabelPlaces> MatrixPlaces(const LabelStock& stock, const std::vector<MatrixLabel>& labels) const;
+  // A row of 2-D symbols, from the row's top edge: the name line, the
+  // passes that draw every symbol of the row at once, the readable line
+  // where it fits. Its labels fit the stock (QrFitFault has nothing
+  // against them).
+  PrinterWrites MatrixRow(const LabelStock& stock, const LabelRow& row) const;
+  // Where each label of such a row has its parts.
+  std::vector<QrLabelPlaces> MatrixPlaces(const LabelStock& stock, const LabelRow& row) const;
+  // The passes that cover the row's tallest symbol.
+  int MatrixRowPasses(const LabelRow& row) const;
+  // How far below the row's top edge (after its top offset) the paper
+  // stands once the row's writes are done.
+  int RowReach(const LabelStock& stock, const LabelRow& row) const;
+  // The advance after a row that left the paper `row_steps` below its start.
+  PrinterWrites AdvanceFrom(const LabelStock& stock, std::int64_t index, LabelJobKind job, int row_steps) const;
 
   int steps_per_inch_;
   int label_steps_;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "label/qr_code.h"
+#include "label/symbol.h"
 
 namespace sw {
 
@@ -21,18 +21,21 @@ struct MatrixDots {
   // edge, for a graphics mode that never fires a pin in two columns side
   // by side.
   int fired_every = 1;
+  // Steps below a pass that the same pass is struck again, to fill the
+  // gaps between dot rows further apart than a dot is wide; 0 strikes once.
+  int restrike_steps = 0;
 
   // Bytes a column takes: one for each 8 pins, the first the top 8.
   int BytesPerColumn() const { return pins / 8; }
 };
 
 // How many passes cover the symbol's modules.
-int MatrixPasses(const QrMatrix& matrix, const MatrixDots& dots);
+int MatrixPasses(const SymbolMatrix& matrix, const MatrixDots& dots);
 
 // The graphics columns of pass `pass` (its top pin on dot row pass × pins
-// of the symbol), left to right, matrix.size × dots.columns of them, each
+// of the symbol), left to right, matrix.columns × dots.columns of them, each
 // dots.BytesPerColumn() bytes with the top pin in the first byte's top bit.
 // Pins below the symbol's last module row fire nothing.
-std::string MatrixPassColumns(const QrMatrix& matrix, const MatrixDots& dots, int pass);
+std::string MatrixPassColumns(const SymbolMatrix& matrix, const MatrixDots& dots, int pass);
 
 }  // namespace sw

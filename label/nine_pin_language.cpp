@@ -21,8 +21,10 @@ static_assert(kFeed19[2] == kPairFeed && kPairFeed + 3 * 2 == kPairStep);
 constexpr int kColumnsPerInch = 120;
 
 // A QR module is 1/24 inch square: 5 columns of 1/120 inch by 3 dot rows
-// of 1/72 inch, drawn 8 dot rows a pass; a dot row is 3 steps.
-constexpr MatrixDots kQrModule{.columns = 5, .dot_rows = 3, .pins = 8, .fired_every = 1};
+// of 1/72 inch, drawn 8 dot rows a pass; a dot row is 3 steps. The dots,
+// about 0.3 mm across, leave light lines between rows 0.35 mm apart, so
+// each pass is struck again a step lower, as the bars' passes are paired.
+constexpr MatrixDots kQrModule{.columns = 5, .dot_rows = 3, .pins = 8, .fired_every = 1, .restrike_steps = 1};
 constexpr int kDotRowSteps = 3;
 // A character is as tall as the 9 pins: 1/8 inch.
 constexpr int kTextSteps = kSteps / 8;

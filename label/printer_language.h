@@ -55,6 +55,11 @@ class PrinterLanguage {
   // After row `index`: the paper motion that brings the next row's top
   // edge to where this row's was.
   virtual PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const = 0;
+  // The same after the row itself, for a language whose rows differ in how
+  // far they reach (a row of QR codes is as tall as its tallest symbol).
+  virtual PrinterWrites AdvanceAfter(const LabelStock& stock, const LabelRow& row, LabelJobKind job) const {
+    return RowAdvance(stock, row.index, job);
+  }
   // After a job of labels, however it ended: the printer as a job found it.
   virtual PrinterWrites EndLabels() const = 0;
   // Before a test pattern's first row.
@@ -74,6 +79,9 @@ class PrinterLanguage {
   // The grid a QR label is laid out on; nothing for a language that draws
   // no 2-D symbols.
   virtual std::optional<QrLabelGrid> QrGrid() const { return std::nullopt; }
+  // Why a label of the stock does not hold a 2-D symbol of the matrix
+  // (naming the label it needs); empty when it does.
+  std::string MatrixFault(const SymbolMatrix& matrix, const LabelStock& stock) const;
 };
 
 // The language of a printer of the kind.

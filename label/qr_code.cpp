@@ -18,19 +18,6 @@ QRecLevel LibraryLevel(QrLevel level) {
   return QR_ECLEVEL_M;
 }
 
-// What version 40 holds at each level in bytes, the most a text of any
-// characters may have (ISO/IEC 18004, table 7); texts of digits or
-// upper-case letters only go further.
-std::size_t LargestBytes(QrLevel level) {
-  switch (level) {
-    case QrLevel::kL: return 2953;
-    case QrLevel::kM: return 2331;
-    case QrLevel::kQ: return 1663;
-    case QrLevel::kH: return 1273;
-  }
-  return 0;
-}
-
 struct FreeCode {
   void operator()(QRcode* code) const { QRcode_free(code); }
 };
@@ -45,6 +32,29 @@ Code Encode(std::string_view text, QrLevel level) {
 }
 
 }  // namespace
+
+// What version 40 holds at each level in bytes, the most a text of any
+// characters may have (ISO/IEC 18004, table 7); texts of digits or
+// upper-case letters only go further.
+std::size_t QrLargestText(QrLevel level) {
+  switch (level) {
+    case QrLevel::kL: return 2953;
+    case QrLevel::kM: return 2331;
+    case QrLevel::kQ: return 1663;
+    case QrLevel::kH: return 1273;
+  }
+  return 0;
+}
+
+std::size_t QrMostDigits(QrLevel level) {
+  switch (level) {
+    case QrLevel::kL: return 7089;
+    case QrLevel::kM: return 5596;
+    case QrLevel::kQ: return 3993;
+    case QrLevel::kH: return 3057;
+  }
+  return 0;
+}
 
 char QrLevelLetter(QrLevel level) {
   switch (level) {
@@ -75,17 +85,17 @@ std::string QrTextFault(std::string_view text, QrLevel level) {
   if (!Encode(text, level)) {
     return "a text of " + std::to_string(text.size()) + " characters is too long for a QR code at level " +
            QrLevelLetter(level) + ": the largest (version 40, 177 modules a side) holds " +
-           std::to_string(LargestBytes(level)) + " characters (more of digits or upper-case letters only)";
+           std::to_string(QrLargestText(level)) + " characters (more of digits or upper-case letters only)";
   }
   return {};
 }
 
-std::optional<QrMatrix> EncodeQr(std::string_view text, QrLevel level) {
+std::optional<SymbolMatrix> EncodeQr(std::string_view text, QrLevel level) {
   const Code code = text.empty() ? nullptr : Encode(text, level);
   if (!code) return std::nullopt;
-  QrMatrix matrix;
-  matrix.version = code->version;
-  matrix.size = code->width;
+  SymbolMatrix matrix;
+  matrix.columns = code->width;
+  matrix.rows = code->width;
   const auto cells = static_cast<std::size_t>(code->width) * static_cast<std::size_t>(code->width);
   matrix.modules.reserve(cells);
   // Bit 0 of each of the library's bytes is the module's colour.

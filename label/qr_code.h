@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "label/symbol.h"
+
 namespace sw {
 
 // How much of the symbol may be lost and still read back: about 7, 15, 25
@@ -30,18 +32,14 @@ char QrLevelLetter(QrLevel level);
 // The level a word names: one of L, M, Q or H, in either case.
 std::optional<QrLevel> ParseQrLevel(std::string_view word);
 
-struct QrMatrix {
-  int version = 0;
-  // Modules a side, without the quiet zone.
-  int size = 0;
-  // Row by row from the top left, 1 for a dark module.
-  std::vector<std::uint8_t> modules;
+// The version of a symbol `modules` a side: 1 is 21 modules, each
+// version 4 more, up to 40 at 177.
+constexpr int QrVersionOf(int modules) { return (modules - 17) / 4; }
 
-  bool Dark(int column, int row) const {
-    return modules[static_cast<std::size_t>(row) * static_cast<std::size_t>(size) +
-                   static_cast<std::size_t>(column)] != 0;
-  }
-};
+// The most characters of any kind a symbol holds at the level (version 40),
+// and the most digits.
+std::size_t QrLargestText(QrLevel level);
+std::size_t QrMostDigits(QrLevel level);
 
 // What is wrong with a label text for a QR code at the level, or an empty
 // string: an empty text, a character other than printable ASCII (the
@@ -49,10 +47,10 @@ struct QrMatrix {
 // the largest version holds.
 std::string QrTextFault(std::string_view text, QrLevel level);
 
-// The symbol of a text QrTextFault has nothing against, in the fewest
-// modules: libqrencode splits the text into runs of digits, of upper-case
+// The square of modules of a text QrTextFault has nothing against, in the
+// fewest: libqrencode splits the text into runs of digits, of upper-case
 // letters and of bytes where that is shorter. Nothing for a text it cannot
 // encode.
-std::optional<QrMatrix> EncodeQr(std::string_view text, QrLevel level);
+std::optional<SymbolMatrix> EncodeQr(std::string_view text, QrLevel level);
 
 }  // namespace sw

@@ -66,11 +66,11 @@ std::optional<QrLabelPlaces> PlaceQrLabel(const QrLabelGrid& grid, const LabelSt
   return places;
 }
 
-std::string QrFitFault(const QrLabelGrid& grid, const LabelStock& stock, int modules, int version) {
+std::string QrFitFault(const QrLabelGrid& grid, const LabelStock& stock, int modules) {
   const Room room = RoomOf(grid, stock);
   const Room needed = Needed(grid, modules);
   if (needed.across <= room.across && needed.down <= room.down) return {};
-  return "its QR code, version " + std::to_string(version) + ", " + std::to_string(modules) +
+  return "its QR code, version " + std::to_string(QrVersionOf(modules)) + ", " + std::to_string(modules) +
          " modules a side, needs a label " + InchesText(Nanometres(needed.across, grid.across_per_inch)) +
          " wide and " + InchesText(Nanometres(needed.down, grid.down_per_inch)) + " tall; the label is " +
          InchesText(stock.width_nm) + " wide and " + InchesText(stock.pitch_nm - stock.top_nm) + " tall" +

@@ -49,10 +49,10 @@ struct QrLabelPlaces {
 std::optional<QrLabelPlaces> PlaceQrLabel(const QrLabelGrid& grid, const LabelStock& stock, int modules,
                                           int row_modules, std::size_t readable_characters);
 
-// Empty when a symbol of `modules` a side (version `version`) fits the
-// label; otherwise the refusal, naming the label it needs ("its QR code,
+// Empty when a symbol of `modules` a side fits the label; otherwise the
+// refusal, naming the label it needs ("its QR code,
 // version 3, 29 modules a side, needs a label 1.542 in wide and 1.583 in
 // tall; the label is 3.5 in wide and 1 in tall").
-std::string QrFitFault(const QrLabelGrid& grid, const LabelStock& stock, int modules, int version);
+std::string QrFitFault(const QrLabelGrid& grid, const LabelStock& stock, int modules);
 
 }  // namespace sw

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "label/code39_symbology.h"
+#include "label/qr_symbology.h"
 #include "label/symbology.h"
 
 namespace sw {
@@ -11,6 +12,7 @@ namespace sw {
 std::span<const SymbologyRow> Symbologies() {
   static const std::array kRows{
       SymbologyRow{"code39", &Code39Symbology()},
+      SymbologyRow{"qr", &QrSymbology()},
   };
   return kRows;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "label/stock_placement.h"
+#include "label/qr_code.h"
 #include "label/zpl_qr.h"
 
 namespace sw {
@@ -64,7 +65,29 @@ void AddSymbol(std::string& format, const Symbol& symbol, std::int64_t x, std::i
   AddModuleBoxes(format, symbol, x, y, module.narrow_dots, height);
 }
 
+// A label of a 2-D symbol: the name centred across the label, the printer's
+// own QR command where the grid places the symbol (the label fits it:
+// QrFitFault has nothing against it), the readable line at the symbol's
+// left edge where it fits.
+void AddMatrixLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_t x0, const LabelDrawing& label) {
+  const std::int64_t width = DotsFrom(stock.width_nm, dpi);
+  if (!label.name.text.empty()) AddTextField(format, x0, 0, width, dpi, label.name.text);
+  const Symbol& symbol = label.bars.symbol;
+  const QrLabelGrid grid = ZplQrGrid(dpi);
+  const std::optional<QrLabelPlaces> places =
+      PlaceQrLabel(grid, stock, symbol.matrix.rows, symbol.matrix.rows, label.readable.text.size());
+  const std::optional<QrLevel> level = ParseQrLevel(symbol.printer_data.substr(0, 1));
+  if (!places || !level || symbol.family != PrinterSymbol::kQr) return;
+  format += ZplQrField(x0 + places->symbol_x, places->symbol_y, grid.module_across, *level,
+                       std::string_view(symbol.printer_data).substr(1));
+  if (places->readable) {
+    AddTextField(format, x0 + places->symbol_x, places->readable_y, width - places->symbol_x, dpi,
+                 label.readable.text, 'L');
+  }
+}
+
 void AddLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_t x0, const LabelDrawing& label) {
+  if (label.bars.symbol.IsMatrix()) return AddMatrixLabel(format, dpi, stock, x0, label);
   const ZplModule module = ChooseZplModule(dpi);
   const std::int64_t width = DotsFrom(stock.width_nm, dpi);
   if (!label.name.text.empty()) {
@@ -83,23 +106,6 @@ void AddLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_
 
   AddTextField(format, x0 + bars_x, DotsFromDrawing(label.readable.y, dpi), symbol, dpi, label.readable.text);
 }
-
-}  // namespace
-
-void AddZplQrLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_t x0, std::string_view name,
-                   const QrMatrix& matrix, QrLevel level, std::string_view data, std::string_view readable) {
-  const std::int64_t width = DotsFrom(stock.width_nm, dpi);
-  if (!name.empty()) AddTextField(format, x0, 0, width, dpi, name);
-  const QrLabelGrid grid = ZplQrGrid(dpi);
-  const std::optional<QrLabelPlaces> places = PlaceQrLabel(grid, stock, matrix.size, matrix.size, readable.size());
-  if (!places) return;
-  format += ZplQrField(x0 + places->symbol_x, places->symbol_y, grid.module_across, level, data);
-  if (places->readable) {
-    AddTextField(format, x0 + places->symbol_x, places->readable_y, width - places->symbol_x, dpi, readable, 'L');
-  }
-}
-
-namespace {
 
 // The start of a row's format: the width the row takes, the length of this
 // row (so that rows k of a continuous roll start at k × pitch to the dot),

@@ -15,7 +15,6 @@
 #include "label/label_drawing.h"
 #include "label/label_setup.h"
 #include "label/label_stock.h"
-#include "label/qr_code.h"
 #include "label/qr_label_layout.h"
 #include "label/zpl_media.h"
 
@@ -56,13 +55,6 @@ std::string ZplRowFormat(int dpi, const LabelStock& stock, std::int64_t row, con
 // The grid of a QR label at `dpi`: every place in dots, the module ^BQ's
 // magnification, text 1/8 inch tall as on the Code 39 label.
 QrLabelGrid ZplQrGrid(int dpi);
-
-// The fields of a QR label with its left edge `x0` dots from the row's:
-// the name centred across the label, the symbol of `data` at the level
-// where the grid places it (it fits: QrFitFault has nothing against it),
-// the readable line at the symbol's left edge where it fits.
-void AddZplQrLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_t x0, std::string_view name,
-                   const QrMatrix& matrix, QrLevel level, std::string_view data, std::string_view readable);
 
 // How far down a label's drawing reaches, in dots: its readable line's
 // foot.

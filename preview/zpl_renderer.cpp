@@ -43,10 +43,10 @@ void DrawBars(GreyImage& image, const ZplBars& bars) {
 // The symbol the printer encodes from the text and level, as libqrencode
 // encodes it: the reader has made sure it can.
 void DrawQr(GreyImage& image, const ZplQr& qr) {
-  const std::optional<QrMatrix> matrix = EncodeQr(qr.text, ParseQrLevel(std::string(1, qr.level)).value());
+  const std::optional<SymbolMatrix> matrix = EncodeQr(qr.text, ParseQrLevel(std::string(1, qr.level)).value());
   if (!matrix) return;
-  for (int row = 0; row < matrix->size; ++row) {
-    for (int column = 0; column < matrix->size; ++column) {
+  for (int row = 0; row < matrix->rows; ++row) {
+    for (int column = 0; column < matrix->columns; ++column) {
       if (matrix->Dark(column, row)) {
         FillRect(image, qr.x + column * qr.module, qr.y + row * qr.module, qr.module, qr.module);
       }

@@ -25,14 +25,16 @@ TEST(QrCode, TheSmallestVersionHoldsTheText) {
                         Case{"https://stock.example/a/12345", QrLevel::kM, 3},
                         Case{std::string(2331, 'a'), QrLevel::kM, 40}}) {
     SCOPED_TRACE(c.text.substr(0, 40) + " at " + QrLevelLetter(c.level));
-    const std::optional<QrMatrix> matrix = EncodeQr(c.text, c.level);
+    const std::optional<SymbolMatrix> matrix = EncodeQr(c.text, c.level);
     ASSERT_TRUE(matrix);
-    EXPECT_EQ(matrix->version, c.version);
-    EXPECT_EQ(matrix->size, 17 + 4 * c.version);
-    ASSERT_EQ(matrix->modules.size(), static_cast<std::size_t>(matrix->size * matrix->size));
-    // The finder pattern's corners: dark at the top left, top right and
-    // bottom left, its inner ring light.
-    EXPECT_TRUE(matrix->Dark(0, 0) && matrix->Dark(matrix->size - 1, 0) && matrix->Dark(0, matrix->size - 1));
+    EXPECT_EQ(QrVersionOf(matrix->columns), c.version);
+    EXPECT_EQ(matrix->columns, 17 + 4 * c.version);
+    EXPECT_EQ(matrix->rows, matrix->columns);
+    ASSERT_EQ(matrix->modules.size(), static_cast<std::size_t>(matrix->columns * matrix->rows));
+    // The finder patterns' corners: dark at the top left, top right and
+    // bottom left, the inner ring light.
+    const int last = matrix->columns - 1;
+    EXPECT_TRUE(matrix->Dark(0, 0) && matrix->Dark(last, 0) && matrix->Dark(0, last));
     EXPECT_FALSE(matrix->Dark(1, 1));
   }
 }
@@ -76,9 +78,7 @@ TEST(QrCode, LevelsByTheirLetters) {
 //   # . #
 //   . # .
 //   # # .
-QrMatrix SmallMatrix() {
-  return QrMatrix{.version = 0, .size = 3, .modules = {1, 0, 1, 0, 1, 0, 1, 1, 0}};
-}
+SymbolMatrix SmallMatrix() { return SymbolMatrix{.columns = 3, .rows = 3, .modules = {1, 0, 1, 0, 1, 0, 1, 1, 0}}; }
 
 TEST(MatrixGraphics, NinePinModulesAreFiveColumnsByThreeDotRows) {
   // Eight pins cover rows 0 and 1 and the first two dot rows of row 2; the

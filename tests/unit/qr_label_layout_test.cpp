@@ -65,7 +65,7 @@ TEST(QrLabelLayout, WhereTheSymbolAndTheReadableLineStand) {
     EXPECT_EQ(places->readable, c.places.readable);
     EXPECT_EQ(places->readable_y, c.places.readable_y);
     EXPECT_EQ(places->bottom, c.places.bottom);
-    EXPECT_EQ(QrFitFault(*grid, c.stock, c.modules, 1), "");
+    EXPECT_EQ(QrFitFault(*grid, c.stock, c.modules), "");
   }
 }
 
@@ -83,26 +83,25 @@ TEST(QrLabelLayout, ASymbolTooBigForTheLabelNamesTheLabelItNeeds) {
     PrinterKind kind;
     LabelStock stock;
     int modules;
-    int version;
     std::string fault;
   };
   const Case cases[] = {
-      {PrinterKind::kNinePin, Stock(7 * kInch / 2, kInch), 21, 1,
+      {PrinterKind::kNinePin, Stock(7 * kInch / 2, kInch), 21,
        "its QR code, version 1, 21 modules a side, needs a label 1.208 in wide and 1.333 in tall; the label is "
        "3.5 in wide and 1 in tall"},
-      {PrinterKind::kTwentyFourPin, Stock(7 * kInch / 2, 3 * kInch / 2), 29, 3,
+      {PrinterKind::kTwentyFourPin, Stock(7 * kInch / 2, 3 * kInch / 2), 29,
        "its QR code, version 3, 29 modules a side, needs a label 1.45 in wide and 1.572 in tall; the label is "
        "3.5 in wide and 1.5 in tall"},
-      {PrinterKind::kNinePin, Stock(kInch, 2 * kInch, kInch / 4), 21, 1,
+      {PrinterKind::kNinePin, Stock(kInch, 2 * kInch, kInch / 4), 21,
        "its QR code, version 1, 21 modules a side, needs a label 1.208 in wide and 1.333 in tall; the label is "
        "1 in wide and 1.75 in tall below its top offset"},
-      {PrinterKind::kZpl203, Stock(7 * kInch / 2, kInch), 53, 9,
+      {PrinterKind::kZpl203, Stock(7 * kInch / 2, kInch), 53,
        "its QR code, version 9, 53 modules a side, needs a label 0.901 in wide and 1.025 in tall; the label is "
        "3.5 in wide and 1 in tall"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
-    EXPECT_EQ(QrFitFault(*LanguageFor(c.kind).QrGrid(), c.stock, c.modules, c.version), c.fault);
+    EXPECT_EQ(QrFitFault(*LanguageFor(c.kind).QrGrid(), c.stock, c.modules), c.fault);
     EXPECT_FALSE(PlaceQrLabel(*LanguageFor(c.kind).QrGrid(), c.stock, c.modules, c.modules, 0));
   }
 }
