@@ -62,16 +62,14 @@ void EndJob(PrinterChannel& printer, const LabelJob& job) {
 // symbol fits by its square of modules, a 1-D one by its length.
 std::string TextFits(std::string_view text, const LabelSetup& setup) {
   const PrinterLanguage& language = LanguageFor(setup.kind);
-  const std::string where =
-      IsZpl(setup.kind) ? " at " + std::to_string(language.PaperStepsPerInch()) + " dpi" : std::string();
   if (setup.symbology->IsMatrix()) {
     const std::string fault = language.MatrixFault(setup.symbology->Encode(text, setup).matrix, setup.stock);
-    return fault.empty() ? fault : ShowText(text) + " does not fit the label" + where + ": " + fault;
+    return fault.empty() ? fault : ShowText(text) + " does not fit the label" + language.FitResolution() + ": " + fault;
   }
   const std::size_t longest = language.LongestText(setup);
   const std::size_t length = setup.symbology->Length(text, setup);
   if (length <= longest) return {};
-  return ShowText(text) + " does not fit the label" + where + ": its bars carry " + std::to_string(length) +
+  return ShowText(text) + " does not fit the label" + language.FitResolution() + ": its bars carry " + std::to_string(length) +
          " characters, and the longest text that fits carries " + std::to_string(longest);
 }
 

@@ -23,10 +23,12 @@ class DotMatrixLanguage : public PrinterLanguage {
   PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const override;
   PrinterWrites AdvanceAfter(const LabelStock& stock, const LabelRow& row, LabelJobKind job) const override;
   PrinterWrites EndLabels() const override;
-  PrinterWrites StartTestPattern() const override;
+  PrinterWrites StartTestPattern(const LabelSetup& setup) const override;
   PrinterWrites TestPatternRow(const LabelStock& stock, std::int64_t index) const override;
   int PaperStepsPerInch() const override { return steps_per_inch_; }
   int LabelSteps() const override { return label_steps_; }
+  // ESC/P followed on the stock's label grid.
+  std::unique_ptr<CommandTracker> Tracker(const LabelStock& stock) const override;
 
   // A QR label's grid: places across in drawing units on the 1/60-inch
   // grid of ESC "$", down in the printer's steps, a module of whole

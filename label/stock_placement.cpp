@@ -40,14 +40,15 @@ std::string CheckStockFits(const LabelSetup& setup) {
     return "a column pitch of " + InchesText(ColumnPitchNm(stock)) + " is narrower than the " +
            InchesText(stock.width_nm) + " label";
   }
+  const PrinterLanguage& language = LanguageFor(setup.kind);
   const std::int64_t right = ColumnLeftNm(stock, stock.across - 1) + stock.width_nm;
-  if (right > stock.carriage_nm) {
+  const PrinterLanguage::RowLimit widest = language.WidestRow(stock);
+  if (right > widest.nm) {
     return (stock.across == 1 ? "a label " + InchesText(stock.width_nm) + " wide"
                               : std::to_string(stock.across) + " labels across")
                + (stock.left_nm > 0 ? " from " + InchesText(stock.left_nm) : std::string()) + " reach " +
-           InchesText(right) + ", past the " + InchesText(stock.carriage_nm) + " carriage";
+           InchesText(right) + ", past the " + InchesText(widest.nm) + " " + std::string(widest.what);
   }
-  const PrinterLanguage& language = LanguageFor(setup.kind);
   // The label and its top offset within one pitch, in the printer's steps.
   const std::int64_t per_inch = language.PaperStepsPerInch();
   const std::int64_t needed = language.LabelSteps() * kNanometresPerInch + stock.top_nm * per_inch;

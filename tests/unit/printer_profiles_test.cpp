@@ -9,6 +9,7 @@
 
 #include "profiles/profile_choice.h"
 #include "profiles/stock_lengths.h"
+#include "known_names.h"
 
 namespace sw {
 namespace {
@@ -151,18 +152,19 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
     const char* text;
     std::string fault;  // after "FILE:"
   };
+  const std::string kinds = test::Listed(test::kKindNames, "or");
   const Case cases[] = {
       {"[a]\ncolour = red\n",
        "2: unknown key 'colour'; the keys are target, kind, stock, across, column-pitch, carriage, left, top, "
-       "check-digit, media, method, darkness, speed, full-ascii"},
-      {"[a]\nkind = 18-pin\n", "2: kind takes 9-pin, 24-pin, zpl-203, zpl-300 or zpl-600, not '18-pin'"},
+       "check-digit, media, method, darkness, speed, full-ascii, head-width"},
+      {"[a]\nkind = 18-pin\n", "2: kind takes " + kinds + ", not '18-pin'"},
       {"[a]\nacross = 5\n", "2: across takes 1 to 4, not '5'"},
       {"[a]\nacross = two\n", "2: across takes 1 to 4, not 'two'"},
       {"[a]\nstock = 4in\n", "2: stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not '4in'"},
       {"[a]\nstock = 0in x 1in\n", "2: stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not '0in x 1in'"},
       {"[a]\nleft = 3\n", "2: left takes a length, a number and in or mm, such as 3.5in, 88.9mm or 15/16in; not '3'"},
       {"[a]\ncarriage = 10in\n", "2: carriage takes 8in or 13.6in, not '10in'"},
-      {"[a]\ncheck-digit = yes\n", "2: check-digit takes visible, hidden or none, not 'yes'"},
+      {"[a]\ncheck-digit = yes\n", "2: check-digit takes none, visible or hidden, not 'yes'"},
       {"[a]\nfull-ascii = on\n", "2: full-ascii takes yes or no, not 'on'"},
       {"[a]\nmedia = roll\n", "2: media takes continuous, gap or mark, not 'roll'"},
       {"[a]\nmethod = ink\n", "2: method takes direct or transfer, not 'ink'"},
@@ -181,7 +183,7 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       {"default = a\ndefault = a\n[a]\n", "2: default is given twice (first on line 1)"},
       {"[a]\njust words\n", "2: not a [section], a key = value line or a # comment"},
       {"[a\n", "1: not a [section], a key = value line or a # comment"},
-      {"[a]\n# the first fault counts\nkind = 1\nacross = 9\n", "3: kind takes 9-pin, 24-pin, zpl-203, zpl-300 or zpl-600, not '1'"},
+      {"[a]\n# the first fault counts\nkind = 1\nacross = 9\n", "3: kind takes " + kinds + ", not '1'"},
       // The stock must fit the printer, named by the limit.
       {"[wide]\nstock = 4in x 1in\nacross = 3\n", "1: [wide]: 3 labels across reach 12 in, past the 8 in carriage"},
       {"[wide]\nstock = 4in x 1in\nacross = 3\ncarriage = 13.6in\n", ""},
@@ -191,6 +193,14 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
        "1: [short]: a pitch of 0.5 in is shorter than the label: it needs 138/216 in"},
       {"[low]\ntop = 0.5in\n", "1: [low]: a pitch of 1 in is shorter than the label and its top offset: it needs 138/216 in and 0.5 in"},
       {"[long]\nstock = 3.5in x 23in\n", "1: [long]: a pitch of 23 in is longer than the 22 in the printer feeds"},
+      // A thermal printer's row is as wide as its head; its settings are its own.
+      {"[t]\nkind = zpl-203\nstock = 4in x 6in\nacross = 2\n",
+       "1: [t]: 2 labels across reach 8 in, past the 4.09 in print head"},
+      {"[t]\nkind = zpl-600\nstock = 4.2in x 6in\n", "1: [t]: a label 4.2 in wide reach 4.2 in, past the 4.16 in print head"},
+      {"[t]\nkind = zpl-203\nstock = 4in x 6in\nacross = 2\nhead-width = 8.5in\n", ""},
+      {"[t]\nhead-width = 0in\nkind = zpl-300\n", "2: head-width takes a length"},
+      {"[d]\nmedia = gap\nkind = 24-pin\n", "2: media is a thermal printer's setting, and this profile's kind is 24-pin"},
+      {"[d]\nhead-width = 4in\n", "2: head-width is a thermal printer's setting, and this profile's kind is 9-pin"},
   };
   for (const Case& c : cases) {
     const PrinterProfiles profiles = FromTexts(c.text);
