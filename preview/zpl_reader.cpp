@@ -1,5 +1,6 @@
 #include "preview/zpl_reader.h"
 
+#include "label/code128.h"
 #include "label/code39.h"
 
 #include <array>
@@ -54,6 +55,67 @@ std::optional<std::string> DecodeHex(std::string_view data) {
     i += 2;
   }
   return out;
+}
+
+// ^BC field data in mode N as the printer reads it: a start invocation
+// (">9" A, ">:" B, ">;" C), then characters of the set in force (digit
+// pairs in set C) and the invocation codes of switches (">5" C, ">6" B
+// from A and C, ">7" A from B and C), a shift (">4"), FNC 1 (">8"), ">"
+// itself ("><") and value 95 (">1"). Appends the check character; empty
+// when the data is none the printer takes.
+std::string ReadCode128Data(std::string_view data, std::vector<int>& values) {
+  using sw::Code128Set;
+  if (data.size() < 2 || data[0] != '>' || (data[1] != '9' && data[1] != ':' && data[1] != ';')) {
+    return "^BC data in mode N starts with >9, >: or >;";
+  }
+  Code128Set set = data[1] == '9' ? Code128Set::kA : data[1] == ':' ? Code128Set::kB : Code128Set::kC;
+  values.push_back(data[1] == '9' ? sw::kCode128StartA : data[1] == ':' ? sw::kCode128StartB : sw::kCode128StartC);
+  bool shifted = false;
+  auto character = [&](char c) -> int {
+    const Code128Set in = shifted ? (set == Code128Set::kA ? Code128Set::kB : Code128Set::kA) : set;
+    const auto code = static_cast<unsigned char>(c);
+    if (in == Code128Set::kA) return code < 32 ? code + 64 : code <= 95 ? code - 32 : -1;
+    return code >= 32 && code < 127 ? code - 32 : -1;
+  };
+  for (std::size_t i = 2; i < data.size(); ++i) {
+    const char c = data[i];
+    if (c == '>') {
+      if (++i == data.size()) return "^BC data ends inside an invocation code";
+      const char code = data[i];
+      if (code == '8') {
+        values.push_back(sw::kCode128Fnc1);
+      } else if (code == '5' && set != Code128Set::kC) {
+        values.push_back(sw::kCode128CodeC), set = Code128Set::kC;
+      } else if (code == '6' && set != Code128Set::kB) {
+        values.push_back(sw::kCode128CodeB), set = Code128Set::kB;
+      } else if (code == '7' && set != Code128Set::kA) {
+        values.push_back(sw::kCode128CodeA), set = Code128Set::kA;
+      } else if (code == '4' && set != Code128Set::kC && !shifted) {
+        values.push_back(sw::kCode128Shift);
+        shifted = true;
+        continue;
+      } else if ((code == '<' || code == '1') && set != Code128Set::kC) {
+        values.push_back(code == '<' ? '>' - 32 : 95);
+      } else {
+        return std::string("^BC invocation code >") + code + " is none of set " + (set == Code128Set::kA ? "A" : set == Code128Set::kB ? "B" : "C");
+      }
+    } else if (set == Code128Set::kC && !shifted) {
+      if (i + 1 == data.size() || !std::isdigit(static_cast<unsigned char>(c)) ||
+          !std::isdigit(static_cast<unsigned char>(data[i + 1]))) {
+        return "^BC set C takes digits in pairs";
+      }
+      values.push_back((c - '0') * 10 + (data[i + 1] - '0'));
+      ++i;
+    } else {
+      const int value = character(c);
+      if (value < 0) return "a character the set in force of ^BC does not have";
+      values.push_back(value);
+    }
+    shifted = false;
+  }
+  if (shifted) return "^BC data ends after a shift";
+  values.push_back(sw::Code128Check(values));
+  return {};
 }
 
 class Reader {
@@ -181,6 +243,12 @@ class Reader {
         return Fail(offset, "^B3 takes N,N,height,N,N");
       field_.bars = true;
       field_.bar_height = *number(2);
+    } else if (name == "^BC") {
+      if (!NeedOpen(offset, name)) return;
+      if (p.size() != 6 || p[0] != "N" || !number(1) || p[2] != "N" || p[3] != "N" || p[4] != "N" || p[5] != "N")
+        return Fail(offset, "^BC takes N,height,N,N,N,N");
+      field_.code128 = true;
+      field_.bar_height = *number(1);
     } else if (name == "^GB") {
       if (!NeedOpen(offset, name)) return;
       if (p.size() != 3 || !number(0) || !number(1) || !number(2)) return Fail(offset, "^GB takes width,height,thickness");
@@ -211,7 +279,12 @@ class Reader {
     if (!NeedOpen(offset, "^FD")) return;
     std::optional<std::string> text = field_.hex ? DecodeHex(data) : std::optional<std::string>(data);
     if (!text) return Fail(offset, "^FH field data with a bad _ escape");
-    if (field_.bars) {
+    if (field_.code128) {
+      if (module_ == 0) return Fail(offset, "bars without ^BY");
+      ZplCode128 symbol{field_.x, field_.y, module_, field_.bar_height, {}};
+      if (std::string fault = ReadCode128Data(*text, symbol.values); !fault.empty()) return Fail(offset, fault);
+      drawing_.code128.push_back(std::move(symbol));
+    } else if (field_.bars) {
       if (module_ == 0) return Fail(offset, "bars without ^BY");
       for (const char c : *text) {
         if (c == '*' || sw::Code39Elements(c).empty()) return Fail(offset, "a character Code 39 cannot carry in ^B3 data");
@@ -232,6 +305,7 @@ class Reader {
     bool centred = false;
     bool hex = false;
     bool bars = false;
+    bool code128 = false;
     int bar_height = 0;
   };
 

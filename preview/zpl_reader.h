@@ -31,6 +31,16 @@ struct ZplBars {
   std::string data;  // without the stars the printer adds
 };
 
+// A ^BC symbol: its symbol characters as the printer makes them from the
+// field data, the start, the data and the check it adds (not the stop).
+struct ZplCode128 {
+  int x = 0;
+  int y = 0;
+  int module = 0;  // dots
+  int height = 0;  // dots
+  std::vector<int> values;
+};
+
 struct ZplBox {
   int x = 0;
   int y = 0;
@@ -53,10 +63,13 @@ struct ZplDrawing {
   int length = 0;  // ^LL, dots
   std::vector<ZplText> texts;
   std::vector<ZplBars> bars;
+  std::vector<ZplCode128> code128;
   std::vector<ZplBox> boxes;
   std::vector<ZplDiagonal> diagonals;
   // A format that draws nothing (media settings only) prints no label.
-  bool Empty() const { return texts.empty() && bars.empty() && boxes.empty() && diagonals.empty(); }
+  bool Empty() const {
+    return texts.empty() && bars.empty() && code128.empty() && boxes.empty() && diagonals.empty();
+  }
 };
 
 struct ZplStreamError {

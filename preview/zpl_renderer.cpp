@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "label/code128.h"
 #include "label/code39.h"
 #include "preview/png_writer.h"
 
@@ -36,6 +37,22 @@ void DrawBars(GreyImage& image, const ZplBars& bars) {
       x += width;
     }
     x += bars.narrow;
+  }
+}
+
+// The symbol characters and the stop, every bar black, each element its
+// modules in the printer's whole dots.
+void DrawCode128(GreyImage& image, const ZplCode128& symbol) {
+  int x = symbol.x;
+  std::vector<int> values = symbol.values;
+  values.push_back(kCode128Stop);
+  for (const int value : values) {
+    const std::string_view pattern = Code128Pattern(value);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      const int width = (pattern[i] - '0') * symbol.module;
+      if (i % 2 == 0) FillRect(image, x, symbol.y, width, symbol.height);
+      x += width;
+    }
   }
 }
 
@@ -91,6 +108,7 @@ GreyImage RenderZplLabel(const ZplDrawing& drawing) {
     FillRect(image, box.x + box.width - box.thickness, box.y, box.thickness, box.height);
   }
   for (const ZplBars& bars : drawing.bars) DrawBars(image, bars);
+  for (const ZplCode128& symbol : drawing.code128) DrawCode128(image, symbol);
   DrawTexts(image, drawing);
   return image;
 }
