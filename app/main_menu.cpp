@@ -11,7 +11,7 @@
 #include "jobs/series_labels.h"
 #include "jobs/test_pattern.h"
 #include "jobs/typed_labels.h"
-#include "label/printer_command_state.h"
+#include "label/printer_language.h"
 #include "terminal/pc_colours.h"
 #include "ui/error_box.h"
 #include "ui/frame_chars.h"

@@ -12,7 +12,6 @@ void StartUp(Screen& screen) {
   // The printer channel was built with the program and sends nothing yet.
   const int mode = console.CurrentVideoMode();
   console.SetTextAttr(mode == 1 || mode == 3 ? pc::kYellow : pc::kWhite);
-  console.SetBreakCheck(false);
   DetectVideo(screen);
   console.SetBackground(pc::kBlack);
   console.ClearScreen();

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "label/label_layout.h"
+#include "label/label_drawing.h"
+#include "label/label_stock.h"
+#include "label/printer_language.h"
 #include "label_streams.h"
 #include "program_fixture.h"
 #include "pty_session.h"
@@ -90,7 +92,8 @@ void BM_PrintLabel(benchmark::State& state) {
   for (auto _ : state) {
     sp.port.bytes.clear();
     sp.port.offered.clear();
-    PrintLabel(sp.printer, kind, "STOCKROOM", "PART-0042");
+    const LabelRow row{{DrawLabel("STOCKROOM", "PART-0042")}, 0};
+    for (const std::string& write : LanguageFor(kind).Row(LabelStock{}, row)) sp.printer.Write(write);
     benchmark::DoNotOptimize(sp.port.bytes.data());
   }
   state.counters["bytes_per_label"] = static_cast<double>(sp.port.bytes.size());

@@ -7,11 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "channel/printer_channel.h"
@@ -41,7 +43,7 @@ void PrintJob(PrinterPort& port) {
   test::RecordingWatch watch;
   PrinterChannel printer(port, watch);
   printer.TitleJob(JobTitle("STOCKROOM", LabelCount(kLabels)));
-  for (const std::string& text : Texts()) PrintTypedLabel(printer, LabelSetup{}, "STOCKROOM", text);
+  for (const std::string& text : Texts()) PrintTypedRow(printer, LabelSetup{}, "STOCKROOM", std::array{std::string_view(text)}, 0);
   EndLabelJob(printer);
 }
 

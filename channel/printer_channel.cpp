@@ -71,12 +71,6 @@ void PrinterChannel::Write(std::string_view bytes) {
   EndWrite();
 }
 
-void PrinterChannel::WriteLine(std::string_view bytes) {
-  for (const char c : bytes) Append(static_cast<std::uint8_t>(c));
-  for (const char c : kLineEnd) Append(static_cast<std::uint8_t>(c));
-  EndWrite();
-}
-
 bool PrinterChannel::ShowRefusalAndWait() {
   // A job the printer's side has ended cannot be asked back.
   if (JobLost()) return true;

@@ -31,9 +31,8 @@ class PrinterChannel {
   PrinterChannel& operator=(const PrinterChannel&) = delete;
 
   // One write operation: the bytes in order, then everything buffered goes to
-  // the port. WriteLine adds the line end 13 10 first. Writes never fail.
+  // the port. Writes never fail.
   void Write(std::string_view bytes);
-  void WriteLine(std::string_view bytes = {});
 
   // The end of a label (or of a test-pattern pass): returns once every byte
   // written so far has reached the printer, or once it was given up. Until

@@ -34,7 +34,7 @@ std::string LabelCount(std::uint64_t count) {
 }
 
 void StartTestPattern(PrinterChannel& printer, const LabelSetup& setup) {
-  Send(printer, LanguageFor(setup.kind).StartTestPattern());
+  Send(printer, LanguageFor(setup.kind).StartTestPattern(setup));
 }
 
 void PrintTestPatternPass(PrinterChannel& printer, const LabelSetup& setup, std::int64_t row) {
@@ -50,16 +50,6 @@ void PrintTypedRow(PrinterChannel& printer, const LabelSetup& setup, std::string
 void PrintSeriesRow(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
                     std::span<const std::string_view> texts, std::int64_t row) {
   PrintRow(printer, setup, label_name, texts, row, LabelJobKind::kSeries);
-}
-
-void PrintTypedLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
-                     std::string_view text, std::int64_t row) {
-  PrintRow(printer, setup, label_name, {&text, 1}, row, LabelJobKind::kTyped);
-}
-
-void PrintSeriesLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
-                      std::string_view text, std::int64_t row) {
-  PrintRow(printer, setup, label_name, {&text, 1}, row, LabelJobKind::kSeries);
 }
 
 void StartLabelJob(PrinterChannel& printer, const LabelSetup& setup) {

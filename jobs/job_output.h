@@ -41,11 +41,6 @@ void PrintTypedRow(PrinterChannel& printer, const LabelSetup& setup, std::string
 // left the spacing at 2 units, so no spacing command is needed.
 void PrintSeriesRow(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
                     std::span<const std::string_view> texts, std::int64_t row);
-// One label as a row of its own.
-void PrintTypedLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
-                     std::string_view text, std::int64_t row = 0);
-void PrintSeriesLabel(PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name,
-                      std::string_view text, std::int64_t row = 0);
 // Before a typed-label or series job's first label: what the printer is
 // set to for the job (a thermal printer's media settings); nothing for a
 // dot-matrix printer.

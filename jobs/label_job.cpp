@@ -64,9 +64,7 @@ std::string TextFits(std::string_view text, const LabelSetup& setup) {
   const std::size_t longest = language.LongestText(setup);
   const std::size_t length = setup.symbology->Length(text, setup);
   if (length <= longest) return {};
-  const std::string where =
-      IsZpl(setup.kind) ? " at " + std::to_string(language.PaperStepsPerInch()) + " dpi" : std::string();
-  return ShowText(text) + " does not fit the label" + where + ": its bars carry " + std::to_string(length) +
+  return ShowText(text) + " does not fit the label" + language.FitResolution() + ": its bars carry " + std::to_string(length) +
          " characters, and the longest text that fits carries " + std::to_string(longest);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "label/dot_matrix_tracker.h"
 #include "label/printer_commands.h"
 #include "label/stock_placement.h"
 
@@ -159,7 +160,14 @@ std::size_t DotMatrixLanguage::LongestText(const LabelSetup& setup) const {
 
 PrinterWrites DotMatrixLanguage::EndLabels() const { return {std::string(kSpacingOneSixth)}; }
 
-PrinterWrites DotMatrixLanguage::StartTestPattern() const { return {std::string(kSpacingOneSixth)}; }
+PrinterWrites DotMatrixLanguage::StartTestPattern(const LabelSetup& setup) const {
+  static_cast<void>(setup);
+  return {std::string(kSpacingOneSixth)};
+}
+
+std::unique_ptr<CommandTracker> DotMatrixLanguage::Tracker(const LabelStock& stock) const {
+  return std::make_unique<DotMatrixTracker>(LabelGrid{.units_per_inch = steps_per_inch_, .pitch_nm = stock.pitch_nm});
+}
 
 PrinterWrites DotMatrixLanguage::TestPatternRow(const LabelStock& stock, std::int64_t index) const {
   const auto [top, start, next] = StepsOfRow(stock, index);

@@ -20,13 +20,15 @@ class DotMatrixLanguage : public PrinterLanguage {
   PrinterWrites Row(const LabelStock& stock, const LabelRow& row) const override;
   PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const override;
   PrinterWrites EndLabels() const override;
-  PrinterWrites StartTestPattern() const override;
+  PrinterWrites StartTestPattern(const LabelSetup& setup) const override;
   PrinterWrites TestPatternRow(const LabelStock& stock, std::int64_t index) const override;
   int PaperStepsPerInch() const override { return steps_per_inch_; }
   int LabelSteps() const override { return label_steps_; }
   // What fits from the bars' margin to the label's right edge with the
   // symbology's quiet zone, where the symbology is held to the label.
   std::size_t LongestText(const LabelSetup& setup) const override;
+  // ESC/P followed on the stock's label grid.
+  std::unique_ptr<CommandTracker> Tracker(const LabelStock& stock) const override;
 
  protected:
   DotMatrixLanguage(int steps_per_inch, int label_steps);

@@ -26,9 +26,9 @@ std::int64_t LabelGrid::NextTop(std::int64_t position) const {
 }
 
 LabelGrid LabelGridFor(const LabelSetup& setup) {
-  if (IsZpl(setup.kind)) return {.units_per_inch = 0, .pitch_nm = setup.stock.pitch_nm, .formats = true};
-  return {.units_per_inch = LanguageFor(setup.kind).PaperStepsPerInch(), .pitch_nm = setup.stock.pitch_nm,
-          .formats = false};
+  const PrinterLanguage& language = LanguageFor(setup.kind);
+  if (language.PlacesOwnRows()) return {.units_per_inch = 0, .pitch_nm = setup.stock.pitch_nm};
+  return {.units_per_inch = language.PaperStepsPerInch(), .pitch_nm = setup.stock.pitch_nm};
 }
 
 }  // namespace sw

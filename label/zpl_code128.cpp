@@ -17,12 +17,14 @@ char CharacterOf(Code128Set set, int value) {
 }
 
 // One data value in set A or B as ^BC's field data writes it: ">" itself
-// as "><", value 95 (US in set A, DEL in set B) as ">1", any other
-// character as itself, written as ^FH reads it.
+// as "><", value 95 (US in set A, DEL in set B) as ">1", a backslash (which
+// only a text block doubles) as _5C, any other character as itself,
+// written as ^FH reads it.
 std::string DataCharacter(Code128Set set, int value) {
   if (value == '>' - 32) return "><";
   if (value == 95) return ">1";
   const char c = CharacterOf(set, value);
+  if (c == '\\') return "_5C";
   return ZplFieldText(std::string_view(&c, 1));
 }
 

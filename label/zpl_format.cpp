@@ -164,13 +164,28 @@ std::string ZplTestPatternFormat(int dpi, const LabelStock& stock, std::int64_t 
   return format + "^XZ";
 }
 
+std::string_view ZplHarmlessSecondLetter(std::string_view begun) {
+  // The first letter of a command the program sends, and the second that
+  // makes it one that changes nothing the next job does not set again.
+  static constexpr std::string_view kHarmless[][2] = {
+      {"^X", "B"}, {"^F", "S"}, {"^A", "0"}, {"^B", "Y"}, {"^G", "B"}, {"^L", "H"},
+      {"^P", "W"}, {"^M", "N"}, {"~S", "D"}, {"~J", "X"}, {"~H", "S"},
+  };
+  for (const auto& entry : kHarmless) {
+    if (entry[0] == begun) return entry[1];
+  }
+  return "S";
+}
+
 std::string ZplFieldText(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && c != '^' && c != '~' && c != '_') {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F && c != '^' && c != '~' && c != '_') {
       out += c;
     } else {
       out += '_';

@@ -1,14 +1,29 @@
 #include "label/zpl_language.h"
 
 #include "label/zpl_format.h"
+#include "label/zpl_host_status.h"
+#include "label/zpl_tracker.h"
 
 namespace sw {
 
+namespace {
+
+const ZplStatusQuestion kHostStatus;
+
+}  // namespace
+
 PrinterWrites ZplLanguage::StartLabels(const LabelSetup& setup) const {
-  std::string start = ZplJobStart(setup.zpl_media);
-  if (start.empty()) return {};
-  return {std::move(start)};
+  // Whatever an earlier run or connection left the printer inside is
+  // cleared first; a clean printer prints nothing of it.
+  return {std::string(kZplClearCut) + ZplJobStart(setup.zpl_media)};
 }
+
+std::unique_ptr<CommandTracker> ZplLanguage::Tracker(const LabelStock& stock) const {
+  static_cast<void>(stock);
+  return std::make_unique<ZplTracker>();
+}
+
+const StatusQuestion* ZplLanguage::StatusAsked() const { return &kHostStatus; }
 
 PrinterWrites ZplLanguage::Row(const LabelStock& stock, const LabelRow& row) const {
   return {ZplRowFormat(dpi_, stock, row.index, row.labels)};

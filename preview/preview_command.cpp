@@ -125,16 +125,29 @@ std::optional<std::uint64_t> ByteCount(const std::string& text) {
   return count << shift;
 }
 
-// The printer a kind names: a dot-matrix head, or a thermal printer's ZPL
-// at its head's resolution.
-void TakeKind(PrinterKind kind, Options& options) {
+// The reader its row names for a kind: a dot-matrix head, or a thermal
+// printer's ZPL at its head's resolution. A kind the preview has no reader
+// for is refused, never drawn as another kind's stream.
+std::optional<std::string> TakeKind(PrinterKind kind, Options& options) {
+  const PrinterKindRow& row = RowOf(kind);
+  if (std::optional<std::string> refused = CannotDraw(row)) return refused;
   options.zpl_dpi.reset();
-  if (IsZpl(kind)) {
-    options.zpl_dpi = LanguageFor(kind).PaperStepsPerInch();
+  if (row.reader == PreviewReader::kZpl) {
+    options.zpl_dpi = row.language->PaperStepsPerInch();
   } else {
-    options.pins = kind == PrinterKind::kTwentyFourPin ? PinKind::kTwentyFour : PinKind::kNine;
+    options.pins = row.reader == PreviewReader::kTwentyFourPinHead ? PinKind::kTwentyFour : PinKind::kNine;
   }
+  return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::string> CannotDraw(const PrinterKindRow& row) {
+  if (row.reader != PreviewReader::kNone) return std::nullopt;
+  return "cannot draw the streams of a " + std::string(row.name) + " printer";
+}
+
+namespace {
 
 // Fills options from the words, or returns what is wrong with them.
 std::optional<std::string> ParseArguments(std::span<const std::string> args, Options& options) {
@@ -189,7 +202,7 @@ std::optional<std::string> ParseArguments(std::span<const std::string> args, Opt
       const std::optional<std::string> text = take_value();
       const std::optional<PrinterKind> kind = text ? PrinterKindNamed(*text) : std::nullopt;
       if (!kind) return "--kind takes " + PrinterKindNames();
-      TakeKind(*kind, options);
+      if (std::optional<std::string> refused = TakeKind(*kind, options)) return refused;
       options.pins_given = true;
     } else if (!only_files && (name == "-P" || name == "--profile")) {
       const std::optional<std::string> text = take_value();
@@ -348,7 +361,12 @@ int RunPreview(std::span<const std::string> args, int standard_input, std::ostre
   LabelStock stock;
   if (choice.profile != nullptr) {
     stock = choice.profile->setup.stock;
-    if (!options.pins_given) TakeKind(choice.profile->setup.kind, options);
+    if (!options.pins_given) {
+      if (const std::optional<std::string> refused = TakeKind(choice.profile->setup.kind, options)) {
+        err << kProgram << ": " << *refused << "\n";
+        return kExitUsage;
+      }
+    }
   }
   if (options.stock_size) {
     stock.width_nm = options.stock_size->width_nm;

@@ -2,6 +2,7 @@
 
 #include "label/code128.h"
 #include "label/code39.h"
+#include "label/zpl_format.h"
 
 #include <array>
 #include <cctype>
@@ -118,6 +119,22 @@ std::string ReadCode128Data(std::string_view data, std::vector<int>& values) {
   return {};
 }
 
+// A ^FB block's text as the block reads it: \\ is one backslash (and \&
+// would be a line break, which the program never sends).
+std::optional<std::string> BlockText(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (i + 1 >= text.size() || text[i + 1] != '\\') return std::nullopt;
+    out += '\\';
+    ++i;
+  }
+  return out;
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view stream) : stream_(stream) {}
@@ -133,7 +150,34 @@ class Reader {
     if (!reading_.error) reading_.error = ZplStreamError{offset, std::move(message)};
   }
 
+  // What a cut left between formats (a command name or its parameters cut
+  // short) and the job start that clears it, or the job start alone:
+  // skipped. Nothing the program sends between formats is longer than
+  // ~SD and two digits.
+  bool SkipClearedCut() {
+    constexpr std::size_t kLongestCut = 4;
+    const std::size_t clear = stream_.find(kZplClearCut, at_);
+    if (clear == std::string_view::npos || clear > at_ + kLongestCut) return false;
+    at_ = clear + kZplClearCut.size();
+    return true;
+  }
+
+  // A format that ~JX cancels before its ^XZ prints nothing, however it
+  // was cut: skipped unread, up to the end of the ~JX.
+  bool SkipCancelledFormat() {
+    const std::size_t cancel = stream_.find(kZplCancelPartialFormat, at_);
+    if (cancel == std::string_view::npos) return false;
+    const std::size_t end = stream_.find("^XZ", at_);
+    if (end != std::string_view::npos && end < cancel) return false;
+    const std::size_t next = stream_.find("^XA", at_ + 3);
+    if (next != std::string_view::npos && next < cancel) return false;
+    at_ = cancel + kZplCancelPartialFormat.size();
+    return true;
+  }
+
   void Step() {
+    if (!open_ && SkipClearedCut()) return;
+    if (!open_ && stream_.substr(at_, 3) == "^XA" && SkipCancelledFormat()) return;
     const char c = stream_[at_];
     if (c == '\r' || c == '\n') {
       ++at_;
@@ -160,7 +204,13 @@ class Reader {
     }
     std::size_t end = at_;
     while (end < stream_.size() && stream_[end] != '^' && stream_[end] != '~') ++end;
-    const std::string_view parameters = stream_.substr(at_, end - at_);
+    std::string_view parameters = stream_.substr(at_, end - at_);
+    // The FS a job start sends after a whole command between formats is
+    // no part of it.
+    if (!open_ && parameters.ends_with(kZplClearCut.substr(0, 2)) &&
+        stream_.substr(end).starts_with(kZplCancelPartialFormat)) {
+      parameters.remove_suffix(2);
+    }
     at_ = end;
     Command(start, name, parameters);
   }
@@ -292,6 +342,10 @@ class Reader {
       drawing_.bars.push_back({field_.x, field_.y, module_, module_ * ratio_tenths_ / 10, field_.bar_height, *text});
     } else {
       if (field_.font_height == 0) return Fail(offset, "text without ^A0");
+      if (field_.block_width > 0) {
+        text = BlockText(*text);
+        if (!text) return Fail(offset, "a ^FB text with a \\ that is not \\\\");
+      }
       drawing_.texts.push_back({field_.x, field_.y, field_.font_height, field_.block_width, field_.centred, *text});
     }
     field_ = Field{};

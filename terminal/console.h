@@ -57,10 +57,6 @@ class Console {
   int CurrentVideoMode() const { return screen_.video_mode; }
   // Also makes the window the whole screen and resets TextAttr.
   void SetTextMode(int mode);
-  // With the check off, Ctrl-Break reaches the program as key code 3. The
-  // terminal always delivers it so; the flag is kept for what it records.
-  void SetBreakCheck(bool on) { break_check_ = on; }
-  bool BreakCheck() const { return break_check_; }
 
   void SetCursorShape(std::uint16_t shape);
   std::uint16_t CursorShape() const { return screen_.cursor_shape; }
@@ -115,7 +111,6 @@ class Console {
   ScreenModel screen_;
   ConsoleWindow window_;
   std::uint8_t text_attr_ = pc::Attr(pc::kLightGrey, pc::kBlack);
-  bool break_check_ = true;
   int pending_scan_code_ = -1;
   std::deque<int> read_ahead_;  // backend keys taken early by TakeTypedEscape
   std::int64_t last_refresh_ms_ = -1000;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "known_names.h"
 #include "label_streams.h"
 #include "menu_driver.h"
 #include "pty_session.h"
@@ -312,7 +313,7 @@ TEST_F(CommandE2eTest, AVisibleCheckCharacterIsPrintedAsPartOfTheText) {
 // A target with a mistyped scheme is refused at once, from the option or
 // the variable, and no file named after it is made.
 TEST_F(CommandE2eTest, AMistypedSchemeIsRefusedAndNothingIsPrintedToAFile) {
-  const std::string known = "(known: cups, ipp, ipps, serial, socket)";
+  const std::string known = test::KnownSchemes();
   const Finished option = Run({"test-pattern", "-p", "cusp:labels"});
   EXPECT_EQ(option.status, 2);
   EXPECT_EQ(option.errors, "stripewright: -p: cusp:labels: unknown scheme cusp " + known +

@@ -7,6 +7,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ std::optional<Read> Decode(const GreyImage& image) {
 // The label of `text` printed as a one-label job on the setup's printer,
 // read back, drawn and decoded.
 std::optional<Read> PrintAndScan(const LabelSetup& setup, const std::string& text) {
-  if (IsZpl(setup.kind)) {
+  if (RowOf(setup.kind).reader == PreviewReader::kZpl) {
     const int dpi = LanguageFor(setup.kind).PaperStepsPerInch();
     const ZplReading reading = ReadZpl(ZplRowFormat(dpi, setup.stock, 0, {DrawLabel("", text, setup)}));
     EXPECT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
@@ -71,7 +72,7 @@ std::optional<Read> PrintAndScan(const LabelSetup& setup, const std::string& tex
     return read;
   }
   test::ScriptedProgram sp;
-  PrintTypedLabel(sp.printer, setup, "", text);
+  PrintTypedRow(sp.printer, setup, "", std::array{std::string_view(text)}, 0);
   EndLabelJob(sp.printer, setup);
   const PinKind pins = setup.kind == PrinterKind::kNinePin ? PinKind::kNine : PinKind::kTwentyFour;
   const ParseResult parsed = ParsePrinterStream(sp.port.bytes, pins);
@@ -109,7 +110,7 @@ const ScanCase kCode128Cases[] = {
     {"one control character among small letters: a shift to A", "ab\tcd", "ab cd"},
     {"one small letter among control characters: a shift to B", "\x01\x02x\x03\x04", "  x  "},
     {"set A to C and back", "\x01" "123456\x02", " 123456 "},
-    {"ZPL's own characters and the invocation sign", "^~_>x<", ""},
+    {"ZPL's own characters, the invocation sign and a backslash", "^~_>x<\\", ""},
     {"DEL and the last of set A", "a\x7F" "\x1F", "a  "},
 };
 

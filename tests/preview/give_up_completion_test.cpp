@@ -7,13 +7,16 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jobs/job_output.h"
+#include "label/printer_language.h"
 #include "label/label_grid.h"
-#include "label/printer_command_state.h"
+#include "label/printer_language.h"
 #include "label/label_setup.h"
 #include "label_streams.h"
 #include "preview/paper_renderer.h"
@@ -54,7 +57,7 @@ std::size_t GiveUpInsideALabel(test::ScriptedProgram& sp, const LabelSetup& setu
   sp.port.on_wait = [&sp] {
     if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
   };
-  PrintTypedLabel(sp.printer, setup, "", "A1");
+  PrintTypedRow(sp.printer, setup, "", std::array{std::string_view("A1")}, 0);
   EXPECT_TRUE(sp.printer.PrinterAborted());
   sp.port.print_status = 0x90;
   sp.port.wait_steps = 0;
@@ -73,7 +76,7 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobsLabelsScan) {
                    " bytes");
       test::ScriptedProgram sp;
       const std::size_t next_job = GiveUpInsideALabel(sp, setup, taken);
-      PrintTypedLabel(sp.printer, setup, "", "B2");
+      PrintTypedRow(sp.printer, setup, "", std::array{std::string_view("B2")}, 0);
       EndLabelJob(sp.printer);
 
       // The whole stream reads as a printer would take it.
@@ -114,7 +117,7 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobStartsOnTheLabelGri
     ScriptedPort scratch;
     test::RecordingWatch watch;
     PrinterChannel channel(scratch, watch);
-    PrintTypedLabel(channel, setup, "", "A1");
+    PrintTypedRow(channel, setup, "", std::array{std::string_view("A1")}, 0);
     const std::size_t label_size = scratch.bytes.size();
     for (std::size_t taken = 0; taken < label_size; taken += c.every) {
       SCOPED_TRACE(std::to_string(c.inch) + " to the inch, pitch " + std::to_string(pitch) +
@@ -122,8 +125,8 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobStartsOnTheLabelGri
       test::ScriptedProgram sp;
       sp.printer.FollowCommands(CommandTrackerFor(setup));
       const std::size_t next_job = GiveUpInsideALabel(sp, setup, taken);
-      PrintTypedLabel(sp.printer, setup, "", "B2");
-      PrintTypedLabel(sp.printer, setup, "", "C3");
+      PrintTypedRow(sp.printer, setup, "", std::array{std::string_view("B2")}, 0);
+      PrintTypedRow(sp.printer, setup, "", std::array{std::string_view("C3")}, 0);
       EndLabelJob(sp.printer);
 
       const ParseResult whole = ParsePrinterStream(sp.port.bytes, c.pins);

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/program.h"
@@ -224,7 +226,7 @@ std::vector<std::uint8_t> PrintedStream(const std::vector<std::string>& texts, P
                                         const Code39Options& code39) {
   Job job("", kind, code39);
   for (std::size_t row = 0; row < texts.size(); ++row) {
-    PrintTypedLabel(job.printer, job.program.label_setup, "", texts[row], static_cast<std::int64_t>(row));
+    PrintTypedRow(job.printer, job.program.label_setup, "", std::array{std::string_view(texts[row])}, static_cast<std::int64_t>(row));
   }
   return job.port.bytes;
 }

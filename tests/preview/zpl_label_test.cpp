@@ -8,18 +8,21 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "label/printer_language.h"
 #include "label/label_drawing.h"
 #include "label/zpl_format.h"
 #include "preview/zpl_reader.h"
 #include "jobs/job_output.h"
 #include "label/label_grid.h"
-#include "label/printer_command_state.h"
+#include "label/printer_language.h"
 #include "terminal/pc_keys.h"
 #include "preview/preview_command.h"
 #include "preview/zpl_reader.h"
@@ -140,12 +143,12 @@ TEST(ZplGiveUp, AFormatCutShortIsCancelledBeforeTheNextJob) {
     sp.port.on_wait = [&] {
       if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
     };
-    PrintTypedLabel(sp.printer, setup, "", "A1");
+    PrintTypedRow(sp.printer, setup, "", std::array{std::string_view("A1")}, 0);
     ASSERT_TRUE(sp.printer.PrinterAborted());
     sp.port.print_status = 0x90;
     sp.port.wait_steps = 0;
     ASSERT_TRUE(sp.printer.CheckPrinterReady());
-    PrintTypedLabel(sp.printer, setup, "", "B2");
+    PrintTypedRow(sp.printer, setup, "", std::array{std::string_view("B2")}, 0);
     EndLabelJob(sp.printer, setup);
     const std::string printed = sp.Printed();
     EXPECT_EQ(printed.find("~JX") != std::string::npos, cut > 0) << printed;
@@ -153,6 +156,34 @@ TEST(ZplGiveUp, AFormatCutShortIsCancelledBeforeTheNextJob) {
     ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
     ASSERT_EQ(reading.labels.size(), 1u);
     EXPECT_EQ(Decode(RenderZplLabel(reading.labels[0])), std::vector<std::string>{"B2"});
+  }
+}
+
+// Every job starts by clearing whatever an earlier run or connection cut
+// short, wherever it was cut (a command name, its parameters, field data,
+// the media settings): the preview reads the cut stream and the next job
+// after it, and only whole formats and the next job's label print.
+TEST(ZplGiveUp, EveryJobStartClearsWhatACutLeftAnywhere) {
+  LabelSetup setup;
+  setup.kind = PrinterKind::kZpl203;
+  setup.zpl_media.darkness = 12;
+  setup.zpl_media.speed = 4;
+  const PrinterLanguage& language = LanguageFor(setup.kind);
+  const auto job = [&](const std::string& text) {
+    std::string stream;
+    for (const std::string& write : language.StartLabels(setup)) stream += write;
+    for (const std::string& write : language.Row(setup.stock, {{DrawLabel("STOCK", text)}, 0})) stream += write;
+    return stream;
+  };
+  const std::string first = job("A1");
+  const std::string next = job("B2");
+  ASSERT_EQ(next.find(kZplClearCut), 0u);
+  for (std::size_t cut = 0; cut <= first.size(); ++cut) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes: " + first.substr(0, cut));
+    const ZplReading reading = ReadZpl(first.substr(0, cut) + next);
+    ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
+    ASSERT_EQ(reading.labels.size(), cut == first.size() ? 2u : 1u);
+    EXPECT_EQ(reading.labels.back().texts.back().text, "*B2*");
   }
 }
 
@@ -250,13 +281,43 @@ TEST(ZplFormat, ContinuousRowsDoNotDrift) {
   }
 }
 
+// No text starts a command (^FH writes ^ and ~ in hex) or a ^FB line
+// break (\& there; every backslash is doubled).
 TEST(ZplFormat, FieldTextEscapesWhatZplTakesAsItsOwn) {
-  EXPECT_EQ(ZplFieldText("BIN 7/C"), "BIN 7/C");
-  EXPECT_EQ(ZplFieldText("A^B~C_D"), "A_5EB_7EC_5FD");
-  EXPECT_EQ(ZplFieldText(std::string("\x01\x7F", 2)), "_01_7F");
-  const ZplReading reading = ReadZpl(ZplRowFormat(203, LabelStock{}, 0, {DrawLabel("A^B~C_D", "A")}));
-  ASSERT_FALSE(reading.error) << reading.error->message;
-  EXPECT_EQ(reading.labels.at(0).texts.at(0).text, "A^B~C_D");
+  struct Case {
+    std::string text;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"BIN 7/C", "BIN 7/C"},
+      {"A^B~C_D", "A_5EB_7EC_5FD"},
+      {std::string("\x01\x7F", 2), "_01_7F"},
+      {"A\\&B", "A\\\\&B"},
+      {"C:\\\\TMP", "C:\\\\\\\\TMP"},
+      {"^XZ~JX", "_5EXZ_7EJX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ZplFieldText(c.text), c.sent);
+    const ZplReading reading = ReadZpl(ZplRowFormat(203, LabelStock{}, 0, {DrawLabel(c.text, "A")}));
+    ASSERT_FALSE(reading.error) << reading.error->message;
+    ASSERT_EQ(reading.labels.size(), 1u);
+    EXPECT_EQ(reading.labels.at(0).texts.at(0).text, c.text);
+  }
+  // A lone backslash in a block is not what the program sends.
+  EXPECT_TRUE(ReadZpl("^XA^FO0,0^A0N,25,25^FB100,1,0,C,0^FH^FDA\\&B^FS^XZ").error);
+}
+
+// The test pattern starts as every job does: what a cut left is cleared
+// and the profile's media settings are sent.
+TEST(ZplFormat, TheTestPatternStartsAsEveryJobDoes) {
+  LabelSetup setup;
+  setup.kind = PrinterKind::kZpl300;
+  setup.zpl_media.tracking = ZplMedia::Tracking::kMark;
+  setup.zpl_media.darkness = 20;
+  const PrinterLanguage& language = LanguageFor(setup.kind);
+  EXPECT_EQ(language.StartTestPattern(setup), language.StartLabels(setup));
+  EXPECT_EQ(language.StartTestPattern(setup), PrinterWrites{"FS~JX~SD20^XA^MNM^XZ"});
 }
 
 TEST(ZplFormat, JobStartSetsOnlyWhatTheProfileGives) {

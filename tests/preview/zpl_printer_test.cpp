@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "known_names.h"
 #include "menu_driver.h"
 #include "pty_session.h"
 #include "preview/zpl_reader.h"
@@ -66,7 +67,7 @@ class ZplPrinterTest : public ::testing::Test {
 };
 
 TEST_F(ZplPrinterTest, TheCommandLinePrintsAFormatPerLabelThatScans) {
-  for (const std::string kind : {"zpl-203", "zpl-300", "zpl-600"}) {
+  for (const std::string& kind : test::kThermalKindNames) {
     SCOPED_TRACE(kind);
     test::ZplTestPrinter printer;
     std::string errors;
@@ -126,6 +127,36 @@ TEST_F(ZplPrinterTest, PaperOutHoldsTheJobWithThePrintersReasonAndLosesNothing) 
   std::vector<std::string> decoded;
   for (const preview::ZplDrawing& label : reading.labels) decoded.push_back(DecodeOne(label));
   EXPECT_EQ(decoded, (std::vector<std::string>{"A1", "B2", "C3", "D4"}));
+}
+
+// A printer that answers nothing while its ribbon or paper is out: once it
+// has answered in the job, its silence holds the run with that reason and
+// the run is given up at --wait, instead of sending every label blind and
+// counting it printed.
+TEST_F(ZplPrinterTest, APrinterThatFallsSilentHoldsTheRunUntilTheWaitIsOver) {
+  const ZplHostStatus outs[] = {{.ribbon_out = true}, {.paper_out = true}};
+  std::string lines;
+  for (int i = 1; i <= 20; ++i) lines += "L" + std::to_string(i) + "\n";
+  for (const ZplHostStatus& out : outs) {
+    SCOPED_TRACE(out.Reason());
+    test::ZplTestPrinter printer;
+    printer.SetSilentWhileOut(true);
+    ChildProcess::Options options;
+    options.environment["STRIPEWRIGHT_PRINTER"] = std::nullopt;
+    ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--kind", "zpl-203", "--wait", "2", "-p", printer.Value(),
+                        List(lines).string()},
+                       options);
+    ASSERT_TRUE(printer.WaitForLabels(1));
+    printer.SetStatus(out);
+    const std::optional<int> status = child.Wait();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(test::ExitStatus(*status), 1) << child.Errors();
+    EXPECT_NE(child.Errors().find("the printer does not answer its status question: paper, ribbon or head?"),
+              std::string::npos)
+        << child.Errors();
+    EXPECT_EQ(child.Errors().find("printed 20 of 20"), std::string::npos) << child.Errors();
+    EXPECT_LT(printer.LabelFormats().size(), 20u);
+  }
 }
 
 // The full-screen program on a thermal printer's profile: a printer out of

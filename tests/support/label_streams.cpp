@@ -1,7 +1,10 @@
 #include "label_streams.h"
 
-#include "label/label_layout.h"
+#include "label/label_drawing.h"
+#include "label/label_setup.h"
+#include "label/label_stock.h"
 #include "label/printer_commands.h"
+#include "label/printer_language.h"
 
 namespace sw::test {
 
@@ -14,9 +17,17 @@ std::string AdvanceBytes(PrinterKind kind) {
   return out;
 }
 
-std::string LabelBytes(const std::string& name, const std::string& text, PrinterKind kind) {
+std::vector<std::string> LabelWrites(const std::string& name, const std::string& text, PrinterKind kind,
+                                     const Code39Options& code39) {
+  LabelSetup setup;
+  setup.code39 = code39;
+  return LanguageFor(kind).Row(LabelStock{}, {{DrawLabel(name, text, setup)}, 0});
+}
+
+std::string LabelBytes(const std::string& name, const std::string& text, PrinterKind kind,
+                       const Code39Options& code39) {
   std::string out;
-  for (const std::string& write : LayOutLabel(kind, name, text)) out += write;
+  for (const std::string& write : LabelWrites(name, text, kind, code39)) out += write;
   return out;
 }
 

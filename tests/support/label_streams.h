@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "label/code39_options.h"
 #include "label/printer_kind.h"
 
 namespace sw::test {
@@ -13,9 +14,13 @@ namespace sw::test {
 // The advance to the next label: 39 line ends on a 9-pin printer, 32 on a
 // 24-pin one.
 std::string AdvanceBytes(PrinterKind kind = PrinterKind::kNinePin);
-// One label as PrintLabel prints it for the name and text.
+// One label on one-across one-inch stock as its printer language lays it
+// out, without the advance: the write operations in order, and the same
+// joined into one stream.
+std::vector<std::string> LabelWrites(const std::string& name, const std::string& text,
+                                     PrinterKind kind = PrinterKind::kNinePin, const Code39Options& code39 = {});
 std::string LabelBytes(const std::string& name, const std::string& text,
-                       PrinterKind kind = PrinterKind::kNinePin);
+                       PrinterKind kind = PrinterKind::kNinePin, const Code39Options& code39 = {});
 // What a typed-label job sends for the texts: each label, ESC "3" 2, the advance.
 std::string TypedJobBytes(const std::string& name, const std::vector<std::string>& texts,
                           PrinterKind kind = PrinterKind::kNinePin);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "known_names.h"
 #include "port_test_helpers.h"
 
 namespace sw {
@@ -90,7 +91,7 @@ TEST_P(UnreachableTargetTest, IsNotReadyRefusesBytesPromptlyAndSaysWhy) {
   }
 }
 
-constexpr const char* kUnknownScheme = "unknown scheme sockt (known: cups, ipp, ipps, serial, socket)";
+const std::string kUnknownScheme = "unknown scheme sockt " + test::KnownSchemes();
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, UnreachableTargetTest,

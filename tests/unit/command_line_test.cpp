@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "known_names.h"
 #include "value_printers.h"
 
 #include <gtest/gtest.h>
@@ -191,10 +192,10 @@ TEST(CommandLine, RefusesMisuseWithOneMessageAndStatusTwo) {
     const char* pins_setting = nullptr;
   };
   const std::string copies = "--copies takes a whole number from 1 to 10000, not ";
-  const std::string commands = "; the commands are print, series and test-pattern";
+  const std::string commands = "; the commands are " + test::Listed(test::kPrintingCommandNames, "and");
   const Case cases[] = {
-      {{"--printer", "-"}, "a command is needed: print, series or test-pattern"},
-      {{"--"}, "a command is needed: print, series or test-pattern"},
+      {{"--printer", "-"}, "a command is needed: " + test::Listed(test::kPrintingCommandNames, "or")},
+      {{"--"}, "a command is needed: " + test::Listed(test::kPrintingCommandNames, "or")},
       {{"prnt"}, "unknown command 'prnt'" + commands},
       {{"list.txt", "print"}, "unknown command 'list.txt'" + commands},
       {{"\x1B[2J"}, "unknown command '<U+001B>[2J'" + commands},

@@ -1,4 +1,5 @@
-#include "label/label_layout.h"
+// The label's layout on each dot-matrix kind, as its printer language lays
+// it out and as a typed row sends it.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "channel/printer_channel.h"
+#include "jobs/job_output.h"
 #include "label/code39.h"
 #include "label/printer_kind.h"
+#include "label/printer_language.h"
 #include "label_streams.h"
 #include "recording_watch.h"
 #include "scripted_port.h"
@@ -33,9 +36,7 @@ constexpr PrinterKind kTwentyFour = PrinterKind::kTwentyFourPin;
 
 // The label's bytes as the printer receives them: its writes one after another.
 std::string LabelStream(std::string_view name, std::string_view text, PrinterKind kind = kNine) {
-  std::string stream;
-  for (const std::string& write : LayOutLabel(kind, name, text)) stream += write;
-  return stream;
+  return test::LabelBytes(std::string(name), std::string(text), kind);
 }
 
 // One cell: ESC "L" 21 0, the 19 columns drawn as '#' (FF) and '.' (00), the
@@ -208,7 +209,8 @@ TEST(LabelLayout, HeaderCentresTheNameInThirtyFourPositions) {
     std::size_t indent;
   };
   for (const Case& c : {Case{"", 17}, Case{"NAMES", 14}, Case{"WAREHOUSE NORTH BAY 1234", 5}}) {
-    EXPECT_EQ(LabelHeader(c.name), kSpacing2 + std::string(c.indent, ' ') + c.name + kLineEnd) << c.name;
+    const std::string header = kSpacing2 + std::string(c.indent, ' ') + c.name + kLineEnd;
+    EXPECT_EQ(LabelStream(c.name, "A1").substr(0, header.size()), header) << c.name;
   }
 }
 
@@ -252,8 +254,7 @@ TEST(LabelLayout, EveryLabelWithItsAdvanceMovesThePaperOneInch) {
   std::vector<std::string> texts = TextsOfEveryLength();
   texts.push_back("A!B");  // a character without a pattern
   for (const Kind& k : kinds) {
-    std::string advance;
-    for (int i = 0; i < AdvanceLineEnds(k.kind); ++i) advance += kLineEnd;
+    const std::string advance = test::AdvanceBytes(k.kind);
     for (const std::string& text : texts) {
       for (const std::string& name : {std::string(), std::string(24, 'N')}) {
         SCOPED_TRACE(std::to_string(k.inch) + " to the inch, text '" + text + "', name of " +
@@ -337,15 +338,19 @@ TEST(LabelLayout, TwentyFourPinLabelPutsEveryPartWhereTheNinePinLabelHasIt) {
   }
 }
 
-TEST(LabelLayout, PrintLabelSendsEachWriteAsOneWriteOperation) {
+TEST(LabelLayout, ATypedRowSendsEachWriteAsOneWriteOperation) {
   for (const PrinterKind kind : {kNine, kTwentyFour}) {
     ScriptedPort port;
     test::RecordingWatch watch;
     PrinterChannel printer(port, watch);
-    PrintLabel(printer, kind, "STOCKROOM", "PART-0042");
-    const std::vector<std::string> writes = LayOutLabel(kind, "STOCKROOM", "PART-0042");
-    EXPECT_EQ(watch.writes, static_cast<int>(writes.size()));
-    EXPECT_TRUE(test::SameStream(LabelStream("STOCKROOM", "PART-0042", kind),
+    LabelSetup setup;
+    setup.kind = kind;
+    const std::string_view texts[] = {"PART-0042"};
+    PrintTypedRow(printer, setup, "STOCKROOM", texts, 0);
+    const std::vector<std::string> writes = test::LabelWrites("STOCKROOM", "PART-0042", kind);
+    const std::size_t advance = LanguageFor(kind).RowAdvance(LabelStock{}, 0, LabelJobKind::kTyped).size();
+    EXPECT_EQ(watch.writes, static_cast<int>(writes.size() + advance));
+    EXPECT_TRUE(test::SameStream(test::TypedJobBytes("STOCKROOM", {"PART-0042"}, kind),
                                  std::string(port.bytes.begin(), port.bytes.end())));
     // A job stops only between writes: none ends inside a command.
     for (const std::string& write : writes) {
@@ -374,8 +379,8 @@ TEST(LabelLayout, ACheckCharacterOrFullAsciiPairsWidenTheSymbolNotItsPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text));
     for (const PrinterKind kind : {kNine, kTwentyFour}) {
-      const std::vector<std::string> writes = LayOutLabel(kind, "BIN", c.text, c.code39);
-      const std::vector<std::string> twin = LayOutLabel(kind, "BIN", c.plain_twin);
+      const std::vector<std::string> writes = test::LabelWrites("BIN", std::string(c.text), kind, c.code39);
+      const std::vector<std::string> twin = test::LabelWrites("BIN", std::string(c.plain_twin), kind);
       ASSERT_EQ(writes.size(), twin.size());
       // Everything but the readable line is the plain twin's.
       EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.end() - 1),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,16 +166,32 @@ TEST(LabelStockLayout, ARowDrawsItsLabelsOnTheSamePassesAtTheirColumns) {
 // On one-across one-inch stock a row is the label as it always was: a
 // typed and a series job of every length of text, both kinds.
 TEST(LabelStockLayout, DefaultStockRowsAreTheOneLabelStreams) {
-  for (const PrinterKind kind : {kNine, kTwentyFour}) {
-    test::ScriptedProgram sp;
-    LabelSetup setup;
-    setup.kind = kind;
-    std::vector<std::string> texts;
-    for (std::size_t n = 0; n <= 28; ++n) texts.push_back(std::string(n, static_cast<char>('A' + n % 26)));
-    for (std::size_t k = 0; k < texts.size(); ++k) PrintTypedLabel(sp.printer, setup, "NAME", texts[k], static_cast<std::int64_t>(k));
-    for (std::size_t k = 0; k < texts.size(); ++k) PrintSeriesLabel(sp.printer, setup, "NAME", texts[k], static_cast<std::int64_t>(k));
-    EXPECT_TRUE(test::SameStream(test::TypedJobBytes("NAME", texts, kind) + test::SeriesJobBytes("NAME", texts, kind),
-                                 std::string(sp.port.bytes.begin(), sp.port.bytes.end())));
+  using PrintRow = void (*)(PrinterChannel&, const LabelSetup&, std::string_view, std::span<const std::string_view>,
+                            std::int64_t);
+  using JobBytes = std::string (*)(const std::string&, const std::vector<std::string>&, PrinterKind);
+  struct Job {
+    const char* name;
+    PrintRow print;
+    JobBytes expected;
+  };
+  const Job jobs[] = {
+      {"typed", PrintTypedRow, test::TypedJobBytes},
+      {"series", PrintSeriesRow, test::SeriesJobBytes},
+  };
+  std::vector<std::string> texts;
+  for (std::size_t n = 0; n <= 28; ++n) texts.push_back(std::string(n, static_cast<char>('A' + n % 26)));
+  for (const Job& job : jobs) {
+    for (const PrinterKind kind : {kNine, kTwentyFour}) {
+      test::ScriptedProgram sp;
+      LabelSetup setup;
+      setup.kind = kind;
+      for (std::size_t k = 0; k < texts.size(); ++k) {
+        const std::string_view text = texts[k];
+        job.print(sp.printer, setup, "NAME", {&text, 1}, static_cast<std::int64_t>(k));
+      }
+      EXPECT_TRUE(test::SameStream(job.expected("NAME", texts, kind), sp.Printed()))
+          << job.name << ", " << NameOf(kind);
+    }
   }
 }
 

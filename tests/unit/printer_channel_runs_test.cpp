@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "label/dot_matrix_tracker.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "recording_watch.h"
@@ -80,7 +81,10 @@ class RunPort : public ScriptedPort {
 };
 
 struct RunProgram {
-  RunProgram() : backend(true), console(backend), program(console, port) { StartUp(program.screen); }
+  RunProgram() : backend(true), console(backend), program(console, port) {
+    StartUp(program.screen);
+    program.printer.FollowCommands(std::make_unique<DotMatrixTracker>());
+  }
   std::string Printed() const { return port.Printed(); }
   ScriptedConsole backend;
   Console console;
@@ -101,7 +105,7 @@ TEST(ChannelRunsTest, RunsTakenInPartsArriveOnceInOrderAndARefusalInsideOneIsWai
   };
   port.most = 7;
   printer.Write(sent);
-  printer.WriteLine("end");
+  printer.Write("end\r\n");
   EXPECT_TRUE(test::SameStream(port.Printed(), sent + "end\r\n"));
   EXPECT_EQ(port.offered.size(), sent.size() + 5 + 2);
   EXPECT_EQ(port.offered[40], port.offered[41]);

@@ -1,6 +1,7 @@
 // The printer channel and the readiness check on the scripted console and port.
 
 #include "channel/printer_channel.h"
+#include "label/printer_language.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,15 @@ class ChannelTest : public test::ProgramTest {};
 // The port refuses with this status when the printer is off line.
 constexpr std::uint8_t kOffLine = 0x01 | 0x10;
 
-TEST_F(ChannelTest, BytesPassUnchangedAndLineEndsAreCarriageReturnLineFeed) {
+TEST_F(ChannelTest, EveryBytePassesUnchangedLineEndsIncluded) {
   const std::string all = [] {
     std::string s;
     for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
     return s;
   }();
   printer.Write(all);
-  printer.WriteLine("AB");
-  printer.WriteLine();
+  printer.Write("AB\r\n");
+  printer.Write("\r\n");
   EXPECT_EQ(sp.Printed(), all + "AB\r\n\r\n");
 }
 
@@ -270,7 +271,7 @@ TEST_F(ChannelTest, TheJobTitleReachesThePortAndWhereTheJobWentIsTakenOnce) {
   printer.TitleJob("STRIPEWRIGHT DOCK 2 labels");
   EXPECT_EQ(port.titles, std::vector<std::string>{"STRIPEWRIGHT DOCK 2 labels"});
   port.job_summary = "job labels-42 queued on labels";
-  printer.WriteLine("A");
+  printer.Write("A\r\n");
   printer.FinishJob();
   port.job_summary.clear();
   printer.FinishJob();

@@ -9,6 +9,7 @@
 
 #include "profiles/profile_choice.h"
 #include "profiles/stock_lengths.h"
+#include "known_names.h"
 
 namespace sw {
 namespace {
@@ -151,11 +152,12 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
     const char* text;
     std::string fault;  // after "FILE:"
   };
+  const std::string kinds = test::Listed(test::kKindNames, "or");
   const Case cases[] = {
       {"[a]\ncolour = red\n",
        "2: unknown key 'colour'; the keys are target, kind, stock, across, column-pitch, carriage, left, top, "
        "check-digit, media, method, darkness, speed, full-ascii"},
-      {"[a]\nkind = 18-pin\n", "2: kind takes 9-pin, 24-pin, zpl-203, zpl-300 or zpl-600, not '18-pin'"},
+      {"[a]\nkind = 18-pin\n", "2: kind takes " + kinds + ", not '18-pin'"},
       {"[a]\nacross = 5\n", "2: across takes 1 to 4, not '5'"},
       {"[a]\nacross = two\n", "2: across takes 1 to 4, not 'two'"},
       {"[a]\nstock = 4in\n", "2: stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not '4in'"},
@@ -181,7 +183,7 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       {"default = a\ndefault = a\n[a]\n", "2: default is given twice (first on line 1)"},
       {"[a]\njust words\n", "2: not a [section], a key = value line or a # comment"},
       {"[a\n", "1: not a [section], a key = value line or a # comment"},
-      {"[a]\n# the first fault counts\nkind = 1\nacross = 9\n", "3: kind takes 9-pin, 24-pin, zpl-203, zpl-300 or zpl-600, not '1'"},
+      {"[a]\n# the first fault counts\nkind = 1\nacross = 9\n", "3: kind takes " + kinds + ", not '1'"},
       // The stock must fit the printer, named by the limit.
       {"[wide]\nstock = 4in x 1in\nacross = 3\n", "1: [wide]: 3 labels across reach 12 in, past the 8 in carriage"},
       {"[wide]\nstock = 4in x 1in\nacross = 3\ncarriage = 13.6in\n", ""},

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "printer_port/port_reason.h"
+#include "known_names.h"
 
 namespace sw {
 namespace {
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"serial:/dev/ttyS0?flow=xonxoff", DeviceTarget{"/dev/ttyS0", SerialSettings{}}}));
 
 std::string Unknown(const std::string& scheme) {
-  return "unknown scheme " + scheme + " (known: cups, ipp, ipps, serial, socket)";
+  return "unknown scheme " + scheme + " " + test::KnownSchemes();
 }
 
 RefusedTarget NoHost(const char* value) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "label/label_layout.h"
 #include "label_streams.h"
 #include "program_fixture.h"
 #include "screen_diff.h"
@@ -76,8 +75,7 @@ TEST(TypedLabels, WithFullAsciiTheFieldTakesEveryPrintableCharacterAsTyped) {
   job.Run();
   std::string expected;
   for (const char* text : {"a*!1", "Bin_7 ~"}) {
-    for (const std::string& write : LayOutLabel(PrinterKind::kNinePin, kName, text, full)) expected += write;
-    expected += "\x1B\x33\x02" + test::AdvanceBytes();
+    expected += test::LabelBytes(kName, text, PrinterKind::kNinePin, full) + "\x1B\x33\x02" + test::AdvanceBytes();
   }
   EXPECT_TRUE(test::SameStream(expected, job.sp.Printed()));
   EXPECT_EQ(job.sp.backend.KeysLeft(), 0u);

@@ -1,0 +1,33 @@
+#pragma once
+// The names the program knows and lists in its messages, written once for
+// every test that expects such a message: the printer target's schemes,
+// the printer kinds and the commands that print. A scheme, kind or command
+// added to the program is added here, and every expected message follows.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sw::test {
+
+inline const std::vector<std::string> kSchemeNames = {"cups", "ipp", "ipps", "serial", "socket"};
+inline const std::vector<std::string> kKindNames = {"9-pin", "24-pin", "zpl-203", "zpl-300", "zpl-600"};
+inline const std::vector<std::string> kThermalKindNames = {"zpl-203", "zpl-300", "zpl-600"};
+inline const std::vector<std::string> kPrintingCommandNames = {"print", "series", "test-pattern"};
+
+// The names as a message lists them: "a, b or c" with `last` "or", "a, b, c"
+// with `last` ",".
+inline std::string Listed(const std::vector<std::string>& names, std::string_view last) {
+  std::string listed;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) listed += i + 1 < names.size() || last == "," ? ", " : " " + std::string(last) + " ";
+    listed += names[i];
+  }
+  return listed;
+}
+
+// "(known: cups, ipp, ipps, serial, socket)", as a refused scheme ends.
+inline std::string KnownSchemes() { return "(known: " + Listed(kSchemeNames, ",") + ")"; }
+
+}  // namespace sw::test
