@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "channel/command_tracker.h"
@@ -75,6 +76,13 @@ class PrinterLanguage {
   // symbol may carry on the setup's stock: by default as many as the
   // symbology carries at all.
   virtual std::size_t LongestText(const LabelSetup& setup) const;
+  // How wide a row of labels may reach from the printer's left margin, and
+  // what limits it: a dot-matrix printer's carriage by default.
+  struct RowLimit {
+    std::int64_t nm = 0;
+    std::string_view what;  // "carriage"
+  };
+  virtual RowLimit WidestRow(const LabelStock& stock) const { return {stock.carriage_nm, "carriage"}; }
 
   // Where a printer of this language stands in what it was sent, from a
   // job's first label on `stock`: what finishes a command a give-up cut.

@@ -23,6 +23,9 @@ class ZplLanguage : public PrinterLanguage {
   int LabelSteps() const override;
   // What fits the label's width at the head's narrowest module.
   std::size_t LongestText(const LabelSetup& setup) const override;
+  // The print head: the stock's head-width, else the usual head of the
+  // printers of this resolution.
+  RowLimit WidestRow(const LabelStock& stock) const override;
   std::unique_ptr<CommandTracker> Tracker(const LabelStock& stock) const override;
   bool PlacesOwnRows() const override { return true; }
   std::string FitResolution() const override { return " at " + std::to_string(dpi_) + " dpi"; }

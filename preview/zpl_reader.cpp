@@ -7,6 +7,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <initializer_list>
 
 namespace sw::preview {
 namespace {
@@ -135,9 +137,17 @@ std::optional<std::string> BlockText(std::string_view text) {
   return out;
 }
 
+// The longest side of a label and the most it may cover, in inches.
+constexpr std::int64_t kLongestSideInches = 22;
+constexpr std::int64_t kLargestSquareInches = 100;
+
 class Reader {
  public:
-  explicit Reader(std::string_view stream) : stream_(stream) {}
+  Reader(std::string_view stream, int dpi)
+      : stream_(stream),
+        dpi_(dpi),
+        most_dots_(static_cast<int>(kLongestSideInches * dpi)),
+        most_area_(kLargestSquareInches * dpi * dpi) {}
 
   ZplReading Read() {
     while (at_ < stream_.size() && !reading_.error) Step();
@@ -221,6 +231,19 @@ class Reader {
     return false;
   }
 
+  // Every number of dots a command gives within the longest side; true
+  // when they are.
+  bool WithinSide(std::size_t offset, const std::string& name, std::initializer_list<int> dots) {
+    for (const int value : dots) {
+      if (value <= most_dots_) continue;
+      Fail(offset, name + ": " + std::to_string(value) + " dots is more than the " + std::to_string(most_dots_) +
+                       " (" + std::to_string(kLongestSideInches) + " in) a label may measure at " +
+                       std::to_string(dpi_) + " dpi");
+      return false;
+    }
+    return true;
+  }
+
   void Command(std::size_t offset, const std::string& name, std::string_view text) {
     const std::vector<std::string_view> p = Parameters(text);
     const auto number = [&](std::size_t i) -> std::optional<int> {
@@ -255,26 +278,39 @@ class Reader {
       if (!NeedOpen(offset, name)) return;
       const auto value = number(0);
       if (!value || p.size() != 1) return Fail(offset, name + " takes one number of dots");
+      if (!WithinSide(offset, name, {*value})) return;
       (name == "^PW" ? drawing_.width : drawing_.length) = *value;
+      const std::int64_t area = std::int64_t{drawing_.width} * drawing_.length;
+      if (area > most_area_) {
+        return Fail(offset, name + ": a label of " + std::to_string(drawing_.width) + " x " +
+                                std::to_string(drawing_.length) + " dots covers more than the " +
+                                std::to_string(kLargestSquareInches) + " square inches a label may at " +
+                                std::to_string(dpi_) + " dpi");
+      }
     } else if (name == "^LH") {
       if (!NeedOpen(offset, name)) return;
       const auto x = number(0), y = number(1);
       if (!x || !y || p.size() != 2) return Fail(offset, "^LH takes x,y");
+      if (!WithinSide(offset, name, {*x, *y})) return;
       home_x_ = *x;
       home_y_ = *y;
     } else if (name == "^FO") {
       if (!NeedOpen(offset, name)) return;
       const auto x = number(0), y = number(1);
       if (!x || !y || p.size() != 2) return Fail(offset, "^FO takes x,y");
+      if (!WithinSide(offset, name, {*x, *y})) return;
       field_.x = home_x_ + *x;
       field_.y = home_y_ + *y;
     } else if (name == "^A0") {
       if (!NeedOpen(offset, name)) return;
       if (p.size() != 3 || p[0] != "N" || !number(1) || !number(2)) return Fail(offset, "^A0 takes N,height,width");
+      if (!WithinSide(offset, name, {*number(1), *number(2)})) return;
       field_.font_height = *number(1);
+      field_.font_width = *number(2);
     } else if (name == "^FB") {
       if (!NeedOpen(offset, name)) return;
       if (p.size() != 5 || !number(0) || p[1] != "1" || p[3].size() != 1) return Fail(offset, "^FB takes width,1,0,C|L,0");
+      if (!WithinSide(offset, name, {*number(0)})) return;
       field_.block_width = *number(0);
       field_.centred = p[3] == "C";
     } else if (name == "^FH") {
@@ -285,12 +321,14 @@ class Reader {
       if (!NeedOpen(offset, name)) return;
       const auto ratio = p.size() == 3 ? Tenths(p[1]) : std::nullopt;
       if (!number(0) || !ratio || !number(2) || *ratio < 20 || *ratio > 30) return Fail(offset, "^BY takes module,ratio,height");
+      if (!WithinSide(offset, name, {*number(0), *number(2)})) return;
       module_ = *number(0);
       ratio_tenths_ = *ratio;
     } else if (name == "^B3") {
       if (!NeedOpen(offset, name)) return;
       if (p.size() != 5 || p[0] != "N" || p[1] != "N" || !number(2) || p[3] != "N" || p[4] != "N")
         return Fail(offset, "^B3 takes N,N,height,N,N");
+      if (!WithinSide(offset, name, {*number(2)})) return;
       field_.bars = true;
       field_.bar_height = *number(2);
     } else if (name == "^BC") {
@@ -302,11 +340,13 @@ class Reader {
     } else if (name == "^GB") {
       if (!NeedOpen(offset, name)) return;
       if (p.size() != 3 || !number(0) || !number(1) || !number(2)) return Fail(offset, "^GB takes width,height,thickness");
+      if (!WithinSide(offset, name, {*number(0), *number(1), *number(2)})) return;
       drawing_.boxes.push_back({field_.x, field_.y, *number(0), *number(1), *number(2)});
     } else if (name == "^GD") {
       if (!NeedOpen(offset, name)) return;
       if (p.size() != 5 || !number(0) || !number(1) || !number(2) || p[3] != "B" || (p[4] != "L" && p[4] != "R"))
         return Fail(offset, "^GD takes width,height,thickness,B,L|R");
+      if (!WithinSide(offset, name, {*number(0), *number(1), *number(2)})) return;
       drawing_.diagonals.push_back({field_.x, field_.y, *number(0), *number(1), *number(2), p[4] == "L"});
     } else if (name == "^FS") {
       // Outside a format it ends nothing: what finishes a lone ^ cut off.
@@ -346,7 +386,8 @@ class Reader {
         text = BlockText(*text);
         if (!text) return Fail(offset, "a ^FB text with a \\ that is not \\\\");
       }
-      drawing_.texts.push_back({field_.x, field_.y, field_.font_height, field_.block_width, field_.centred, *text});
+      drawing_.texts.push_back(
+          {field_.x, field_.y, field_.font_height, field_.font_width, field_.block_width, field_.centred, *text});
     }
     field_ = Field{};
   }
@@ -355,6 +396,7 @@ class Reader {
     int x = 0;
     int y = 0;
     int font_height = 0;
+    int font_width = 0;
     int block_width = 0;
     bool centred = false;
     bool hex = false;
@@ -364,6 +406,9 @@ class Reader {
   };
 
   std::string_view stream_;
+  const int dpi_;
+  const int most_dots_;
+  const std::int64_t most_area_;
   std::size_t at_ = 0;
   ZplReading reading_;
   bool open_ = false;
@@ -379,6 +424,6 @@ class Reader {
 
 }  // namespace
 
-ZplReading ReadZpl(std::string_view stream) { return Reader(stream).Read(); }
+ZplReading ReadZpl(std::string_view stream, int dpi) { return Reader(stream, dpi).Read(); }
 
 }  // namespace sw::preview
