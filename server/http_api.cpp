@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "label/printer_kind.h"
+#include "label/stock_lengths.h"
 #include "profiles/printer_profiles.h"
 #include "server/request_guard.h"
 #include "server/web_assets.h"
