@@ -9,9 +9,11 @@
 #include "label/code39_options.h"
 #include "label/stock_placement.h"
 #include "system/outside_text.h"
+#include "label/printer_kind.h"
 #include "printer_port/printer_target.h"
 #include "profiles/profile_choice.h"
-#include "profiles/stock_lengths.h"
+#include "label/stock_lengths.h"
+#include "profiles/setting_table.h"
 
 #ifndef STRIPEWRIGHT_VERSION
 #error "STRIPEWRIGHT_VERSION must be defined by the build (the project's version)"
@@ -25,7 +27,7 @@ constexpr std::string_view kProgram = "stripewright";
 enum class Option {
   kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
   kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
-  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop,
+  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii,
 };
 
 // A set of commands, one bit for each.
@@ -109,7 +111,16 @@ constexpr OptionEntry kOptions[] = {
     {Option::kStep, "step", 0, true, kForSeries},
     {Option::kCheckDigit, "check-digit", 0, true, kForPrint | kForSeries},
     {Option::kFullAscii, "full-ascii", 0, false, kForPrint | kForSeries},
+    {Option::kNoFullAscii, "no-full-ascii", 0, false, kForPrint | kForSeries},
 };
+
+// The options that give a setting of the label setup: each is read by the
+// setting's row of the one table (profiles/setting_table.h), named as its key.
+bool IsSetting(Option option) {
+  return option == Option::kKind || option == Option::kStock || option == Option::kAcross ||
+         option == Option::kColumnPitch || option == Option::kLeft || option == Option::kTop ||
+         option == Option::kCheckDigit;
+}
 
 // The options that say how a delimited file is read: only with --csv.
 bool ReadsCsv(Option option) {
@@ -123,15 +134,19 @@ bool SetsStock(Option option) {
          option == Option::kLeft || option == Option::kTop;
 }
 
-// The printing commands' words as a list ending in `last` ("print, series
-// or test-pattern").
-std::string CommandWords(std::string_view last) {
+// Which commands a message lists.
+enum class Listed { kPrinting, kEvery };
+
+// The commands' words as a list ending in `last` ("print, series or
+// test-pattern"), from the table, so that a command added is listed.
+std::string CommandWords(Listed listed, std::string_view last) {
+  const auto named = [listed](const CommandEntry& entry) { return listed == Listed::kEvery || entry.prints; };
   std::string words;
   std::size_t count = 0;
-  for (const CommandEntry& entry : kCommands) count += entry.prints ? 1 : 0;
+  for (const CommandEntry& entry : kCommands) count += named(entry) ? 1 : 0;
   std::size_t i = 0;
   for (const CommandEntry& entry : kCommands) {
-    if (!entry.prints) continue;
+    if (!named(entry)) continue;
     if (i > 0) words += i + 1 == count ? " " + std::string(last) + " " : ", ";
     words += entry.word;
     ++i;
@@ -152,6 +167,24 @@ std::string RangeText(NumberRange range) {
   return std::to_string(range.least) + " to " + std::to_string(range.most);
 }
 
+// Words laid out in lines of the help's width, each after `indent` spaces.
+std::string Wrapped(std::string_view words, std::size_t indent) {
+  constexpr std::size_t kWidth = 79;
+  std::string text;
+  std::string line(indent, ' ');
+  while (!words.empty()) {
+    const std::size_t space = words.find(' ');
+    const std::string_view word = words.substr(0, space);
+    words.remove_prefix(space == std::string_view::npos ? words.size() : space + 1);
+    if (line.size() > indent && line.size() + 1 + word.size() > kWidth) {
+      text += line + "\n";
+      line.assign(indent, ' ');
+    }
+    line += (line.size() > indent ? " " : "") + std::string(word);
+  }
+  return text + line + "\n";
+}
+
 std::string HelpText() {
   const std::string name_max = std::to_string(kMaxLabelName);
   return "Usage: stripewright\n"
@@ -161,7 +194,8 @@ std::string HelpText() {
          "  or:  stripewright test-pattern [--passes N] [OPTION]...\n"
          "  or:  stripewright profiles\n"
          "  or:  stripewright serve [OPTION]...\n"
-         "Print Code 39 barcode labels on an Epson-compatible dot-matrix printer.\n"
+         "Print Code 39 barcode labels on label printers: Epson-compatible 9-pin and\n"
+         "24-pin dot-matrix printers and ZPL thermal label printers.\n"
          "With no arguments, run the full-screen program.\n"
          "\n"
          "Commands:\n"
@@ -210,16 +244,18 @@ std::string HelpText() {
          "                           are whole numbers\n"
          "      --step N           count the series in steps of N, negative to count\n"
          "                           down from FROM to a lower TO (default 1)\n"
-         "      --check-digit visible|hidden\n"
+         "      --check-digit none|visible|hidden\n"
          "                         add the modulo-43 check character to every symbol,\n"
-         "                           shown under the bars or not (print, series)\n"
+         "                           shown under the bars or not; none leaves out the\n"
+         "                           one a profile adds (print, series)\n"
          "      --full-ascii       carry every ASCII character in full-ASCII Code 39\n"
          "                           (small letters stay small; print, series)\n"
-         "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n"
-         "                           socket://HOST[:PORT], cups:QUEUE, ipp://HOST/...,\n"
-         "                           ipps://HOST/..., serial:DEVICE?OPTIONS, or - for\n"
-         "                           standard output\n"
-         "                           (default: STRIPEWRIGHT_PRINTER, else /dev/lp0)\n"
+         "      --no-full-ascii    plain Code 39 for this run, whatever the profile\n"
+         "                           says (print, series)\n"
+         "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n" +
+         Wrapped(TargetForms() + ", or - for standard output", 27) +
+         "                           (default: the profile's target, STRIPEWRIGHT_PRINTER\n"
+         "                           over the default profile's, else /dev/lp0)\n"
          "      --wait SECONDS     how long to wait for a printer that is not ready\n"
          "                           (" +
          RangeText(kWaitRange) + ", default " + std::to_string(kDefaultWaitSeconds) +
@@ -228,11 +264,12 @@ std::string HelpText() {
          "                           (" +
          RangeText(kSkipRange) +
          ", default 0)\n"
-         "      --pins 9|24        the printer's kind, 9-pin or 24-pin\n"
-         "                           (default: STRIPEWRIGHT_PINS, else 9)\n"
-         "      --kind KIND        the printer's kind: 9-pin, 24-pin, or a thermal\n"
-         "                           label printer speaking ZPL at 203, 300 or 600 dpi\n"
-         "                           (zpl-203, zpl-300, zpl-600)\n"
+         "      --pins 9|24        the printer's kind, 9-pin or 24-pin (default: the\n"
+         "                           profile's kind, STRIPEWRIGHT_PINS over the default\n"
+         "                           profile's, else 9)\n"
+         "      --kind KIND        the printer's kind, a dot-matrix one as --pins or a\n"
+         "                           thermal label printer speaking ZPL:\n" +
+         Wrapped(PrinterKindNames(), 27) +
          "  -P, --profile NAME     the printer profile of printers.conf to use, also for\n"
          "                           the full-screen program (default:\n"
          "                           STRIPEWRIGHT_PROFILE, else the file's default)\n"
@@ -311,14 +348,6 @@ std::optional<PrinterKind> Pins(std::string_view text) {
   return std::nullopt;
 }
 
-// A length option's value; returns the fault, empty when taken.
-std::string Length(const OptionUse& use, std::int64_t& into) {
-  const std::optional<std::int64_t> length = ReadLength(use.value);
-  if (!length) return use.typed + " takes a length, " + std::string(kLengthForm) + "; not " + Quoted(use.value);
-  into = *length;
-  return {};
-}
-
 // A refusal that is no fault of the arguments: one line, kExitUsage.
 CommandLine Refused(std::string_view message) {
   CommandLine line = Text(Command::kUsageError, std::string(kProgram) + ": " + std::string(message) + "\n");
@@ -352,6 +381,9 @@ std::string TakeSetup(const std::vector<OptionUse>& uses, const PrinterProfiles&
 // Gives an option's value to `line`; returns the fault, empty when taken.
 std::string TakeOption(const OptionUse& use, CommandLine& line) {
   const std::string& value = use.value;
+  if (IsSetting(use.entry->option)) {
+    return ReadSetting(*FindSetting(use.entry->long_name), use.typed, value, line.label);
+  }
   const auto number = [&](NumberRange range, std::uint64_t& into) -> std::string {
     const std::optional<std::uint64_t> n = WholeNumber(value, range);
     if (!n) return use.typed + " takes a whole number from " + RangeText(range) + ", not " + Quoted(value);
@@ -383,12 +415,6 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
       const std::optional<PrinterKind> pins = Pins(value);
       if (!pins) return use.typed + " takes 9 or 24, not " + Quoted(value);
       line.label.kind = *pins;
-      return {};
-    }
-    case Option::kKind: {
-      const std::optional<PrinterKind> kind = PrinterKindNamed(value);
-      if (!kind) return use.typed + " takes " + PrinterKindNames() + ", not " + Quoted(value);
-      line.label.kind = *kind;
       return {};
     }
     case Option::kCsv:
@@ -424,32 +450,18 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
       line.step = *step;
       return {};
     }
-    case Option::kCheckDigit: {
-      const std::optional<CheckDigit> check_digit = ParseCheckDigit(value);
-      if (!check_digit) return use.typed + " takes none, visible or hidden, not " + Quoted(value);
-      line.label.code39.check_digit = *check_digit;
-      return {};
-    }
-    case Option::kFullAscii: line.label.code39.full_ascii = true; return {};
+    case Option::kFullAscii:
+    case Option::kNoFullAscii:
+      return ReadSetting(*FindSetting("full-ascii"), use.typed, use.entry->option == Option::kFullAscii ? "yes" : "no",
+                         line.label);
     case Option::kProfile: return {};  // chosen before the other options
-    case Option::kStock: {
-      const std::optional<StockSize> size = ReadStockSize(value);
-      if (!size || size->width_nm == 0 || size->pitch_nm == 0)
-        return use.typed + " takes WIDTH x PITCH, such as '4in x 1.5in', not " + Quoted(value);
-      line.label.stock.width_nm = size->width_nm;
-      line.label.stock.pitch_nm = size->pitch_nm;
-      return {};
-    }
-    case Option::kAcross: {
-      constexpr NumberRange kAcrossRange{1, 4};
-      std::uint64_t across = 0;
-      const std::string fault = number(kAcrossRange, across);
-      line.label.stock.across = static_cast<int>(across);
-      return fault;
-    }
-    case Option::kColumnPitch: return Length(use, line.label.stock.column_pitch_nm);
-    case Option::kLeft: return Length(use, line.label.stock.left_nm);
-    case Option::kTop: return Length(use, line.label.stock.top_nm);
+    case Option::kKind:
+    case Option::kStock:
+    case Option::kAcross:
+    case Option::kColumnPitch:
+    case Option::kLeft:
+    case Option::kTop:
+    case Option::kCheckDigit: return {};  // read above, by the table
     case Option::kHelp:
     case Option::kVersion: break;
   }
@@ -573,7 +585,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
         (arguments.empty() || !uses.empty()) && std::all_of(uses.begin(), uses.end(), [](const OptionUse& use) {
           return use.entry->commands.Has(Command::kFullScreen);
         });
-    if (!full_screen) return UsageError("a command is needed: " + CommandWords("or"));
+    if (!full_screen) return UsageError("a command is needed: " + CommandWords(Listed::kPrinting, "or"));
     CommandLine line;
     const std::string fault = TakeSetup(uses, profiles, variables, line);
     if (!fault.empty()) return Refused(fault);
@@ -585,7 +597,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
   }
   if (command == nullptr) {
     return UsageError("unknown command " + Quoted(words[0]) +
-                      "; the commands are " + CommandWords("and"));
+                      "; the commands are " + CommandWords(Listed::kEvery, "and"));
   }
 
   CommandLine line;

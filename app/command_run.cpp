@@ -11,7 +11,7 @@
 #include "jobs/job_output.h"
 #include "jobs/label_job.h"
 #include "label/code39.h"
-#include "label/printer_command_state.h"
+#include "label/printer_language.h"
 #include "label/printer_language.h"
 #include "lists/csv_list.h"
 #include "lists/label_list.h"

@@ -8,7 +8,7 @@
 
 #include "channel/printer_channel.h"
 #include "label/label_setup.h"
-#include "label/printer_command_state.h"
+#include "label/dot_matrix_tracker.h"
 #include "printer_port/printer_port.h"
 #include "terminal/console.h"
 #include "ui/off_line_notice.h"
@@ -20,7 +20,7 @@ struct Program {
   // Until the menu knows the run's setup, the printer's commands are
   // followed without a label grid.
   Program(Console& console, PrinterPort& port) : screen(console), notice(screen), printer(port, notice) {
-    printer.FollowCommands(std::make_unique<PrinterCommandState>());
+    printer.FollowCommands(std::make_unique<DotMatrixTracker>());
   }
 
   Screen screen;

@@ -1,8 +1,8 @@
 #pragma once
 // The printer port for a target and the kind of printer on it, for every
-// way the program runs: a thermal label printer is asked for its own status
-// through whatever transport reaches it; a dot-matrix printer's readiness
-// is its transport's.
+// way the program runs: a printer whose language has a status question
+// (a thermal label printer) is asked it through whatever transport reaches
+// it; any other printer's readiness is its transport's.
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "label/label_setup.h"
+#include "label/label_stock.h"
 
 namespace sw {
 
@@ -16,10 +16,6 @@ struct LabelGrid {
   int units_per_inch = 0;
   // From the top of one label to the top of the next.
   std::int64_t pitch_nm = 0;
-  // The printer takes each row of labels as a format of its own (ZPL): it
-  // places its labels itself (units_per_inch is then 0), and a format cut
-  // short is cancelled rather than finished.
-  bool formats = false;
 
   bool Known() const { return units_per_inch > 0 && pitch_nm > 0; }
   // The top of label k (k >= 0), in units below the first label's top.
@@ -29,8 +25,5 @@ struct LabelGrid {
 
   bool operator==(const LabelGrid&) const = default;
 };
-
-// The grid of the stock a run prints on, for its printer's kind.
-LabelGrid LabelGridFor(const LabelSetup& setup);
 
 }  // namespace sw

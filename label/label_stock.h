@@ -22,8 +22,10 @@ struct LabelStock {
   // From one label's left edge to the next one's in a row; 0 means the
   // label's width.
   std::int64_t column_pitch_nm = 0;
-  // The widest line the printer takes.
+  // The widest line a dot-matrix printer takes.
   std::int64_t carriage_nm = 8 * kNanometresPerInch;
+  // The print head of a thermal printer; 0: its kind's usual head.
+  std::int64_t head_width_nm = 0;
   // Every label of a job is moved right and down by these.
   std::int64_t left_nm = 0;
   std::int64_t top_nm = 0;

@@ -5,12 +5,18 @@
 // printer and n/180 inch on a 24-pin one, and each has its own bit-image
 // graphics. Thermal label printers take ZPL II and differ in the dots
 // their heads have to the inch.
+//
+// Each kind is one row of the table in label/printer_languages.cpp: its
+// name, its language and the preview's reader of its streams.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace sw {
+
+class PrinterLanguage;
 
 enum class PrinterKind {
   // Paper motion in 1/216 inch; 8-dot graphics with ESC "L", pins 1/72 inch apart.
@@ -23,47 +29,31 @@ enum class PrinterKind {
   kZpl600,
 };
 
-struct PrinterKindName {
-  std::string_view name;
+// How stripewright-preview reads a kind's streams back: the dot-matrix
+// interpreter with a 9-pin or a 24-pin head, the ZPL reader at the head's
+// resolution, or not at all (the preview then refuses the kind).
+enum class PreviewReader { kNone, kNinePinHead, kTwentyFourPinHead, kZpl };
+
+struct PrinterKindRow {
   PrinterKind kind;
+  // What the kind is called in a profile and on the command line.
+  std::string_view name;
+  const PrinterLanguage* language;
+  PreviewReader reader;
 };
 
-// What each kind is called in a profile and on the command line.
-inline constexpr PrinterKindName kPrinterKindNames[] = {
-    {"9-pin", PrinterKind::kNinePin}, {"24-pin", PrinterKind::kTwentyFourPin}, {"zpl-203", PrinterKind::kZpl203},
-    {"zpl-300", PrinterKind::kZpl300}, {"zpl-600", PrinterKind::kZpl600},
-};
+// Every kind, in the order the help and the messages name them.
+std::span<const PrinterKindRow> PrinterKindRows();
+// The row of a kind.
+const PrinterKindRow& RowOf(PrinterKind kind);
 
 // The kind a name names; nothing for a name that is none of them.
-constexpr std::optional<PrinterKind> PrinterKindNamed(std::string_view name) {
-  for (const PrinterKindName& entry : kPrinterKindNames) {
-    if (entry.name == name) return entry.kind;
-  }
-  return std::nullopt;
-}
+std::optional<PrinterKind> PrinterKindNamed(std::string_view name);
 
 // The name of a kind ("24-pin").
-constexpr std::string_view NameOf(PrinterKind kind) {
-  for (const PrinterKindName& entry : kPrinterKindNames) {
-    if (entry.kind == kind) return entry.name;
-  }
-  return {};
-}
+inline std::string_view NameOf(PrinterKind kind) { return RowOf(kind).name; }
 
 // Every name, for messages: "9-pin, 24-pin, zpl-203, zpl-300 or zpl-600".
-inline std::string PrinterKindNames() {
-  std::string names;
-  const std::size_t count = std::size(kPrinterKindNames);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) names += i + 1 == count ? " or " : ", ";
-    names += kPrinterKindNames[i].name;
-  }
-  return names;
-}
-
-// True for the thermal kinds, which speak ZPL.
-constexpr bool IsZpl(PrinterKind kind) {
-  return kind == PrinterKind::kZpl203 || kind == PrinterKind::kZpl300 || kind == PrinterKind::kZpl600;
-}
+std::string PrinterKindNames();
 
 }  // namespace sw

@@ -16,32 +16,59 @@ const ZplLanguage kZpl203(203);
 const ZplLanguage kZpl300(300);
 const ZplLanguage kZpl600(600);
 
-struct LanguageEntry {
-  PrinterKind kind;
-  const PrinterLanguage* language;
-};
-
-// Every kind of printer and the language it is sent.
-const LanguageEntry kLanguages[] = {
-    {PrinterKind::kNinePin, &kNinePin},
-    {PrinterKind::kTwentyFourPin, &kTwentyFourPin},
-    {PrinterKind::kZpl203, &kZpl203},
-    {PrinterKind::kZpl300, &kZpl300},
-    {PrinterKind::kZpl600, &kZpl600},
+// Every kind of printer: its name, the language it is sent and how the
+// preview reads it back.
+const PrinterKindRow kKinds[] = {
+    {PrinterKind::kNinePin, "9-pin", &kNinePin, PreviewReader::kNinePinHead},
+    {PrinterKind::kTwentyFourPin, "24-pin", &kTwentyFourPin, PreviewReader::kTwentyFourPinHead},
+    {PrinterKind::kZpl203, "zpl-203", &kZpl203, PreviewReader::kZpl},
+    {PrinterKind::kZpl300, "zpl-300", &kZpl300, PreviewReader::kZpl},
+    {PrinterKind::kZpl600, "zpl-600", &kZpl600, PreviewReader::kZpl},
 };
 
 }  // namespace
+
+std::span<const PrinterKindRow> PrinterKindRows() { return kKinds; }
+
+const PrinterKindRow& RowOf(PrinterKind kind) {
+  for (const PrinterKindRow& row : kKinds) {
+    if (row.kind == kind) return row;
+  }
+  assert(false && "a printer kind without a row");
+  return kKinds[0];
+}
+
+std::optional<PrinterKind> PrinterKindNamed(std::string_view name) {
+  for (const PrinterKindRow& row : kKinds) {
+    if (row.name == name) return row.kind;
+  }
+  return std::nullopt;
+}
+
+std::string PrinterKindNames() {
+  std::string names;
+  const std::size_t count = std::size(kKinds);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) names += i + 1 == count ? " or " : ", ";
+    names += kKinds[i].name;
+  }
+  return names;
+}
 
 std::size_t PrinterLanguage::LongestText(const LabelSetup& setup) const {
   return setup.symbology->MaxLength(setup);
 }
 
-const PrinterLanguage& LanguageFor(PrinterKind kind) {
-  for (const LanguageEntry& entry : kLanguages) {
-    if (entry.kind == kind) return *entry.language;
-  }
-  assert(false && "a printer kind without a language");
-  return kNinePin;
+std::string PrinterLanguage::MatrixFault(const SymbolMatrix& matrix, const LabelStock& stock) const {
+  const std::optional<QrLabelGrid> grid = QrGrid();
+  if (!grid) return "the printer's language draws no QR codes";
+  return QrFitFault(*grid, stock, matrix.rows);
+}
+
+const PrinterLanguage& LanguageFor(PrinterKind kind) { return *RowOf(kind).language; }
+
+std::unique_ptr<CommandTracker> CommandTrackerFor(const LabelSetup& setup) {
+  return LanguageFor(setup.kind).Tracker(setup.stock);
 }
 
 }  // namespace sw

@@ -15,6 +15,7 @@
 #include "label/label_drawing.h"
 #include "label/label_setup.h"
 #include "label/label_stock.h"
+#include "label/qr_label_layout.h"
 #include "label/zpl_media.h"
 
 namespace sw {
@@ -51,6 +52,10 @@ std::size_t LongestZplText(const LabelSetup& setup, int dpi);
 // k × pitch without drifting.
 std::string ZplRowFormat(int dpi, const LabelStock& stock, std::int64_t row, const std::vector<LabelDrawing>& labels);
 
+// The grid of a QR label at `dpi`: every place in dots, the module ^BQ's
+// magnification, text 1/8 inch tall as on the Code 39 label.
+QrLabelGrid ZplQrGrid(int dpi);
+
 // How far down a label's drawing reaches, in dots: its readable line's
 // foot.
 std::int64_t ZplLabelDots(int dpi);
@@ -69,9 +74,23 @@ std::string ZplTestPatternFormat(int dpi, const LabelStock& stock, std::int64_t 
 // part it has: ~JX cancels the format being received and nothing else.
 inline constexpr std::string_view kZplCancelPartialFormat = "~JX";
 
-// A field's data as ^FH reads it: every character but the printable ASCII
-// ones and the three ZPL takes as its own (^ ~ _) written as _ and two hex
-// digits.
+// The second letter that makes a command name cut after its prefix and
+// first letter (`begun`, "^X") one that changes nothing the next job does
+// not set again; "S" for a first letter the program never sends.
+std::string_view ZplHarmlessSecondLetter(std::string_view begun);
+
+// What every job starts with, whatever an earlier job or run left the
+// printer inside: "FS" ends a lone ^ cut off as
+// a harmless ^FS (and is nothing between commands), and ~JX then drops a
+// format left open, printing nothing of it. It is sent always rather than
+// only when the printer's status says a format is half received, because
+// a capture file, a pipe or a spooler queue cannot be asked.
+inline constexpr std::string_view kZplClearCut = "FS~JX";
+
+// A field's data as ^FH and ^FB read it: every character but the printable
+// ASCII ones and the three ZPL takes as its own (^ ~ _) written as _ and
+// two hex digits, so that no text starts a command; and every backslash
+// doubled, which ^FB reads as one (it reads \& as a line break).
 std::string ZplFieldText(std::string_view text);
 
 }  // namespace sw

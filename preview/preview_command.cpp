@@ -21,7 +21,7 @@
 #include "label/printer_language.h"
 #include "preview/paper_renderer.h"
 #include "profiles/profile_choice.h"
-#include "profiles/stock_lengths.h"
+#include "profiles/setting_table.h"
 #include "preview/progress_bar.h"
 #include "preview/stream_interpreter.h"
 #include "preview/zpl_reader.h"
@@ -92,9 +92,9 @@ struct Options {
   // The profile and the stock options, laid over the profile once it is chosen.
   bool pins_given = false;
   std::optional<std::string> profile;
-  std::optional<StockSize> stock_size;
-  std::optional<int> across;
-  std::optional<std::int64_t> column_pitch, left, top;
+  // Each stock option's setting and value, as given: read by the setting's
+  // row of the table, over the profile's stock.
+  std::vector<std::pair<const Setting*, std::string>> stock_settings;
 };
 
 std::optional<Format> FormatOf(const std::string& path) {
@@ -125,16 +125,29 @@ std::optional<std::uint64_t> ByteCount(const std::string& text) {
   return count << shift;
 }
 
-// The printer a kind names: a dot-matrix head, or a thermal printer's ZPL
-// at its head's resolution.
-void TakeKind(PrinterKind kind, Options& options) {
+// The reader its row names for a kind: a dot-matrix head, or a thermal
+// printer's ZPL at its head's resolution. A kind the preview has no reader
+// for is refused, never drawn as another kind's stream.
+std::optional<std::string> TakeKind(PrinterKind kind, Options& options) {
+  const PrinterKindRow& row = RowOf(kind);
+  if (std::optional<std::string> refused = CannotDraw(row)) return refused;
   options.zpl_dpi.reset();
-  if (IsZpl(kind)) {
-    options.zpl_dpi = LanguageFor(kind).PaperStepsPerInch();
+  if (row.reader == PreviewReader::kZpl) {
+    options.zpl_dpi = row.language->PaperStepsPerInch();
   } else {
-    options.pins = kind == PrinterKind::kTwentyFourPin ? PinKind::kTwentyFour : PinKind::kNine;
+    options.pins = row.reader == PreviewReader::kTwentyFourPinHead ? PinKind::kTwentyFour : PinKind::kNine;
   }
+  return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::string> CannotDraw(const PrinterKindRow& row) {
+  if (row.reader != PreviewReader::kNone) return std::nullopt;
+  return "cannot draw the streams of a " + std::string(row.name) + " printer";
+}
+
+namespace {
 
 // Fills options from the words, or returns what is wrong with them.
 std::optional<std::string> ParseArguments(std::span<const std::string> args, Options& options) {
@@ -186,30 +199,22 @@ std::optional<std::string> ParseArguments(std::span<const std::string> args, Opt
       }
       options.pins_given = true;
     } else if (!only_files && name == "--kind") {
-      const std::optional<std::string> text = take_value();
-      const std::optional<PrinterKind> kind = text ? PrinterKindNamed(*text) : std::nullopt;
-      if (!kind) return "--kind takes " + PrinterKindNames();
-      TakeKind(*kind, options);
+      LabelSetup named;
+      if (std::string fault = ReadSetting(*FindSetting("kind"), name, take_value().value_or(""), named); !fault.empty())
+        return fault;
+      if (std::optional<std::string> refused = TakeKind(named.kind, options)) return refused;
       options.pins_given = true;
     } else if (!only_files && (name == "-P" || name == "--profile")) {
       const std::optional<std::string> text = take_value();
       if (!text || text->empty()) return name + " needs the name of a profile";
       options.profile = *text;
-    } else if (!only_files && name == "--stock") {
-      const std::optional<std::string> text = take_value();
-      const std::optional<StockSize> size = text ? ReadStockSize(*text) : std::nullopt;
-      if (!size || size->width_nm == 0 || size->pitch_nm == 0)
-        return "--stock takes WIDTH x PITCH, such as '4in x 1.5in'";
-      options.stock_size = size;
-    } else if (!only_files && name == "--across") {
-      const std::optional<std::string> text = take_value();
-      if (text != "1" && text != "2" && text != "3" && text != "4") return "--across takes 1 to 4";
-      options.across = (*text)[0] - '0';
-    } else if (!only_files && (name == "--column-pitch" || name == "--left" || name == "--top")) {
-      const std::optional<std::string> text = take_value();
-      const std::optional<std::int64_t> length = text ? ReadLength(*text) : std::nullopt;
-      if (!length) return name + " takes a length, " + std::string(kLengthForm);
-      (name == "--left" ? options.left : name == "--top" ? options.top : options.column_pitch) = length;
+    } else if (!only_files && (name == "--stock" || name == "--across" || name == "--column-pitch" ||
+                                name == "--left" || name == "--top")) {
+      const Setting* const setting = FindSetting(std::string_view(name).substr(2));
+      const std::string text = take_value().value_or("");
+      LabelSetup checked;
+      if (std::string fault = ReadSetting(*setting, name, text, checked); !fault.empty()) return fault;
+      options.stock_settings.emplace_back(setting, text);
     } else if (!only_files && name == "--max-size") {
       const std::optional<std::string> text = take_value();
       const std::optional<std::uint64_t> count = text ? ByteCount(*text) : std::nullopt;
@@ -295,7 +300,7 @@ int DrawZpl(const Options& options, int fd, const std::string& source, std::ostr
     return refuse(reading.bytes, "the stream is longer than " + std::to_string(options.max_bytes) +
                                      " bytes, the most --max-size allows");
   }
-  const ZplReading zpl = ReadZpl(stream);
+  const ZplReading zpl = ReadZpl(stream, *options.zpl_dpi);
   if (zpl.error) return refuse(zpl.error->offset, zpl.error->message);
   if (zpl.labels.empty()) {
     err << kProgram << ": " << source << ": nothing to draw: the stream holds no label\n";
@@ -348,16 +353,17 @@ int RunPreview(std::span<const std::string> args, int standard_input, std::ostre
   LabelStock stock;
   if (choice.profile != nullptr) {
     stock = choice.profile->setup.stock;
-    if (!options.pins_given) TakeKind(choice.profile->setup.kind, options);
+    if (!options.pins_given) {
+      if (const std::optional<std::string> refused = TakeKind(choice.profile->setup.kind, options)) {
+        err << kProgram << ": " << *refused << "\n";
+        return kExitUsage;
+      }
+    }
   }
-  if (options.stock_size) {
-    stock.width_nm = options.stock_size->width_nm;
-    stock.pitch_nm = options.stock_size->pitch_nm;
-  }
-  if (options.across) stock.across = *options.across;
-  if (options.column_pitch) stock.column_pitch_nm = *options.column_pitch;
-  if (options.left) stock.left_nm = *options.left;
-  if (options.top) stock.top_nm = *options.top;
+  LabelSetup over;
+  over.stock = stock;
+  for (const auto& [setting, value] : options.stock_settings) ReadSetting(*setting, setting->key, value, over);
+  stock = over.stock;
 
   const bool from_standard_input = options.input == "-";
   const std::string source = from_standard_input ? "standard input" : options.input;

@@ -14,10 +14,12 @@
 // command line. Whenever the status is not 0, no picture is written (one cut
 // short by a failed write is removed).
 
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
 
+#include "label/printer_kind.h"
 #include "profiles/printer_profiles.h"
 
 namespace sw::preview {
@@ -29,6 +31,11 @@ inline constexpr int kExitUsage = 2;
 // is the descriptor "-" reads. The progress bar goes to err, and only when
 // err_is_terminal. `profiles` are those of printers.conf, `profile_setting`
 // the STRIPEWRIGHT_PROFILE variable (null or empty when unset).
+// Why the preview cannot draw the streams of a kind whose row names no
+// reader ("cannot draw the streams of a stub printer"); nothing when it
+// can.
+std::optional<std::string> CannotDraw(const PrinterKindRow& row);
+
 int RunPreview(std::span<const std::string> args, int standard_input, std::ostream& out, std::ostream& err,
                bool err_is_terminal, const PrinterProfiles& profiles = {}, const char* profile_setting = nullptr);
 

@@ -136,6 +136,8 @@ std::uint8_t DevicePrinterPort::ReadStatus() {
 
 void DevicePrinterPort::PortClose() {
   if (fd_ < 0) return;
+  // What the line answers after a job is not an answer to its questions.
+  ForgetQuestions();
   if (device_ == Device::kSerialLine) {
     // What is still queued is written again at the next open; dropping it
     // here also spares close() its wait for a line that does not send.
@@ -147,8 +149,9 @@ void DevicePrinterPort::PortClose() {
 }
 
 std::optional<std::string> DevicePrinterPort::PortAsk(
-    std::string_view question, const std::function<std::size_t(std::string_view)>& answer_length) {
-  PortWait wait = StartWait();
+    std::string_view question, const std::function<std::size_t(std::string_view)>& answer_length,
+    std::chrono::milliseconds within) {
+  PortWait wait = StartWait(within);
   if (Reach(wait) != 0 || device_ != Device::kSerialLine || HandOwed(wait) != 0) return std::nullopt;
   int reader = -1;
   do {

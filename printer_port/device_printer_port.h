@@ -47,7 +47,8 @@ class DevicePrinterPort : public TransportPort {
   // from the line, through a descriptor of its own opened for reading.
   // Other devices cannot be asked (a USB printer is opened once, to write).
   std::optional<std::string> PortAsk(std::string_view question,
-                                     const std::function<std::size_t(std::string_view)>& answer_length) override;
+                                     const std::function<std::size_t(std::string_view)>& answer_length,
+                                     std::chrono::milliseconds within) override;
 
  private:
   std::uint8_t ReadStatus() override;

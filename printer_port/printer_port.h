@@ -4,6 +4,7 @@
 // carries its reason), and the job interface only the ports with jobs have
 // (a title, the job's end, where it went, a job lost, bytes in doubt).
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -101,16 +102,19 @@ class PrinterPort {
   // The watch every wait of this port calls from now on; empty: waits run
   // to their time-out.
   virtual void SetWatch(PortWatch watch) { static_cast<void>(watch); }
-  // Asks a printer that answers (a socket, a USB printer, a serial line)
-  // `question` once everything taken has been drained, and reads its answer
-  // until `answer_length` says it is whole (a nonzero length). Nothing on a
-  // target that cannot answer (a file, a pipe, a spooler queue), or when no
-  // whole answer came within the time-out: a printer that cannot be asked
-  // counts as ready.
+  // Asks a printer that answers (a socket, a serial line) `question` once
+  // everything taken has been drained, and reads its answer until
+  // `answer_length` says it is whole (a nonzero length), waiting at most
+  // `within` (and never past the watch). Answers are matched to their
+  // questions: an answer to an earlier question that came too late is not
+  // taken for this one's. Nothing on a target that cannot answer (a file,
+  // a pipe, a spooler queue), or when no whole answer came in time.
   virtual std::optional<std::string> PortAsk(std::string_view question,
-                                             const std::function<std::size_t(std::string_view)>& answer_length) {
+                                             const std::function<std::size_t(std::string_view)>& answer_length,
+                                             std::chrono::milliseconds within) {
     static_cast<void>(question);
     static_cast<void>(answer_length);
+    static_cast<void>(within);
     return std::nullopt;
   }
   // The port's jobs, where the printer has them (a spooler's queue, a

@@ -176,14 +176,26 @@ PrinterTarget ReadSerialTarget(std::string_view value, std::string_view rest) {
 struct Scheme {
   std::string_view prefix;  // in lower case; matched in any case
   PrinterTarget (*read)(std::string_view value, std::string_view rest);
+  std::string_view form;    // how the help writes a target of the scheme
 };
 
 constexpr Scheme kSchemes[] = {
-    {"socket://", ReadSocketTarget}, {"cups:", ReadCupsTarget},     {"ipp://", ReadIppPlain},
-    {"ipps://", ReadIppEncrypted},   {"serial:", ReadSerialTarget},
+    {"socket://", ReadSocketTarget, "socket://HOST[:PORT]"}, {"cups:", ReadCupsTarget, "cups:QUEUE"},
+    {"ipp://", ReadIppPlain, "ipp://HOST/..."},             {"ipps://", ReadIppEncrypted, "ipps://HOST/..."},
+    {"serial:", ReadSerialTarget, "serial:DEVICE?OPTIONS"},
 };
 
 std::string_view SchemeName(const Scheme& scheme) { return scheme.prefix.substr(0, scheme.prefix.find(':')); }
+
+}  // namespace
+
+std::string TargetForms() {
+  std::string forms;
+  for (const Scheme& scheme : kSchemes) forms += (forms.empty() ? "" : ", ") + std::string(scheme.form);
+  return forms;
+}
+
+namespace {
 
 // "cups, ipp, ...": what the reason for an unknown scheme offers instead.
 std::string KnownSchemes() {

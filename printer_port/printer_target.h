@@ -89,6 +89,10 @@ PrinterTarget PrinterTargetFromEnvironment(const char* value);
 // own screen nor the command line into a file named "-".
 PrinterTarget ReadPrinterTarget(const char* option, const char* variable);
 
+// Every scheme's target as the help writes it, in the table's order:
+// "socket://HOST[:PORT], cups:QUEUE, ...".
+std::string TargetForms();
+
 // How reasons and the manual write a network target: socket://HOST:PORT,
 // an IPv6 address in brackets.
 std::string SocketTargetName(const SocketTarget& target);

@@ -86,8 +86,9 @@ std::uint64_t SocketPrinterPort::PortTakeBytesInDoubt() {
 std::string_view SocketPrinterPort::NotDraining() const { return kNotTaking; }
 
 std::optional<std::string> SocketPrinterPort::PortAsk(
-    std::string_view question, const std::function<std::size_t(std::string_view)>& answer_length) {
-  PortWait wait = StartWait();
+    std::string_view question, const std::function<std::size_t(std::string_view)>& answer_length,
+    std::chrono::milliseconds within) {
+  PortWait wait = StartWait(within);
   // Whatever the printer said before is dropped with a check that it is
   // still there.
   if (Reach(wait) != 0 || HandOwed(wait) != 0) return std::nullopt;
@@ -145,6 +146,7 @@ std::uint8_t SocketPrinterPort::PrinterLeft() {
 
 void SocketPrinterPort::Disconnect() {
   if (fd_ < 0) return;
+  ForgetQuestions();
   const std::size_t undelivered = QueuedBytes();
   // What the printer acknowledged on this connection it may never have read
   // when it reset the connection, or never confirmed the end of the job:

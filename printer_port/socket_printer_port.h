@@ -49,7 +49,8 @@ class SocketPrinterPort : public TransportPort, public PrinterJobPort {
   std::uint64_t PortTakeBytesInDoubt() override;
   // Sends the question on the connection and reads the printer's answer.
   std::optional<std::string> PortAsk(std::string_view question,
-                                     const std::function<std::size_t(std::string_view)>& answer_length) override;
+                                     const std::function<std::size_t(std::string_view)>& answer_length,
+                                     std::chrono::milliseconds within) override;
 
  private:
   std::uint8_t ReadStatus() override;

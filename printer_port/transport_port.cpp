@@ -9,6 +9,14 @@
 #include "printer_port/broken_pipe_held.h"
 
 namespace sw {
+namespace {
+
+// A printer answers within a second or two or not at all.
+constexpr std::chrono::seconds kAnswerGivenUpAfter{10};
+// Questions sent at once at most, however many are unanswered.
+constexpr std::size_t kMostQuestionsAtOnce = 4;
+
+}  // namespace
 
 PortPrinted TransportPort::PortPrintBytes(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return {};
@@ -76,14 +84,22 @@ std::size_t TransportPort::Write(const std::uint8_t* bytes, std::size_t count, P
 std::optional<std::string> TransportPort::Ask(int answer_fd, std::string_view question,
                                               const std::function<std::size_t(std::string_view)>& answer_length,
                                               PortWait& wait) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(question.data());
-  for (std::size_t sent = 0; sent < question.size();) {
+  // A question not answered in all that time was dropped by the printer.
+  const auto now = PortWait::Clock::now();
+  while (!unanswered_.empty() && now - unanswered_.front() > kAnswerGivenUpAfter) unanswered_.pop_front();
+  const std::size_t earlier = std::min(unanswered_.size(), kMostQuestionsAtOnce - 1);
+  std::string questions;
+  for (std::size_t i = 0; i <= earlier; ++i) questions += question;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(questions.data());
+  for (std::size_t sent = 0; sent < questions.size();) {
     std::uint8_t status = 0;
-    const std::size_t written = Write(bytes + sent, question.size() - sent, wait, status);
+    const std::size_t written = Write(bytes + sent, questions.size() - sent, wait, status);
     if (written == 0) return std::nullopt;
     sent += written;
   }
+  for (std::size_t i = 0; i <= earlier; ++i) unanswered_.push_back(now);
   std::string answer;
+  std::size_t answers = 0;
   for (;;) {
     if ((wait.ForEvents(answer_fd, POLLIN) & (POLLIN | POLLHUP | POLLERR)) == 0) return std::nullopt;
     char chunk[512];
@@ -91,7 +107,11 @@ std::optional<std::string> TransportPort::Ask(int answer_fd, std::string_view qu
     if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (got <= 0) return std::nullopt;
     answer.append(chunk, static_cast<std::size_t>(got));
-    if (const std::size_t length = answer_length(answer); length > 0) return answer.substr(0, length);
+    for (std::size_t length = answer_length(answer); length > 0; length = answer_length(answer)) {
+      if (!unanswered_.empty()) unanswered_.pop_front();
+      if (answers++ == earlier) return answer.substr(0, length);
+      answer.erase(0, length);
+    }
   }
 }
 

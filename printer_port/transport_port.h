@@ -4,7 +4,9 @@
 // bookkeeping the spooler's port shares too), the ledger of bytes a kernel
 // queue may still hold, and the one loop that hands bytes to a descriptor.
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,10 @@ class PortBookkeeping : public PrinterPort {
 
   // A wait for one call, ending at the time-out or when the watch says so.
   PortWait StartWait() const { return PortWait(time_out_, watch_); }
+  // The same, ending `time_out` from now at the latest.
+  PortWait StartWait(std::chrono::milliseconds time_out) const {
+    return PortWait(std::min(time_out, time_out_), watch_);
+  }
 
   // The printer answered: no reason; returns `status`.
   std::uint8_t Answered(std::uint8_t status) {
@@ -125,11 +131,17 @@ class TransportPort : public PortBookkeeping {
   // Hands `question` to the open target and reads the printer's answer from
   // `answer_fd` until `answer_length` says it is whole; nothing when the
   // question could not be sent or no whole answer came before the wait
-  // ended.
+  // ended. Answers carry no mark of their question, so while earlier
+  // questions are unanswered the question goes once more than their number
+  // and the answer taken is the one after as many answers: whether the
+  // printer answers the earlier ones late or never, that answer is one to
+  // a question of this call.
   std::optional<std::string> Ask(int answer_fd, std::string_view question,
                                  const std::function<std::size_t(std::string_view)>& answer_length, PortWait& wait);
   // 0 once every owed byte has been handed over, else a refused status.
   std::uint8_t HandOwed(PortWait& wait);
+  // A new connection: no question asked before it can be answered on it.
+  void ForgetQuestions() { unanswered_.clear(); }
   DeliveryLedger& Ledger() { return ledger_; }
   // Every byte taken since the port was made (not counting owed bytes
   // handed again).
@@ -138,6 +150,9 @@ class TransportPort : public PortBookkeeping {
  private:
   DeliveryLedger ledger_;
   std::uint64_t taken_ = 0;
+  // When each question whose answer has not been read was asked, oldest
+  // first.
+  std::deque<PortWait::Clock::time_point> unanswered_;
 };
 
 }  // namespace sw

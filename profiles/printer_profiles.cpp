@@ -1,13 +1,15 @@
 #include "profiles/printer_profiles.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
 #include <map>
 
+#include "label/stock_lengths.h"
 #include "label/stock_placement.h"
 #include "printer_port/printer_target.h"
-#include "profiles/stock_lengths.h"
+#include "profiles/setting_table.h"
 #include "system/outside_text.h"
 
 namespace sw {
@@ -15,160 +17,21 @@ namespace {
 
 constexpr std::string_view kUserProfilesPath = "stripewright/printers.conf";
 
-constexpr int kMostAcross = 4;
-// The two carriages of the printers the program knows: 80 and 136 columns.
-constexpr std::array<std::int64_t, 2> kCarriages{8 * kNanometresPerInch, 136 * kNanometresPerInch / 10};
 
 std::string Quoted(std::string_view text) { return "'" + ShowText(text) + "'"; }
 
-// A thermal printer's darkness (~SD) and print speed (^PR) in inches a
-// second: the ranges the printers take.
-constexpr int kDarkest = 30;
-constexpr int kFastest = 14;
+// The profile's own key: its target, read as STRIPEWRIGHT_PRINTER is.
+constexpr std::string_view kTargetKey = "target";
 
-std::optional<int> WholeInRange(std::string_view value, int least, int most) {
-  int number = 0;
-  const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (code != std::errc{} || end != value.data() + value.size() || number < least || number > most) return std::nullopt;
-  return number;
-}
-
-// Reads one key's value into the profile; returns the fault, empty when taken.
-using TakeValue = std::function<std::string(std::string_view value, PrinterProfile& profile)>;
-
-std::string TakeLength(std::string_view key, std::string_view value, std::int64_t& into) {
-  const std::optional<std::int64_t> length = ReadLength(value);
-  if (!length) return std::string(key) + " takes a length, " + std::string(kLengthForm) + "; not " + Quoted(value);
-  into = *length;
+std::string TakeTarget(std::string_view value, PrinterProfile& profile) {
+  if (value == "-") return "target: standard output is named on the command line only (--printer -)";
+  const PrinterTarget target = PrinterTargetFromEnvironment(std::string(value).c_str());
+  if (const auto* refused = std::get_if<RefusedTarget>(&target)) return "target: " + refused->reason;
+  profile.target = std::string(value);
   return {};
 }
 
-struct KeyEntry {
-  std::string_view key;
-  TakeValue take;
-};
-
-const std::vector<KeyEntry>& Keys() {
-  static const std::vector<KeyEntry> keys{
-      {"target",
-       [](std::string_view value, PrinterProfile& profile) -> std::string {
-         if (value == "-") return "target: standard output is named on the command line only (--printer -)";
-         const PrinterTarget target = PrinterTargetFromEnvironment(std::string(value).c_str());
-         if (const auto* refused = std::get_if<RefusedTarget>(&target)) return "target: " + refused->reason;
-         profile.target = std::string(value);
-         return {};
-       }},
-      {"kind",
-       [](std::string_view value, PrinterProfile& profile) -> std::string {
-         const std::optional<PrinterKind> kind = KindNamed(value);
-         if (!kind) return "kind takes " + KindNames() + ", not " + Quoted(value);
-         profile.setup.kind = *kind;
-         return {};
-       }},
-      {"stock",
-       [](std::string_view value, PrinterProfile& profile) -> std::string {
-         const std::optional<StockSize> size = ReadStockSize(value);
-         if (!size || size->width_nm == 0 || size->pitch_nm == 0) {
-           return "stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not " + Quoted(value);
-         }
-         profile.setup.stock.width_nm = size->width_nm;
-         profile.setup.stock.pitch_nm = size->pitch_nm;
-         return {};
-       }},
-      {"across",
-       [](std::string_view value, PrinterProfile& profile) -> std::string {
-         int across = 0;
-         const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), across);
-         if (code != std::errc{} || end != value.data() + value.size() || across < 1 || across > kMostAcross)
-           return "across takes 1 to " + std::to_string(kMostAcross) + ", not " + Quoted(value);
-         profile.setup.stock.across = across;
-         return {};
-       }},
-      {"column-pitch",
-       [](std::string_view value, PrinterProfile& profile) {
-         return TakeLength("column-pitch", value, profile.setup.stock.column_pitch_nm);
-       }},
-      {"carriage",
-       [](std::string_view value, PrinterProfile& profile) -> std::string {
-         const std::optional<std::int64_t> length = ReadLength(value);
-         for (const std::int64_t carriage : kCarriages) {
-           if (length == carriage) {
-             profile.setup.stock.carriage_nm = carriage;
-             return {};
-           }
-         }
-         return "carriage takes 8in or 13.6in, not " + Quoted(value);
-       }},
-      {"left",
-       [](std::string_view value, PrinterProfile& profile) {
-         return TakeLength("left", value, profile.setup.stock.left_nm);
-       }},
-      {"top",
-       [](std::string_view value, PrinterProfile& profile) {
-         return TakeLength("top", value, profile.setup.stock.top_nm);
-       }},
-      {"check-digit",
-       [](std::string_view value, PrinterProfile& profile) -> std::string {
-         const std::optional<CheckDigit> check_digit = ParseCheckDigit(value);
-         if (!check_digit) return "check-digit takes visible, hidden or none, not " + Quoted(value);
-         profile.setup.code39.check_digit = *check_digit;
-         return {};
-       }},
-      {"media",
-       [](std::string_view value, PrinterProfile& profile) -> std::string {
-         static constexpr std::pair<std::string_view, ZplMedia::Tracking> kMedia[] = {
-             {"continuous", ZplMedia::Tracking::kContinuous},
-             {"gap", ZplMedia::Tracking::kGap},
-             {"mark", ZplMedia::Tracking::kMark}};
-         for (const auto& [word, tracking] : kMedia) {
-           if (value == word) {
-             profile.setup.zpl_media.tracking = tracking;
-             return {};
-           }
-         }
-         return "media takes continuous, gap or mark, not " + Quoted(value);
-       }},
-      {"method",
-       [](std::string_view value, PrinterProfile& profile) -> std::string {
-         if (value == "direct") {
-           profile.setup.zpl_media.method = ZplMedia::Method::kDirect;
-         } else if (value == "transfer") {
-           profile.setup.zpl_media.method = ZplMedia::Method::kTransfer;
-         } else {
-           return "method takes direct or transfer, not " + Quoted(value);
-         }
-         return {};
-       }},
-      {"darkness",
-       [](std::string_view value, PrinterProfile& profile) -> std::string {
-         const std::optional<int> darkness = WholeInRange(value, 0, kDarkest);
-         if (!darkness) return "darkness takes 0 to " + std::to_string(kDarkest) + ", not " + Quoted(value);
-         profile.setup.zpl_media.darkness = *darkness;
-         return {};
-       }},
-      {"speed",
-       [](std::string_view value, PrinterProfile& profile) -> std::string {
-         const std::optional<int> speed = WholeInRange(value, 1, kFastest);
-         if (!speed) return "speed takes 1 to " + std::to_string(kFastest) + " inches a second, not " + Quoted(value);
-         profile.setup.zpl_media.speed = *speed;
-         return {};
-       }},
-      {"full-ascii",
-       [](std::string_view value, PrinterProfile& profile) -> std::string {
-         const std::optional<bool> full_ascii = ParseFullAscii(value);
-         if (!full_ascii) return "full-ascii takes yes or no, not " + Quoted(value);
-         profile.setup.code39.full_ascii = *full_ascii;
-         return {};
-       }},
-  };
-  return keys;
-}
-
-std::string KeyNames() {
-  std::string names;
-  for (const KeyEntry& entry : Keys()) names += (names.empty() ? "" : ", ") + std::string(entry.key);
-  return names;
-}
+std::string KeyNames() { return std::string(kTargetKey) + ", " + SettingKeys(); }
 
 bool GoodProfileName(std::string_view name) {
   if (name.empty()) return false;
@@ -242,9 +105,8 @@ FileProfiles ReadFile(const std::string& shown_name, const IniFile& file) {
     }
     const auto section = by_name.find(entry.section);
     if (section == by_name.end()) continue;  // a heading already refused
-    const auto key = std::find_if(Keys().begin(), Keys().end(),
-                                  [&](const KeyEntry& known) { return known.key == entry.key; });
-    if (key == Keys().end()) {
+    const Setting* const setting = FindSetting(entry.key);
+    if (setting == nullptr && entry.key != kTargetKey) {
       const std::string hint = entry.key == "default" ? "; default = NAME goes before the first [section]"
                                                       : "; the keys are " + KeyNames();
       out.fault.Note(entry.line, "unknown key " + Quoted(entry.key) + hint);
@@ -261,12 +123,37 @@ FileProfiles ReadFile(const std::string& shown_name, const IniFile& file) {
       continue;
     }
     PrinterProfile& profile = out.profiles[section->second];
-    const std::string fault = key->take(entry.value, profile);
+    const std::string fault = setting == nullptr ? TakeTarget(entry.value, profile)
+                                                 : ReadSetting(*setting, entry.key, entry.value, profile.setup);
     if (!fault.empty()) out.fault.Note(entry.line, fault);
   }
+  // A thermal printer's settings in a dot-matrix printer's profile would
+  // be silently dropped: refused on their line, naming the key and the kind.
+  for (const auto& [section_key, line] : given) {
+    const Setting* const setting = FindSetting(section_key.second);
+    const auto section = by_name.find(section_key.first);
+    if (setting == nullptr || section == by_name.end()) continue;
+    const std::string fault = CheckSettingKind(*setting, out.profiles[section->second].setup.kind);
+    if (!fault.empty()) out.fault.Note(line, fault);
+  }
+  // A stock that does not fit is named on the last line of the keys it is
+  // about (where it stopped fitting), else on the profile's heading.
+  static constexpr std::pair<std::string_view, bool StockSettings::*> kStockKeys[] = {
+      {"stock", &StockSettings::size},       {"across", &StockSettings::across},
+      {"column-pitch", &StockSettings::column_pitch}, {"carriage", &StockSettings::widest_row},
+      {"head-width", &StockSettings::widest_row},     {"left", &StockSettings::left},
+      {"top", &StockSettings::top}};
   for (const PrinterProfile& profile : out.profiles) {
-    const std::string fault = CheckStockFits(profile.setup);
-    if (!fault.empty()) out.fault.Note(profile.line, "[" + profile.name + "]: " + fault);
+    StockSettings about;
+    const std::string fault = CheckStockFits(profile.setup, &about);
+    if (fault.empty()) continue;
+    int line = profile.line;
+    for (const auto& [key, setting] : kStockKeys) {
+      if (!(about.*setting)) continue;
+      if (const auto at = given.find(std::pair(profile.name, std::string(key))); at != given.end())
+        line = std::max(line, at->second);
+    }
+    out.fault.Note(line, "[" + profile.name + "]: " + fault);
   }
   return out;
 }
@@ -349,17 +236,5 @@ std::string_view KindName(PrinterKind kind) { return NameOf(kind); }
 std::optional<PrinterKind> KindNamed(std::string_view name) { return PrinterKindNamed(name); }
 
 std::string KindNames() { return PrinterKindNames(); }
-
-std::string StockText(const LabelStock& stock) {
-  std::string text = LengthText(stock.width_nm) + " x " + LengthText(stock.pitch_nm);
-  if (stock.across > 1) {
-    text += ", " + std::to_string(stock.across) + " across";
-    if (stock.column_pitch_nm != 0) text += " " + LengthText(stock.column_pitch_nm) + " apart";
-  }
-  if (stock.left_nm != 0) text += ", left " + LengthText(stock.left_nm);
-  if (stock.top_nm != 0) text += ", top " + LengthText(stock.top_nm);
-  if (stock.carriage_nm != LabelStock{}.carriage_nm) text += ", " + LengthText(stock.carriage_nm) + " carriage";
-  return text;
-}
 
 }  // namespace sw

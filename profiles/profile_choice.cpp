@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "label/printer_language.h"
+#include "label/stock_lengths.h"
 #include "printer_port/printer_target.h"
 #include "system/outside_text.h"
 
@@ -84,7 +86,8 @@ RunSetup ResolveProfileSetup(const PrinterProfile* profile, bool named, const Se
     run.variable_fault = true;
     if (!pins.fault.empty()) {
       run.fault = pins.fault;
-    } else if (profile != nullptr && IsZpl(profile->setup.kind) != IsZpl(pins.kind)) {
+    } else if (profile != nullptr &&
+               LanguageFor(profile->setup.kind).PlacesOwnRows() != LanguageFor(pins.kind).PlacesOwnRows()) {
       run.fault = "STRIPEWRIGHT_PINS=" + ShowText(variables.pins) + " would lay the labels out for a " +
                   std::string(NameOf(pins.kind)) + " printer, but the default profile " + ShowText(profile->name) +
                   " is a " + std::string(NameOf(profile->setup.kind)) +

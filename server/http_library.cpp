@@ -34,7 +34,8 @@ HttpLibraryLoad LoadHttpLibraryFrom(const char* file) {
 #define SW_FIND(name) Find(handle, #name, l.name, absent)
   const bool all = SW_FIND(MHD_start_daemon) & SW_FIND(MHD_stop_daemon) & SW_FIND(MHD_get_daemon_info) &
                    SW_FIND(MHD_get_connection_info) & SW_FIND(MHD_lookup_connection_value) &
-                   SW_FIND(MHD_get_connection_values) & SW_FIND(MHD_create_response_from_buffer) &
+                   SW_FIND(MHD_get_connection_values) & SW_FIND(MHD_get_connection_values_n) &
+                   SW_FIND(MHD_create_response_from_buffer) &
                    SW_FIND(MHD_add_response_header) & SW_FIND(MHD_queue_response) &
                    SW_FIND(MHD_destroy_response);
 #undef SW_FIND

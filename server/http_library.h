@@ -19,6 +19,7 @@ struct HttpLibrary {
   decltype(&::MHD_get_connection_info) MHD_get_connection_info;
   decltype(&::MHD_lookup_connection_value) MHD_lookup_connection_value;
   decltype(&::MHD_get_connection_values) MHD_get_connection_values;
+  decltype(&::MHD_get_connection_values_n) MHD_get_connection_values_n;
   decltype(&::MHD_create_response_from_buffer) MHD_create_response_from_buffer;
   decltype(&::MHD_add_response_header) MHD_add_response_header;
   decltype(&::MHD_queue_response) MHD_queue_response;

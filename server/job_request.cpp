@@ -8,6 +8,7 @@
 
 #include "jobs/label_job.h"
 #include "lists/csv_list.h"
+#include "profiles/setting_table.h"
 #include "lists/label_list.h"
 #include "lists/series_format.h"
 #include "lists/series_count.h"
@@ -92,6 +93,17 @@ struct AskedVariant {
   std::optional<CheckDigit> check_digit;
   std::optional<bool> full_ascii;
 };
+// The check digit a request asks for, read by the setting's one reader.
+std::optional<CheckDigit> CheckDigitAsked(std::string_view named, std::string_view value, Faults& faults) {
+  LabelSetup setup;
+  const std::string fault = ReadSetting(*FindSetting("check-digit"), named, value, setup);
+  if (!fault.empty()) {
+    faults.Say(fault);
+    return std::nullopt;
+  }
+  return setup.code39.check_digit;
+}
+
 void ChooseVariant(JobPlan& plan, const AskedVariant& asked, const JobRules& rules) {
   const auto printer = std::find(rules.printers.begin(), rules.printers.end(), plan.printer);
   const auto index = static_cast<std::size_t>(printer - rules.printers.begin());
@@ -252,8 +264,7 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
       ++contents;
       plan.kind = JobKind::kTestPattern;
     } else if (key == "check_digit") {
-      asked.check_digit = value.is_string() ? ParseCheckDigit(value.get<std::string>()) : std::nullopt;
-      if (!asked.check_digit) faults.Say("check_digit: none, visible or hidden");
+      asked.check_digit = CheckDigitAsked(key, value.is_string() ? value.get<std::string>() : value.dump(), faults);
     } else if (key == "full_ascii") {
       if (value.is_boolean()) {
         asked.full_ascii = value.get<bool>();
@@ -284,10 +295,14 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
     } else {
       for (const auto& [key, value] : series.items()) {
         if (key == "step") {
-          if (!value.is_number_integer() || value.get<std::int64_t>() == 0) {
-            faults.Say("series.step: a whole number other than 0");
+          // Read as the command line reads --step, from the number as given:
+          // 2^64 - 1 is not -1.
+          const std::optional<std::int64_t> number =
+              value.is_number_integer() ? ReadWholeNumber(value.dump()) : std::nullopt;
+          if (!number || *number == 0) {
+            faults.Say("series.step: a whole number other than 0 of up to 18 digits, not " + ShowText(value.dump()));
           } else {
-            step = value.get<std::int64_t>();
+            step = *number;
           }
           continue;
         }
@@ -412,12 +427,16 @@ JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::s
         copies_given = true;
       }
     } else if (key == "check-digit") {
-      asked.check_digit = ParseCheckDigit(value);
-      if (!asked.check_digit) faults.Say("check-digit: none, visible or hidden");
-    } else if (key == "full-ascii" || key == "tab" || key == "header") {
+      asked.check_digit = CheckDigitAsked(key, value, faults);
+    } else if (key == "full-ascii") {
+      // As a switch, "full-ascii" alone is yes; its values are the setting's.
+      LabelSetup setup;
+      const std::string fault = ReadSetting(*FindSetting(key), key, value.empty() ? "yes" : value, setup);
+      if (!fault.empty()) faults.Say(fault);
+      if (fault.empty()) asked.full_ascii = setup.code39.full_ascii;
+    } else if (key == "tab" || key == "header") {
       const std::optional<bool> on = Switch(value);
       if (!on) faults.Say(key + ": yes or no");
-      if (key == "full-ascii") asked.full_ascii = on;
       if (key == "tab" && on.value_or(false)) layout.delimiter = '\t';
       if (key == "header") layout.header = on.value_or(false);
     } else if (key == "delimiter") {

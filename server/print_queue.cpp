@@ -6,7 +6,7 @@
 #include "jobs/job_output.h"
 #include "jobs/label_job.h"
 #include "jobs/printer_port_for.h"
-#include "label/printer_command_state.h"
+#include "label/printer_language.h"
 #include "system/outside_text.h"
 
 namespace sw {

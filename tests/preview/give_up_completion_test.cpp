@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "jobs/job_output.h"
+#include "label/printer_language.h"
 #include "label/label_grid.h"
-#include "label/printer_command_state.h"
+#include "label/printer_language.h"
 #include "label/label_setup.h"
 #include "label_streams.h"
 #include "preview/paper_renderer.h"
@@ -111,7 +112,7 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobStartsOnTheLabelGri
     LabelSetup setup;
     setup.kind = c.kind;
     setup.stock.pitch_nm = c.pitch_nm;
-    const std::int64_t pitch = LabelGridFor(setup).LabelTop(1);
+    const std::int64_t pitch = LabelGrid{.units_per_inch = c.inch, .pitch_nm = c.pitch_nm}.LabelTop(1);
     // The label and its advance on this stock.
     ScriptedPort scratch;
     test::RecordingWatch watch;

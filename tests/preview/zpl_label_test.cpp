@@ -16,12 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "label/printer_language.h"
 #include "label/label_drawing.h"
 #include "label/zpl_format.h"
 #include "preview/zpl_reader.h"
 #include "jobs/job_output.h"
 #include "label/label_grid.h"
-#include "label/printer_command_state.h"
+#include "label/printer_language.h"
 #include "terminal/pc_keys.h"
 #include "preview/preview_command.h"
 #include "preview/zpl_reader.h"
@@ -158,6 +159,34 @@ TEST(ZplGiveUp, AFormatCutShortIsCancelledBeforeTheNextJob) {
   }
 }
 
+// Every job starts by clearing whatever an earlier run or connection cut
+// short, wherever it was cut (a command name, its parameters, field data,
+// the media settings): the preview reads the cut stream and the next job
+// after it, and only whole formats and the next job's label print.
+TEST(ZplGiveUp, EveryJobStartClearsWhatACutLeftAnywhere) {
+  LabelSetup setup;
+  setup.kind = PrinterKind::kZpl203;
+  setup.zpl_media.darkness = 12;
+  setup.zpl_media.speed = 4;
+  const PrinterLanguage& language = LanguageFor(setup.kind);
+  const auto job = [&](const std::string& text) {
+    std::string stream;
+    for (const std::string& write : language.StartLabels(setup)) stream += write;
+    for (const std::string& write : language.Row(setup.stock, {{DrawLabel("STOCK", text)}, 0})) stream += write;
+    return stream;
+  };
+  const std::string first = job("A1");
+  const std::string next = job("B2");
+  ASSERT_EQ(next.find(kZplClearCut), 0u);
+  for (std::size_t cut = 0; cut <= first.size(); ++cut) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes: " + first.substr(0, cut));
+    const ZplReading reading = ReadZpl(first.substr(0, cut) + next);
+    ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
+    ASSERT_EQ(reading.labels.size(), cut == first.size() ? 2u : 1u);
+    EXPECT_EQ(reading.labels.back().texts.back().text, "*B2*");
+  }
+}
+
 // The preview draws what the program sends a thermal printer, and refuses
 // what it never sends with the byte where it starts.
 TEST(ZplPreview, DrawsTheProgramsFormatsAndRefusesOthers) {
@@ -252,13 +281,43 @@ TEST(ZplFormat, ContinuousRowsDoNotDrift) {
   }
 }
 
+// No text starts a command (^FH writes ^ and ~ in hex) or a ^FB line
+// break (\& there; every backslash is doubled).
 TEST(ZplFormat, FieldTextEscapesWhatZplTakesAsItsOwn) {
-  EXPECT_EQ(ZplFieldText("BIN 7/C"), "BIN 7/C");
-  EXPECT_EQ(ZplFieldText("A^B~C_D"), "A_5EB_7EC_5FD");
-  EXPECT_EQ(ZplFieldText(std::string("\x01\x7F", 2)), "_01_7F");
-  const ZplReading reading = ReadZpl(ZplRowFormat(203, LabelStock{}, 0, {DrawLabel("A^B~C_D", "A")}));
-  ASSERT_FALSE(reading.error) << reading.error->message;
-  EXPECT_EQ(reading.labels.at(0).texts.at(0).text, "A^B~C_D");
+  struct Case {
+    std::string text;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"BIN 7/C", "BIN 7/C"},
+      {"A^B~C_D", "A_5EB_7EC_5FD"},
+      {std::string("\x01\x7F", 2), "_01_7F"},
+      {"A\\&B", "A\\\\&B"},
+      {"C:\\\\TMP", "C:\\\\\\\\TMP"},
+      {"^XZ~JX", "_5EXZ_7EJX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ZplFieldText(c.text), c.sent);
+    const ZplReading reading = ReadZpl(ZplRowFormat(203, LabelStock{}, 0, {DrawLabel(c.text, "A")}));
+    ASSERT_FALSE(reading.error) << reading.error->message;
+    ASSERT_EQ(reading.labels.size(), 1u);
+    EXPECT_EQ(reading.labels.at(0).texts.at(0).text, c.text);
+  }
+  // A lone backslash in a block is not what the program sends.
+  EXPECT_TRUE(ReadZpl("^XA^FO0,0^A0N,25,25^FB100,1,0,C,0^FH^FDA\\&B^FS^XZ").error);
+}
+
+// The test pattern starts as every job does: what a cut left is cleared
+// and the profile's media settings are sent.
+TEST(ZplFormat, TheTestPatternStartsAsEveryJobDoes) {
+  LabelSetup setup;
+  setup.kind = PrinterKind::kZpl300;
+  setup.zpl_media.tracking = ZplMedia::Tracking::kMark;
+  setup.zpl_media.darkness = 20;
+  const PrinterLanguage& language = LanguageFor(setup.kind);
+  EXPECT_EQ(language.StartTestPattern(setup), language.StartLabels(setup));
+  EXPECT_EQ(language.StartTestPattern(setup), PrinterWrites{"FS~JX~SD20^XA^MNM^XZ"});
 }
 
 TEST(ZplFormat, JobStartSetsOnlyWhatTheProfileGives) {
@@ -292,6 +351,77 @@ TEST(ZplReader, RefusesWhatTheProgramNeverSends) {
   const ZplReading cancelled = ReadZpl("^XA^FO0,0^A0N,25,25^FDHALF^FS~JX^XA^XZ");
   ASSERT_FALSE(cancelled.error) << cancelled.error->message;
   EXPECT_TRUE(cancelled.labels.empty());
+}
+
+// A label row is drawn whole, so its size is bounded: a side and anything
+// on it at most 22 in at the head's resolution, the row at most 100 square
+// inches. Past that the stream is refused at the command that passes it.
+TEST(ZplReader, RefusesLabelsLargerThanTheBound) {
+  struct Case {
+    std::string stream;
+    int dpi;
+    std::size_t offset;  // none: read
+    std::string message;
+  };
+  const std::string side203 = " dots is more than the 4466 (22 in) a label may measure at 203 dpi";
+  const Case cases[] = {
+      // Past what the drawing library draws, and past the bound.
+      {"^XA^PW32768^LL100^FO0,0^GB10,10,1^FS^XZ", 203, 3, "^PW: 32768" + side203},
+      {"^XA^PW100^LL32768^FO0,0^GB10,10,1^FS^XZ", 203, 9, "^LL: 32768" + side203},
+      {"^XA^PW32000^LL32000^XZ", 600, 3, "^PW: 32000 dots is more than the 13200 (22 in) a label may measure at 600 dpi"},
+      // 22 in long at 4 in wide is a label; 10 x 10.01 in is not.
+      {"^XA^PW2400^LL13200^FO0,0^GB10,10,1^FS^XZ", 600, 0, ""},
+      {"^XA^PW2030^LL2031^XZ", 203, 10,
+       "^LL: a label of 2030 x 2031 dots covers more than the 100 square inches a label may at 203 dpi"},
+      // Nothing on a label may reach past the bound either.
+      {"^XA^PW100^LL100^FO4467,0^GB10,10,1^FS^XZ", 203, 15, "^FO: 4467" + side203},
+      {"^XA^PW100^LL100^LH0,5000^XZ", 203, 15, "^LH: 5000" + side203},
+      {"^XA^PW100^LL100^FO0,0^GB10,99999,1^FS^XZ", 203, 21, "^GB: 99999" + side203},
+      {"^XA^PW100^LL100^FO0,0^BY9999,3.0,10^B3N,N,10,N,N^FDA^FS^XZ", 203, 21, "^BY: 9999" + side203},
+      {"^XA^PW100^LL100^FO0,0^A0N,25,9999^FDA^FS^XZ", 203, 21, "^A0: 9999" + side203},
+      {"^XA^PW100^LL100^FO0,0^A0N,25,25^FB5000,1,0,C,0^FDA^FS^XZ", 203, 31, "^FB: 5000" + side203},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stream);
+    const ZplReading reading = ReadZpl(c.stream, c.dpi);
+    if (c.message.empty()) {
+      EXPECT_FALSE(reading.error) << reading.error->message;
+      continue;
+    }
+    ASSERT_TRUE(reading.error);
+    EXPECT_EQ(reading.error->offset, c.offset);
+    EXPECT_EQ(reading.error->message, c.message);
+  }
+}
+
+// A text stays inside its field block, drawn at the width ^A0 gives font 0.
+TEST(ZplRenderer, TextStaysInsideItsFieldBlockAtFontZerosWidth) {
+  const auto ink_columns = [](const std::string& stream) {
+    const ZplReading reading = ReadZpl(stream, 203);
+    EXPECT_FALSE(reading.error) << reading.error->message;
+    const GreyImage image = RenderZplLabel(reading.labels.at(0));
+    std::pair<int, int> inked{image.width, -1};
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        if (image.At(x, y) >= 128) continue;
+        inked.first = std::min(inked.first, x);
+        inked.second = std::max(inked.second, x);
+      }
+    }
+    return inked;
+  };
+  // Too long for its block, centred or not: cut at the block's edges.
+  for (const char* align : {"C", "L"}) {
+    const auto [left, right] = ink_columns(std::string("^XA^PW400^LL60^FO100,10^A0N,25,25^FB100,1,0,") + align +
+                                           ",0^FDWWWWWWWWWW^FS^XZ");
+    EXPECT_GE(left, 100) << align;
+    EXPECT_LT(right, 200) << align;
+    EXPECT_GT(right, 190) << align;  // the block is full
+  }
+  // Half the width, about half as wide.
+  const int wide = ink_columns("^XA^PW400^LL60^FO0,10^A0N,25,24^FDWWWW^FS^XZ").second;
+  const int narrow = ink_columns("^XA^PW400^LL60^FO0,10^A0N,25,12^FDWWWW^FS^XZ").second;
+  EXPECT_NEAR(narrow, wide / 2, 6) << wide;
 }
 
 TEST(ZplFormat, TestPatternFramesEveryLabelOfTheRow) {

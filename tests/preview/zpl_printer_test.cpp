@@ -129,6 +129,36 @@ TEST_F(ZplPrinterTest, PaperOutHoldsTheJobWithThePrintersReasonAndLosesNothing) 
   EXPECT_EQ(decoded, (std::vector<std::string>{"A1", "B2", "C3", "D4"}));
 }
 
+// A printer that answers nothing while its ribbon or paper is out: once it
+// has answered in the job, its silence holds the run with that reason and
+// the run is given up at --wait, instead of sending every label blind and
+// counting it printed.
+TEST_F(ZplPrinterTest, APrinterThatFallsSilentHoldsTheRunUntilTheWaitIsOver) {
+  const ZplHostStatus outs[] = {{.ribbon_out = true}, {.paper_out = true}};
+  std::string lines;
+  for (int i = 1; i <= 20; ++i) lines += "L" + std::to_string(i) + "\n";
+  for (const ZplHostStatus& out : outs) {
+    SCOPED_TRACE(out.Reason());
+    test::ZplTestPrinter printer;
+    printer.SetSilentWhileOut(true);
+    ChildProcess::Options options;
+    options.environment["STRIPEWRIGHT_PRINTER"] = std::nullopt;
+    ChildProcess child({STRIPEWRIGHT_BINARY, "print", "--kind", "zpl-203", "--wait", "2", "-p", printer.Value(),
+                        List(lines).string()},
+                       options);
+    ASSERT_TRUE(printer.WaitForLabels(1));
+    printer.SetStatus(out);
+    const std::optional<int> status = child.Wait();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(test::ExitStatus(*status), 1) << child.Errors();
+    EXPECT_NE(child.Errors().find("the printer does not answer its status question: paper, ribbon or head?"),
+              std::string::npos)
+        << child.Errors();
+    EXPECT_EQ(child.Errors().find("printed 20 of 20"), std::string::npos) << child.Errors();
+    EXPECT_LT(printer.LabelFormats().size(), 20u);
+  }
+}
+
 // The full-screen program on a thermal printer's profile: a printer out of
 // paper holds the job at the off-line pop-up with the printer's own reason,
 // Space goes on once the paper is back; the same printer out of paper in

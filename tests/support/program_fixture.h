@@ -9,6 +9,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "label/dot_matrix_tracker.h"
 #include "terminal/console.h"
 #include "scripted_console.h"
 #include "scripted_port.h"
@@ -19,6 +20,9 @@ struct ScriptedProgram {
   explicit ScriptedProgram(bool has_colours = true)
       : backend(has_colours), console(backend), program(console, port) {
     StartUp(program.screen);
+    // A job run without the menu follows ESC/P, without a label grid
+    // until the test gives one.
+    printer.FollowCommands(std::make_unique<DotMatrixTracker>());
   }
   const ScreenModel& Screen() const { return console.Model(); }
   std::string Printed() const { return std::string(port.bytes.begin(), port.bytes.end()); }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "label/label_grid.h"
-#include "label/printer_command_state.h"
+#include "label/printer_language.h"
 #include "label_streams.h"
 
 namespace sw::test {
@@ -85,12 +85,9 @@ bool ReadLabelTexts(std::string_view s, std::size_t pos, std::string& name, std:
 // printer was left inside and feed to the next label's top, on the stock a
 // session prints on by default.
 std::string CompletionAt(std::string_view stream, std::size_t cut, PrinterKind kind) {
-  PrinterCommandState state;
-  LabelSetup setup;
-  setup.kind = kind;
-  state.SetLabelGrid(LabelGridFor(setup));
-  for (std::size_t i = 0; i < cut; ++i) state.Take(static_cast<std::uint8_t>(stream[i]));
-  return state.Completion();
+  const std::unique_ptr<CommandTracker> state = LanguageFor(kind).Tracker(LabelStock{});
+  for (std::size_t i = 0; i < cut; ++i) state->Take(static_cast<std::uint8_t>(stream[i]));
+  return state->Completion();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace sw::test {
@@ -15,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 
 std::string Flag(bool on) { return on ? "1" : "0"; }
 
-std::string Answer(const ZplHostStatus& s) {
+std::string AnswerTo(const ZplHostStatus& s) {
   return "\x02" "030," + Flag(s.paper_out) + "," + Flag(s.paused) + ",1218,000," + Flag(s.buffer_full) +
          ",0,0,000,0,0,0\x03\r\n\x02" "000,0," + Flag(s.head_open) + "," + Flag(s.ribbon_out) +
          ",1,2,6,0,00000000,1,000\x03\r\n\x02" "1234,0\x03\r\n";
@@ -56,6 +57,16 @@ void ZplTestPrinter::SetStatus(const ZplHostStatus& status) {
   status_ = status;
 }
 
+void ZplTestPrinter::SetSilentWhileOut(bool silent) {
+  const std::lock_guard lock(mutex_);
+  silent_while_out_ = silent;
+}
+
+void ZplTestPrinter::SetAnswerDelay(std::chrono::milliseconds delay) {
+  const std::lock_guard lock(mutex_);
+  delay_ = delay;
+}
+
 std::vector<std::string> ZplTestPrinter::Formats() const {
   const std::lock_guard lock(mutex_);
   return formats_;
@@ -88,8 +99,7 @@ bool ZplTestPrinter::WaitForLabels(std::size_t count, int seconds) const {
   return false;
 }
 
-void ZplTestPrinter::Take(int client, const char* bytes, std::size_t size) {
-  std::string answer;
+void ZplTestPrinter::Take(const char* bytes, std::size_t size) {
   {
     const std::lock_guard lock(mutex_);
     for (std::size_t i = 0; i < size; ++i) {
@@ -99,7 +109,11 @@ void ZplTestPrinter::Take(int client, const char* bytes, std::size_t size) {
       const std::string_view tail = std::string_view(received_).substr(received_.size() >= 3 ? received_.size() - 3 : 0);
       if (tail == "~HS") {
         ++queries_;
-        answer += Answer(status_);
+        if (!(silent_while_out_ && (status_.paper_out || status_.ribbon_out))) {
+          const auto due = Clock::now() + delay_;
+          // In order: never before the answer to an earlier question.
+          answers_.push_back({answers_.empty() ? due : std::max(due, answers_.back().due), AnswerTo(status_)});
+        }
         if (in_format_) open_.resize(open_.size() - 3);
       } else if (tail == "~JX") {
         in_format_ = false;
@@ -119,14 +133,26 @@ void ZplTestPrinter::Take(int client, const char* bytes, std::size_t size) {
       }
     }
   }
-  if (!answer.empty()) (void)!send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+}
+
+void ZplTestPrinter::Answer(int client) {
+  std::string due;
+  {
+    const std::lock_guard lock(mutex_);
+    while (!answers_.empty() && answers_.front().due <= Clock::now()) {
+      due += answers_.front().answer;
+      answers_.pop_front();
+    }
+  }
+  if (!due.empty()) (void)!send(client, due.data(), due.size(), MSG_NOSIGNAL);
 }
 
 void ZplTestPrinter::Serve() {
   int client = -1;
   while (!stop_) {
+    if (client >= 0) Answer(client);
     pollfd entry{client >= 0 ? client : listen_fd_, POLLIN, 0};
-    if (poll(&entry, 1, 50) <= 0) continue;
+    if (poll(&entry, 1, 10) <= 0) continue;
     if (client < 0) {
       client = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
       continue;
@@ -136,9 +162,13 @@ void ZplTestPrinter::Serve() {
     if (n <= 0) {
       close(client);
       client = -1;
+      // Answers go back on the connection that asked.
+      const std::lock_guard lock(mutex_);
+      answers_.clear();
       continue;
     }
-    Take(client, chunk, static_cast<std::size_t>(n));
+    Take(chunk, static_cast<std::size_t>(n));
+    Answer(client);
   }
   if (client >= 0) close(client);
 }

@@ -4,16 +4,21 @@
 // checks that every ^XA has its ^XZ, answers the host status query ~HS
 // from flags the test sets (paper out, head open, paused, ...), and drops
 // a format cut short when ~JX comes, as the printer does. What it has not
-// finished stays open across connections, as it would in the printer.
+// finished stays open across connections, as it would in the printer: a
+// format stays open until ~JX or ^XZ. It can be made to answer late, in
+// order, and to go silent (answer nothing) while its paper or ribbon is
+// out, as many printers do.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "printer_port/zpl_host_status.h"
+#include "label/zpl_host_status.h"
 
 namespace sw::test {
 
@@ -29,6 +34,12 @@ class ZplTestPrinter {
 
   // What ~HS answers from now on.
   void SetStatus(const ZplHostStatus& status);
+  // Whether a question asked while the paper or the ribbon is out goes
+  // unanswered for good (not by default).
+  void SetSilentWhileOut(bool silent);
+  // How long after its question each answer goes out from now on; answers
+  // go out in the order of their questions.
+  void SetAnswerDelay(std::chrono::milliseconds delay);
 
   // Every whole format received so far, ^XA to ^XZ, in order.
   std::vector<std::string> Formats() const;
@@ -45,7 +56,9 @@ class ZplTestPrinter {
 
  private:
   void Serve();
-  void Take(int client, const char* bytes, std::size_t size);
+  void Take(const char* bytes, std::size_t size);
+  // Sends the answers that are due.
+  void Answer(int client);
 
   int listen_fd_ = -1;
   std::uint16_t port_ = 0;
@@ -53,6 +66,13 @@ class ZplTestPrinter {
   std::atomic<int> queries_{0};
   mutable std::mutex mutex_;
   ZplHostStatus status_;
+  bool silent_while_out_ = false;
+  std::chrono::milliseconds delay_{0};
+  struct Pending {
+    std::chrono::steady_clock::time_point due;
+    std::string answer;
+  };
+  std::deque<Pending> answers_;
   std::string received_;
   std::string open_;  // the format being received, from its ^XA
   bool in_format_ = false;

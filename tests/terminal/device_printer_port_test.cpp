@@ -2,7 +2,8 @@
 // a pseudo-terminal standing in for a serial printer and its cable.
 
 #include "printer_port/device_printer_port.h"
-#include "printer_port/zpl_status_port.h"
+#include "label/zpl_host_status.h"
+#include "printer_port/status_asking_port.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -114,15 +115,26 @@ class PseudoTerminal {
 
 // A thermal printer on a serial line is asked for its status on the line,
 // and what it said before the question is not taken for the answer.
+// (A line nothing answers on counts as one-way until it is closed.)
 TEST(DevicePrinterPortTest, AThermalPrinterOnASerialLineAnswersItsStatusQuery) {
   PseudoTerminal pty;
   ASSERT_TRUE(pty.ok());
   auto transport = MakePrinterPort(PrinterTargetFromEnvironment(pty.line_name().c_str()), kShortTimeOut);
-  ZplStatusPort port(std::move(transport));
-  ASSERT_EQ(port.PortStatus(), 0x90) << "nothing answers yet: a printer that cannot be asked counts as ready";
+  const ZplStatusQuestion question;
+  StatusAskingPort port(std::move(transport), question);
+  ASSERT_EQ(port.PortStatus(), 0x90) << "nothing answers: a printer that cannot be asked counts as ready";
   pty.Read(3);
+  ASSERT_EQ(port.PortStatus(), 0x90);
+  EXPECT_EQ(pty.ReadNow(), "") << "not asked again on the same connection";
+  port.PortClose();
 
+  const std::string ready = "\x02" "030,0,0,1218,000,0,0,0,000,0,0,0\x03\r\n\x02" "000,0,0,0,1,2,6,0,00000000,1,000\x03\r\n\x02" "1234,0\x03\r\n";
   const std::string paper_out = "\x02" "030,1,0,1218,000,0,0,0,000,0,0,0\x03\r\n\x02" "000,0,0,0,1,2,6,0,00000000,1,000\x03\r\n\x02" "1234,0\x03\r\n";
+  std::thread answers([&] {
+    if (pty.Read(3) == "~HS") pty.Send(ready);
+  });
+  ASSERT_EQ(port.PortStatus(), 0x90);
+  answers.join();
   std::thread printer([&] {
     pty.Send("stale");
     // Answers the question once it comes, after the label's byte.

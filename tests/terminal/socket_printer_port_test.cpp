@@ -18,7 +18,10 @@
 #include <string>
 #include <thread>
 
+#include "label/zpl_host_status.h"
 #include "port_test_helpers.h"
+#include "printer_port/status_asking_port.h"
+#include "zpl_test_printer.h"
 
 namespace sw {
 namespace {
@@ -328,6 +331,33 @@ TEST(SocketPrinterPortTest, AResetInTheMiddleOfAJobIsInDoubtAndTheNextConnection
   EXPECT_EQ(port.PortEndJob(), 0x90);
   EXPECT_EQ(port.PortTakeBytesInDoubt(), 0u);
   EXPECT_EQ(third_connection.get(), next_job);
+}
+
+}  // namespace
+}  // namespace sw
+
+namespace sw {
+namespace {
+
+// A thermal printer whose answer comes after the question's wait: the late
+// answer is not taken for the next question's. A printer that said paper
+// out late, and has paper again, is ready at the next question.
+TEST(SocketPrinterPortTest, ALateAnswerIsNotTakenForTheNextQuestion) {
+  test::ZplTestPrinter printer;
+  const ZplStatusQuestion question;
+  StatusAskingPort port(std::make_unique<SocketPrinterPort>(SocketTarget{"127.0.0.1", printer.port()}, 3000ms),
+                        question);
+  ASSERT_EQ(port.PortStatus(), PortAnswer{});
+
+  printer.SetStatus({.paper_out = true});
+  printer.SetAnswerDelay(1500ms);
+  EXPECT_EQ(port.PortDrain(),
+            (PortAnswer{kStatusTimedOut, "the printer does not answer its status question: paper, ribbon or head?"}));
+
+  printer.SetStatus({});
+  printer.SetAnswerDelay(0ms);
+  EXPECT_EQ(port.PortDrain(), PortAnswer{});
+  EXPECT_EQ(port.PortDrain(), PortAnswer{});
 }
 
 }  // namespace

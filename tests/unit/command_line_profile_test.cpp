@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "profiles/profile_choice.h"
-#include "profiles/stock_lengths.h"
+#include "label/stock_lengths.h"
 
 namespace sw {
 namespace {
@@ -76,6 +76,10 @@ TEST(CommandLineProfiles, TheProfileIsTheBaseAndVariablesAndOptionsLieOverIt) {
   EXPECT_EQ(ParseCommandLine({"print", "-P", "checked", "--check-digit", "none"}, nullptr, checked, nullptr)
                 .label.code39.check_digit,
             CheckDigit::kNone);
+  EXPECT_EQ(ParseCommandLine({"series", "1", "2", "-P", "checked", "--no-full-ascii", "--check-digit", "none"}, nullptr,
+                             checked, nullptr)
+                .label.code39,
+            Code39Options{});
   // The stock options without any file.
   const CommandLine plain = ParseCommandLine({"test-pattern", "--stock", "4in x 1.5in"}, nullptr);
   EXPECT_EQ(plain.label.stock, dock);
@@ -115,8 +119,8 @@ TEST(CommandLineProfiles, FaultsAreOneLineWithStatusTwo) {
       {{"profiles", "dock"}, Desk(), "stripewright: profiles takes no arguments; 'dock' is one too many" + try_help},
       {{"profiles", "-P", "dock"}, Desk(), "stripewright: profiles takes no -P option" + try_help},
       {{"print", "--stock", "4in"}, Desk(),
-       "stripewright: --stock takes WIDTH x PITCH, such as '4in x 1.5in', not '4in'" + try_help},
-      {{"print", "--across", "5"}, Desk(), "stripewright: --across takes a whole number from 1 to 4, not '5'" + try_help},
+       "stripewright: --stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not '4in'" + try_help},
+      {{"print", "--across", "5"}, Desk(), "stripewright: --across takes 1 to 4, not '5'" + try_help},
       {{"print", "--top", "-1mm"}, Desk(),
        "stripewright: --top takes a length, a number and in or mm, such as 3.5in, 88.9mm or 15/16in; not '-1mm'" +
            try_help},

@@ -192,7 +192,7 @@ TEST(CommandLine, RefusesMisuseWithOneMessageAndStatusTwo) {
     const char* pins_setting = nullptr;
   };
   const std::string copies = "--copies takes a whole number from 1 to 10000, not ";
-  const std::string commands = "; the commands are " + test::Listed(test::kPrintingCommandNames, "and");
+  const std::string commands = "; the commands are " + test::Listed(test::kCommandNames, "and");
   const Case cases[] = {
       {{"--printer", "-"}, "a command is needed: " + test::Listed(test::kPrintingCommandNames, "or")},
       {{"--"}, "a command is needed: " + test::Listed(test::kPrintingCommandNames, "or")},
@@ -374,8 +374,8 @@ TEST(CommandLine, ReadsDelimitedFilesFormattedSeriesAndTheCode39Options) {
 TEST(CommandLine, HelpTellsTheDelimitedFileSeriesAndCode39OptionsAndHowToKeepZeros) {
   const std::string help = ParseCommandLine({"--help"}, nullptr).text;
   for (const char* words : {"--csv FILE", "--delimiter C", "--tab", "--header", "--column N|HEADER",
-                            "--copies-column N|HEADER", "--format FORMAT", "--step N", "--check-digit visible|hidden",
-                            "--full-ascii", "007 prints as 7: --format keeps\n                   zeros"}) {
+                            "--copies-column N|HEADER", "--format FORMAT", "--step N", "--check-digit none|visible|hidden",
+                            "--full-ascii", "--no-full-ascii", "007 prints as 7: --format keeps\n                   zeros"}) {
     EXPECT_NE(help.find(words), std::string::npos) << words;
   }
 }

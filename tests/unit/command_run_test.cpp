@@ -122,6 +122,10 @@ TEST(CommandRun, RefusesBadInputBeforeAnythingIsPrinted) {
        "A\nB\nC\n",
        "stripewright: standard input:3:1: more than 2 labels in one list\n"},
       {{"print", "--skip", "2"}, "A\nB\n", "stripewright: --skip 2 leaves none of the 2 labels to print\n"},
+      // The limit counts labels, each copy one.
+      {{"print", "--max-labels", "5", "--copies", "3"},
+       "A\nB\n",
+       "stripewright: the list holds 6 labels with their copies, more than the 5 of --max-labels\n"},
       {{"series", "1E30", "2E30"},
        "",
        "stripewright: NUMBER TOO LARGE: 1E30 is written with more than the 28 characters a label holds\n"},

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "label/dot_matrix_tracker.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "recording_watch.h"
@@ -80,7 +81,10 @@ class RunPort : public ScriptedPort {
 };
 
 struct RunProgram {
-  RunProgram() : backend(true), console(backend), program(console, port) { StartUp(program.screen); }
+  RunProgram() : backend(true), console(backend), program(console, port) {
+    StartUp(program.screen);
+    program.printer.FollowCommands(std::make_unique<DotMatrixTracker>());
+  }
   std::string Printed() const { return port.Printed(); }
   ScriptedConsole backend;
   Console console;

@@ -1,6 +1,7 @@
 // The printer channel and the readiness check on the scripted console and port.
 
 #include "channel/printer_channel.h"
+#include "label/printer_language.h"
 
 #include <gtest/gtest.h>
 

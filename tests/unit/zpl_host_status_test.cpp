@@ -1,4 +1,4 @@
-#include "printer_port/zpl_host_status.h"
+#include "label/zpl_host_status.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "printer_port/status_question.h"
+
 namespace sw {
 
 // The query, as sent.
@@ -33,5 +35,15 @@ std::size_t ZplHostStatusLength(std::string_view answer);
 
 // The status the answer gives; nothing when it is not an answer to ~HS.
 std::optional<ZplHostStatus> ParseZplHostStatus(std::string_view answer);
+
+// ~HS as the question a port asks a thermal printer at every readiness
+// check and label end.
+class ZplStatusQuestion : public StatusQuestion {
+ public:
+  std::string_view Question() const override { return kZplHostStatusQuery; }
+  std::size_t AnswerLength(std::string_view answer) const override { return ZplHostStatusLength(answer); }
+  // Paper out as out of paper, every other fault as off line.
+  PortAnswer Read(std::string_view answer) const override;
+};
 
 }  // namespace sw

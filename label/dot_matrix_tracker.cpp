@@ -1,9 +1,8 @@
-#include "label/printer_command_state.h"
+#include "label/dot_matrix_tracker.h"
 
 #include <algorithm>
 
 #include "label/printer_commands.h"
-#include "label/zpl_format.h"
 
 namespace sw {
 namespace {
@@ -38,24 +37,7 @@ std::size_t GraphicsBytes(char command, const std::uint8_t* p) {
 
 }  // namespace
 
-void PrinterCommandState::Take(std::uint8_t byte) {
-  if (grid_.formats) {
-    const char c = static_cast<char>(byte);
-    if (c == '^' || c == '~') {
-      prefix_ = c;
-      named_ = 0;
-      return;
-    }
-    if (prefix_ == 0) return;
-    name_[named_++] = c;
-    if (named_ < 2) return;
-    const std::string_view name(name_, 2);
-    if (prefix_ == '^' && name == "XA") format_open_ = true;
-    if ((prefix_ == '^' && name == "XZ") || (prefix_ == '~' && name == "JX")) format_open_ = false;
-    prefix_ = 0;
-    named_ = 0;
-    return;
-  }
+void DotMatrixTracker::Take(std::uint8_t byte) {
   switch (state_) {
     case State::kText:
       if (byte == kEsc) {
@@ -97,19 +79,12 @@ void PrinterCommandState::Take(std::uint8_t byte) {
   }
 }
 
-void PrinterCommandState::SetLabelGrid(const LabelGrid& grid) {
-  if (grid == grid_) return;
-  grid_ = grid;
-  grid_origin_ = grid.Known() ? Fed(grid) : 0;
+std::int64_t DotMatrixTracker::Fed() const {
+  return fed_units_ + (fed_sixths_ * grid_.units_per_inch + 3) / 6;
 }
 
-std::int64_t PrinterCommandState::Fed(const LabelGrid& grid) const {
-  return fed_units_ + (fed_sixths_ * grid.units_per_inch + 3) / 6;
-}
-
-std::string PrinterCommandState::Completion() const {
-  if (grid_.formats) return FormatCompletion();
-  PrinterCommandState printer = *this;
+std::string DotMatrixTracker::Completion() const {
+  DotMatrixTracker printer = *this;
   std::string bytes;
   const auto send = [&](std::string_view more) {
     bytes += more;
@@ -127,7 +102,7 @@ std::string PrinterCommandState::Completion() const {
   }
   // What the line holds is printed, and the carriage returns.
   if (printer.line_open_) send(kLineEnd);
-  const std::int64_t at = printer.Fed(grid_) - grid_origin_;
+  const std::int64_t at = printer.Fed();
   for (std::int64_t feed = grid_.NextTop(at) - at; feed > 0;) {
     const std::int64_t step = std::min(feed, kLongestFeed);
     send(kFeed);
@@ -136,36 +111,6 @@ std::string PrinterCommandState::Completion() const {
     feed -= step;
   }
   return bytes;
-}
-
-std::string PrinterCommandState::FormatCompletion() const {
-  std::string bytes;
-  if (prefix_ != 0 && named_ == 0) {
-    // A lone prefix: ^FS ends no field and does nothing more; ~ with JX is
-    // the cancel itself.
-    if (prefix_ == '~') return "JX";
-    bytes = "FS";
-  } else if (prefix_ != 0) {
-    // The first letter of a command the program sends, and the second that
-    // makes it one that changes nothing the next job does not set again.
-    static constexpr std::string_view kHarmless[][2] = {
-        {"^X", "B"}, {"^F", "S"}, {"^A", "0"}, {"^B", "Y"}, {"^G", "B"}, {"^L", "H"},
-        {"^P", "W"}, {"^M", "N"}, {"~S", "D"}, {"~J", "X"}, {"~H", "S"},
-    };
-    const std::string begun{prefix_, name_[0]};
-    bytes = "S";
-    for (const auto& entry : kHarmless) {
-      if (entry[0] == begun) bytes = std::string(entry[1]);
-    }
-    if (begun == "~J") return bytes;
-  } else if (!format_open_) {
-    return {};
-  }
-  return bytes + std::string(kZplCancelPartialFormat);
-}
-
-std::unique_ptr<CommandTracker> CommandTrackerFor(const LabelSetup& setup) {
-  return std::make_unique<PrinterCommandState>(LabelGridFor(setup));
 }
 
 }  // namespace sw

@@ -1,7 +1,9 @@
-#include "printer_port/zpl_host_status.h"
+#include "label/zpl_host_status.h"
 
 #include <array>
 #include <vector>
+
+#include "printer_port/printer_port.h"
 
 namespace sw {
 namespace {
@@ -80,6 +82,14 @@ std::optional<ZplHostStatus> ParseZplHostStatus(std::string_view answer) {
   if (!paper || !pause || !full || !head || !ribbon) return std::nullopt;
   return ZplHostStatus{
       .paper_out = *paper, .paused = *pause, .buffer_full = *full, .head_open = *head, .ribbon_out = *ribbon};
+}
+
+PortAnswer ZplStatusQuestion::Read(std::string_view answer) const {
+  const std::optional<ZplHostStatus> status = ParseZplHostStatus(answer);
+  if (!status) return {kStatusSelected | kStatusIoError, "the printer's status answer cannot be read"};
+  if (status->Ready()) return {kStatusTaken, {}};
+  return {status->paper_out ? std::uint8_t{kStatusSelected | kStatusOutOfPaper} : kStatusTimedOut,
+          "printer " + status->Reason()};
 }
 
 }  // namespace sw

@@ -1,7 +1,7 @@
-// Where the printer stands in the command stream, and what finishes the
-// command it was left inside.
+// Where a dot-matrix printer stands in the command stream, and what
+// finishes the command it was left inside.
 
-#include "label/printer_command_state.h"
+#include "label/dot_matrix_tracker.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@ namespace sw {
 namespace {
 
 std::string CompletionAfter(const std::string& taken) {
-  PrinterCommandState state;
+  DotMatrixTracker state;
   for (const char c : taken) state.Take(static_cast<std::uint8_t>(c));
   return state.Completion();
 }
 
-TEST(PrinterCommandState, CompletionFinishesEveryCommandTheProgramSends) {
+TEST(DotMatrixTracker, CompletionFinishesEveryCommandTheProgramSends) {
   const std::string line_end = "\r\n";
   struct Case {
     const char* name;
@@ -52,7 +52,7 @@ TEST(PrinterCommandState, CompletionFinishesEveryCommandTheProgramSends) {
 
 // With the label grid known, the completion also prints what the line holds
 // and feeds to the next label's top with ESC "J" (at most 255 units each).
-TEST(PrinterCommandState, OnALabelGridTheCompletionFeedsToTheNextLabelsTop) {
+TEST(DotMatrixTracker, OnALabelGridTheCompletionFeedsToTheNextLabelsTop) {
   const std::string spacing = "\x1b\x33\x02";  // 2 units a line end
   const auto lines = [](int n) {
     std::string s;
@@ -86,8 +86,7 @@ TEST(PrinterCommandState, OnALabelGridTheCompletionFeedsToTheNextLabelsTop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PrinterCommandState state;
-    state.SetLabelGrid(c.grid);
+    DotMatrixTracker state(c.grid);
     for (const char b : c.taken) state.Take(static_cast<std::uint8_t>(b));
     EXPECT_EQ(state.Completion(), c.completion);
     for (const char b : c.completion) state.Take(static_cast<std::uint8_t>(b));
