@@ -58,9 +58,14 @@ void EndJob(PrinterChannel& printer, const LabelJob& job) {
   }
 }
 
-// Why a text does not fit the stock's label; empty when it does.
+// Why a text does not fit the stock's label; empty when it does. A 2-D
+// symbol fits by its square of modules, a 1-D one by its length.
 std::string TextFits(std::string_view text, const LabelSetup& setup) {
   const PrinterLanguage& language = LanguageFor(setup.kind);
+  if (setup.symbology->IsMatrix()) {
+    const std::string fault = language.MatrixFault(setup.symbology->Encode(text, setup).matrix, setup.stock);
+    return fault.empty() ? fault : ShowText(text) + " does not fit the label" + language.FitResolution() + ": " + fault;
+  }
   const std::size_t longest = language.LongestText(setup);
   const std::size_t length = setup.symbology->Length(text, setup);
   if (length <= longest) return {};
@@ -91,7 +96,11 @@ LabelJobFault CheckLabelJob(const LabelJob& job, std::uint64_t max_labels) {
     for (std::size_t i = 0; i < job.texts.size(); ++i) {
       std::string taken;
       std::size_t column = 0;
-      std::string fault = ReadLabelText(job.texts[i], job.setup.code39, taken, column);
+      // Code 39 reads a text as a list's field (small letters as capitals);
+      // another symbology says itself what it cannot carry.
+      std::string fault = job.setup.symbology == &DefaultSymbology()
+                              ? ReadLabelText(job.texts[i], job.setup.code39, taken, column)
+                              : job.setup.symbology->Fault(job.texts[i], job.setup);
       if (fault.empty()) fault = TextFits(job.texts[i], job.setup);
       if (!fault.empty()) return {LabelJobFault::Kind::kText, i, std::move(fault)};
     }

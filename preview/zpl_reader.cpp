@@ -1,6 +1,8 @@
 #include "preview/zpl_reader.h"
 
+#include "label/code128.h"
 #include "label/code39.h"
+#include "label/qr_code.h"
 #include "label/zpl_format.h"
 
 #include <array>
@@ -57,6 +59,67 @@ std::optional<std::string> DecodeHex(std::string_view data) {
     i += 2;
   }
   return out;
+}
+
+// ^BC field data in mode N as the printer reads it: a start invocation
+// (">9" A, ">:" B, ">;" C), then characters of the set in force (digit
+// pairs in set C) and the invocation codes of switches (">5" C, ">6" B
+// from A and C, ">7" A from B and C), a shift (">4"), FNC 1 (">8"), ">"
+// itself ("><") and value 95 (">1"). Appends the check character; empty
+// when the data is none the printer takes.
+std::string ReadCode128Data(std::string_view data, std::vector<int>& values) {
+  using sw::Code128Set;
+  if (data.size() < 2 || data[0] != '>' || (data[1] != '9' && data[1] != ':' && data[1] != ';')) {
+    return "^BC data in mode N starts with >9, >: or >;";
+  }
+  Code128Set set = data[1] == '9' ? Code128Set::kA : data[1] == ':' ? Code128Set::kB : Code128Set::kC;
+  values.push_back(data[1] == '9' ? sw::kCode128StartA : data[1] == ':' ? sw::kCode128StartB : sw::kCode128StartC);
+  bool shifted = false;
+  auto character = [&](char c) -> int {
+    const Code128Set in = shifted ? (set == Code128Set::kA ? Code128Set::kB : Code128Set::kA) : set;
+    const auto code = static_cast<unsigned char>(c);
+    if (in == Code128Set::kA) return code < 32 ? code + 64 : code <= 95 ? code - 32 : -1;
+    return code >= 32 && code < 127 ? code - 32 : -1;
+  };
+  for (std::size_t i = 2; i < data.size(); ++i) {
+    const char c = data[i];
+    if (c == '>') {
+      if (++i == data.size()) return "^BC data ends inside an invocation code";
+      const char code = data[i];
+      if (code == '8') {
+        values.push_back(sw::kCode128Fnc1);
+      } else if (code == '5' && set != Code128Set::kC) {
+        values.push_back(sw::kCode128CodeC), set = Code128Set::kC;
+      } else if (code == '6' && set != Code128Set::kB) {
+        values.push_back(sw::kCode128CodeB), set = Code128Set::kB;
+      } else if (code == '7' && set != Code128Set::kA) {
+        values.push_back(sw::kCode128CodeA), set = Code128Set::kA;
+      } else if (code == '4' && set != Code128Set::kC && !shifted) {
+        values.push_back(sw::kCode128Shift);
+        shifted = true;
+        continue;
+      } else if ((code == '<' || code == '1') && set != Code128Set::kC) {
+        values.push_back(code == '<' ? '>' - 32 : 95);
+      } else {
+        return std::string("^BC invocation code >") + code + " is none of set " + (set == Code128Set::kA ? "A" : set == Code128Set::kB ? "B" : "C");
+      }
+    } else if (set == Code128Set::kC && !shifted) {
+      if (i + 1 == data.size() || !std::isdigit(static_cast<unsigned char>(c)) ||
+          !std::isdigit(static_cast<unsigned char>(data[i + 1]))) {
+        return "^BC set C takes digits in pairs";
+      }
+      values.push_back((c - '0') * 10 + (data[i + 1] - '0'));
+      ++i;
+    } else {
+      const int value = character(c);
+      if (value < 0) return "a character the set in force of ^BC does not have";
+      values.push_back(value);
+    }
+    shifted = false;
+  }
+  if (shifted) return "^BC data ends after a shift";
+  values.push_back(sw::Code128Check(values));
+  return {};
 }
 
 // A ^FB block's text as the block reads it: \\ is one backslash (and \&
@@ -269,6 +332,18 @@ class Reader {
       if (!WithinSide(offset, name, {*number(2)})) return;
       field_.bars = true;
       field_.bar_height = *number(2);
+    } else if (name == "^BQ") {
+      if (!NeedOpen(offset, name)) return;
+      const auto magnification = number(2);
+      if (p.size() != 3 || p[0] != "N" || p[1] != "2" || !magnification || *magnification < 1 || *magnification > 10)
+        return Fail(offset, "^BQ takes N,2,magnification of 1 to 10");
+      field_.qr_module = *magnification;
+    } else if (name == "^BC") {
+      if (!NeedOpen(offset, name)) return;
+      if (p.size() != 6 || p[0] != "N" || !number(1) || p[2] != "N" || p[3] != "N" || p[4] != "N" || p[5] != "N")
+        return Fail(offset, "^BC takes N,height,N,N,N,N");
+      field_.code128 = true;
+      field_.bar_height = *number(1);
     } else if (name == "^GB") {
       if (!NeedOpen(offset, name)) return;
       if (p.size() != 3 || !number(0) || !number(1) || !number(2)) return Fail(offset, "^GB takes width,height,thickness");
@@ -301,7 +376,14 @@ class Reader {
     if (!NeedOpen(offset, "^FD")) return;
     std::optional<std::string> text = field_.hex ? DecodeHex(data) : std::optional<std::string>(data);
     if (!text) return Fail(offset, "^FH field data with a bad _ escape");
-    if (field_.bars) {
+    if (field_.qr_module > 0) {
+      QrField(offset, *text);
+    } else if (field_.code128) {
+      if (module_ == 0) return Fail(offset, "bars without ^BY");
+      ZplCode128 symbol{field_.x, field_.y, module_, field_.bar_height, {}};
+      if (std::string fault = ReadCode128Data(*text, symbol.values); !fault.empty()) return Fail(offset, fault);
+      drawing_.code128.push_back(std::move(symbol));
+    } else if (field_.bars) {
       if (module_ == 0) return Fail(offset, "bars without ^BY");
       for (const char c : *text) {
         if (c == '*' || sw::Code39Elements(c).empty()) return Fail(offset, "a character Code 39 cannot carry in ^B3 data");
@@ -319,6 +401,20 @@ class Reader {
     field_ = Field{};
   }
 
+  // ^BQ's data: the level, "A" for automatic mode, a comma, the text.
+  void QrField(std::size_t offset, const std::string& data) {
+    const std::optional<sw::QrLevel> level = sw::ParseQrLevel(data.substr(0, 1));
+    if (data.size() < 3 || !level || data[0] != sw::QrLevelLetter(*level) || data.substr(1, 2) != "A,") {
+      return Fail(offset, "^BQ field data takes L, M, Q or H, then A, and the text");
+    }
+    const std::string text = data.substr(3);
+    const std::optional<sw::SymbolMatrix> matrix = sw::EncodeQr(text, *level);
+    if (!matrix) return Fail(offset, "^BQ field data no QR code holds");
+    const int side = matrix->columns * field_.qr_module;
+    if (!WithinSide(offset, "^BQ", {field_.x + side, field_.y + side})) return;
+    drawing_.qr_codes.push_back({field_.x, field_.y, field_.qr_module, data[0], text});
+  }
+
   struct Field {
     int x = 0;
     int y = 0;
@@ -328,7 +424,9 @@ class Reader {
     bool centred = false;
     bool hex = false;
     bool bars = false;
+    bool code128 = false;
     int bar_height = 0;
+    int qr_module = 0;  // dots, for ^BQ
   };
 
   std::string_view stream_;

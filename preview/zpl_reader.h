@@ -32,6 +32,26 @@ struct ZplBars {
   std::string data;  // without the stars the printer adds
 };
 
+// A ^BC symbol: its symbol characters as the printer makes them from the
+// field data, the start, the data and the check it adds (not the stop).
+struct ZplCode128 {
+  int x = 0;
+  int y = 0;
+  int module = 0;  // dots
+  int height = 0;  // dots
+  std::vector<int> values;
+};
+
+// A QR code from ^BQ: the printer encodes the text at the level itself,
+// each module `module` dots square, the top left module at x, y.
+struct ZplQr {
+  int x = 0;
+  int y = 0;
+  int module = 0;
+  char level = 'M';
+  std::string text;  // ^FH escapes decoded, without the level and mode
+};
+
 struct ZplBox {
   int x = 0;
   int y = 0;
@@ -54,10 +74,15 @@ struct ZplDrawing {
   int length = 0;  // ^LL, dots
   std::vector<ZplText> texts;
   std::vector<ZplBars> bars;
+  std::vector<ZplQr> qr_codes;
+  std::vector<ZplCode128> code128;
   std::vector<ZplBox> boxes;
   std::vector<ZplDiagonal> diagonals;
   // A format that draws nothing (media settings only) prints no label.
-  bool Empty() const { return texts.empty() && bars.empty() && boxes.empty() && diagonals.empty(); }
+  bool Empty() const {
+    return texts.empty() && bars.empty() && code128.empty() && qr_codes.empty() && boxes.empty() &&
+           diagonals.empty();
+  }
 };
 
 struct ZplStreamError {

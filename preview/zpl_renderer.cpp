@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "label/code128.h"
 #include "label/code39.h"
+#include "label/qr_code.h"
 #include "preview/png_writer.h"
 
 namespace sw::preview {
@@ -38,6 +40,36 @@ void DrawBars(GreyImage& image, const ZplBars& bars) {
       x += width;
     }
     x += bars.narrow;
+  }
+}
+
+// The symbol the printer encodes from the text and level, as libqrencode
+// encodes it: the reader has made sure it can.
+void DrawQr(GreyImage& image, const ZplQr& qr) {
+  const std::optional<SymbolMatrix> matrix = EncodeQr(qr.text, ParseQrLevel(std::string(1, qr.level)).value());
+  if (!matrix) return;
+  for (int row = 0; row < matrix->rows; ++row) {
+    for (int column = 0; column < matrix->columns; ++column) {
+      if (matrix->Dark(column, row)) {
+        FillRect(image, qr.x + column * qr.module, qr.y + row * qr.module, qr.module, qr.module);
+      }
+    }
+  }
+}
+
+// The symbol characters and the stop, every bar black, each element its
+// modules in the printer's whole dots.
+void DrawCode128(GreyImage& image, const ZplCode128& symbol) {
+  int x = symbol.x;
+  std::vector<int> values = symbol.values;
+  values.push_back(kCode128Stop);
+  for (const int value : values) {
+    const std::string_view pattern = Code128Pattern(value);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      const int width = (pattern[i] - '0') * symbol.module;
+      if (i % 2 == 0) FillRect(image, x, symbol.y, width, symbol.height);
+      x += width;
+    }
   }
 }
 
@@ -107,6 +139,8 @@ GreyImage RenderZplLabel(const ZplDrawing& drawing) {
     FillRect(image, box.x + box.width - box.thickness, box.y, box.thickness, box.height);
   }
   for (const ZplBars& bars : drawing.bars) DrawBars(image, bars);
+  for (const ZplCode128& symbol : drawing.code128) DrawCode128(image, symbol);
+  for (const ZplQr& qr : drawing.qr_codes) DrawQr(image, qr);
   DrawTexts(image, drawing);
   return image;
 }
