@@ -26,7 +26,7 @@ std::uint64_t PrintRows(PrinterChannel& printer, const LabelJob& job, const Labe
   }
   // A row of labels at a time (a test pattern's pass is a row of its own).
   const std::uint64_t across = test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, setup.stock.across));
-  const std::uint64_t total = job.Total();
+  const std::uint64_t total = job.End();
   std::uint64_t done = job.skip;
   std::vector<std::string_view> row;
   for (std::uint64_t i = job.skip; i < total; i += across) {
@@ -127,9 +127,10 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   }
   if (hooks.ready) hooks.ready();
   const bool test_pattern = job.kind == LabelRunKind::kTestPattern;
-  printer.TitleJob(JobTitle(job.name, test_pattern ? "test pattern" : LabelCount(job.Total() - job.skip)));
+  printer.TitleJob(JobTitle(job.name, test_pattern ? "test pattern" : LabelCount(job.End() - job.skip)));
   const std::uint64_t done = PrintRows(printer, job, hooks);
   outcome.printed = done - job.skip;
+  outcome.whole = outcome.printed;
   // A label cut short is finished now when the asker says so (the printer
   // taking bytes again at once); otherwise the next job's check finishes it.
   if (printer.PrinterAborted()) {
@@ -150,7 +151,13 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   outcome.lost = printer.JobLost();
   if (outcome.lost) outcome.printed = 0;
   outcome.summary = printer.TakeJobSummary();
+  outcome.restarted = printer.RestartedLabel();
   return outcome;
+}
+
+std::string RestartedLabelWords(std::uint64_t label) {
+  return "label " + std::to_string(label) + " was cut by a reset and printed again whole: check that the stock is "
+         "lined up";
 }
 
 std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut) {
