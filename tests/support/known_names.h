@@ -10,12 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include "label/printer_kind.h"
+
 namespace sw::test {
 
 inline const std::vector<std::string> kSchemeNames = {"cups", "ipp", "ipps", "serial", "socket"};
 inline const std::vector<std::string> kKindNames = {"9-pin", "24-pin", "zpl-203", "zpl-300", "zpl-600"};
 inline const std::vector<std::string> kThermalKindNames = {"zpl-203", "zpl-300", "zpl-600"};
 inline const std::vector<std::string> kPrintingCommandNames = {"print", "series", "test-pattern"};
+
+inline constexpr PrinterKind kEveryPrinterKind[] = {PrinterKind::kNinePin, PrinterKind::kTwentyFourPin,
+                                                    PrinterKind::kZpl203, PrinterKind::kZpl300,
+                                                    PrinterKind::kZpl600};
+inline constexpr PrinterKind kThermalPrinterKinds[] = {PrinterKind::kZpl203, PrinterKind::kZpl300,
+                                                       PrinterKind::kZpl600};
 inline const std::vector<std::string> kCommandNames = {"print", "series", "test-pattern", "profiles", "serve"};
 
 // The names as a message lists them: "a, b or c" with `last` "or", "a, b, c"
