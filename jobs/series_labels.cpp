@@ -47,9 +47,14 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& 
   SeriesNumber current = SeriesNumber::Read(start_text);
   const SeriesNumber end = SeriesNumber::Read(end_text);
   // A number written longer than a symbol holds (only from an exponent) is
-  // refused. Counting up never makes a text longer: adding 1 stops changing
-  // the value long before that.
-  if (setup.symbology->Length(current.ToText(), setup) > LanguageFor(setup.kind).LongestText(setup)) {
+  // refused. Counting up never makes a text longer than a symbol holds:
+  // adding 1 stops changing the value long before that. On a label
+  // narrower than that, the series' end is its longest number, and must
+  // fit too.
+  const std::size_t longest = LanguageFor(setup.kind).LongestText(setup);
+  const bool stock_limits = longest < setup.symbology->MaxLength(setup);
+  if (setup.symbology->Length(current.ToText(), setup) > longest ||
+      (stock_limits && !(current > end) && setup.symbology->Length(end.ToText(), setup) > longest)) {
     ShowErrorBox(screen, "NUMBER TOO LARGE");
     return;
   }

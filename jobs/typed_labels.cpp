@@ -8,6 +8,7 @@
 #include "jobs/printing_screen.h"
 #include "label/code39.h"
 #include "label/printer_language.h"
+#include "ui/error_box.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
 
@@ -57,6 +58,14 @@ int EnterTexts(Screen& screen, LabelList& slots, const LabelSetup& setup) {
       if (index == 0) return 0;
       slots[index].clear();
       return index;
+    }
+    // A text whose symbol needs more than the label holds (full ASCII's
+    // pairs) is refused before anything prints, and typed again.
+    if (setup.symbology->Length(slots[index], setup) > carried) {
+      ShowErrorBox(screen, "TOO LONG FOR THE LABEL");
+      DrawEntryScreen(screen);
+      slots[index].clear();
+      --index;
     }
   }
   return kLabelSlots;
