@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "jobs/job_output.h"
+#include "jobs/label_job.h"
 #include "jobs/job_screen.h"
 #include "jobs/printing_screen.h"
 #include "lists/series_number.h"
@@ -60,29 +61,27 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& 
   }
   // How many numbers the series holds is only known once it is printed.
   printer.TitleJob(JobTitle(label_name, "series " + current.ToText() + " to " + end.ToText()));
-  StartLabelJob(printer, setup);
-  console.ClearScreen();
-  SetCursorShape(console, HiddenCursor);
-  // A row of labels at a time, left to right, the numbers counted on
-  // until the row is full or the series done; the keyboard is looked at
-  // before each row.
-  const std::size_t across = static_cast<std::size_t>(std::max(1, setup.stock.across));
-  std::vector<std::string> texts;
-  for (std::int64_t row = 0;; ++row) {
-    texts.assign(1, current.ToText());
-    bool done = false;
-    for (;;) {
-      current = current.PlusOne();
-      done = current > end;
-      if (done || texts.size() == across) break;
-      texts.push_back(current.ToText());
-    }
-    ShowPrintingLabel(screen, texts.front());
-    if (!GoOnPrinting(screen, printer)) return;
-    const std::vector<std::string_view> views(texts.begin(), texts.end());
-    PrintSeriesRow(printer, setup, label_name, views, row);
-    if (done) break;
-  }
+  LabelJob job;
+  job.kind = LabelRunKind::kSeries;
+  job.name = std::string(label_name);
+  job.counted = LabelJob::Counted{current, end};
+  job.setup = setup;
+  // A row of labels at a time, left to right, the numbers counted on until
+  // the row is full or the series done, through the one runner of label
+  // rows; the keyboard is looked at before each row.
+  const LabelRows rows = PrintLabelRows(printer, job,
+                                        {.started =
+                                             [&] {
+                                               console.ClearScreen();
+                                               SetCursorShape(console, HiddenCursor);
+                                             },
+                                         .before_row =
+                                             [&](std::uint64_t, std::uint64_t, std::string_view text) {
+                                               ShowPrintingLabel(screen, text);
+                                               return GoOnPrinting(screen, printer);
+                                             },
+                                         .ask_after_give_up = true});
+  if (!rows.all_sent) return;
   console.ClearScreen();
   console.SetBackground(pc::kBlack);
 }
