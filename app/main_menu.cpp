@@ -113,7 +113,7 @@ void RunMainMenu(Program& p) {
         case 1:
           console.SetBackground(pc::kBlack);
           console.ClearScreen();
-          PromptLabelStock(screen, p.printer);
+          PromptLabelStock(screen, p.printer, p.label_setup.stock);
           if (JobMayStart(p)) PrintTestPattern(screen, p.printer, p.label_setup);
           // The readiness check opened the printer; it is free again.
           p.printer.FinishJob();
@@ -122,7 +122,7 @@ void RunMainMenu(Program& p) {
         case 3:
           console.SetBackground(pc::kBlack);
           console.ClearScreen();
-          PromptLabelStock(screen, p.printer);
+          PromptLabelStock(screen, p.printer, p.label_setup.stock);
           if (!JobMayStart(p) || !AskLabelName(screen, p.LabelName)) {
             p.printer.FinishJob();
             break;

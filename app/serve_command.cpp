@@ -35,8 +35,11 @@ constexpr std::string_view kServeHelp =
     "  --max-body BYTES       the largest request body (1048576)\n"
     "  --max-connections N    connections at once (128); a request on one more\n"
     "                         is answered 503\n"
-    "  --client-timeout SECONDS  a connection that sends nothing this long is\n"
-    "                         closed (10)\n"
+    "  --max-per-address N    connections at once from one address (three\n"
+    "                         quarters of --max-connections); more are refused\n"
+    "  --client-timeout SECONDS  a request's head and body must be in within this\n"
+    "                         time, and a connection that sends nothing this long\n"
+    "                         is closed (10)\n"
     "  --help                 show this help\n"
     "\n"
     "Every profile of printers.conf is a printer of its own, named as the profile;\n"
@@ -79,7 +82,7 @@ ServeSettings ParseServeArguments(const std::vector<std::string>& arguments) {
     }
     const bool known = option == "--listen" || option == "--state-dir" || option == "--token-file" ||
                        option == "--max-labels" || option == "--max-body" || option == "--max-connections" ||
-                       option == "--client-timeout";
+                       option == "--max-per-address" || option == "--client-timeout";
     if (!known) {
       settings.fault = "serve: unknown option '" + ShowText(option) + "'";
       return settings;
@@ -115,7 +118,13 @@ ServeSettings ParseServeArguments(const std::vector<std::string>& arguments) {
         settings.fault = "serve: --client-timeout takes a number of seconds from 1 to 3600";
         return settings;
       }
-      settings.limits.idle_seconds = static_cast<unsigned>(number);
+      settings.limits.client_seconds = static_cast<unsigned>(number);
+    } else if (option == "--max-per-address") {
+      if (!ReadNumber(*value, 1, 10'000, number)) {
+        settings.fault = "serve: --max-per-address takes a number from 1 to 10000";
+        return settings;
+      }
+      settings.limits.max_per_address = static_cast<unsigned>(number);
     } else {
       if (!ReadNumber(*value, 1, 10'000, number)) {
         settings.fault = "serve: --max-connections takes a number from 1 to 10000";

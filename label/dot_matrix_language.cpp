@@ -161,6 +161,22 @@ PrinterWrites DotMatrixLanguage::RowAdvance(const LabelStock& stock, std::int64_
   return writes;
 }
 
+std::size_t DotMatrixLanguage::LongestText(const LabelSetup& setup) const {
+  const Symbology& symbology = *setup.symbology;
+  const std::size_t most = symbology.MaxLength(setup);
+  if (!symbology.DotMatrixHeldToLabelWidth()) return most;
+  const int columns = ColumnsPerInch();
+  const ModuleDots module = symbology.DotMatrixModule(columns);
+  const std::int64_t label = setup.stock.width_nm * columns / kNanometresPerInch;
+  auto fits = [&](std::size_t length) {
+    const auto margin = static_cast<std::int64_t>(LabelMargin(length).size()) * columns / 10;
+    return margin + symbology.WidthDots(length, module) + std::int64_t{symbology.QuietModules()} * module.dots <= label;
+  };
+  std::size_t longest = 0;
+  while (longest < most && fits(longest + 1)) ++longest;
+  return longest;
+}
+
 PrinterWrites DotMatrixLanguage::EndLabels() const { return {std::string(kSpacingOneSixth)}; }
 
 PrinterWrites DotMatrixLanguage::StartTestPattern(const LabelSetup& setup) const {

@@ -28,6 +28,9 @@ class DotMatrixLanguage : public PrinterLanguage {
   // stock the program was made for, as much as the symbology carries.
   std::size_t LongestText(const LabelSetup& setup) const override;
   int LabelSteps() const override { return label_steps_; }
+  // What fits from the bars' margin to the label's right edge with the
+  // symbology's quiet zone, where the symbology is held to the label.
+  std::size_t LongestText(const LabelSetup& setup) const override;
   // ESC/P followed on the stock's label grid.
   std::unique_ptr<CommandTracker> Tracker(const LabelStock& stock) const override;
 
@@ -37,6 +40,8 @@ class DotMatrixLanguage : public PrinterLanguage {
   // Drawing units in one step of paper motion.
   int UnitsPerStep() const { return kDrawingUnitsPerInch / steps_per_inch_; }
 
+  // The head's graphics columns in an inch.
+  virtual int ColumnsPerInch() const = 0;
   // The graphics commands and columns that draw one label's bars on one pass.
   virtual std::string BarCells(const DrawnBars& bars) const = 0;
   // The passes that cover the bars from `y` (in steps below the label's

@@ -24,6 +24,8 @@ constexpr int kColumnsPerInch = 120;
 
 NinePinLanguage::NinePinLanguage() : DotMatrixLanguage(kSteps, kLabelSteps) {}
 
+int NinePinLanguage::ColumnsPerInch() const { return kColumnsPerInch; }
+
 // A symbol character is one ESC "L" command, a column per 1/120 inch: FF
 // fires all eight pins, 00 none. A Code 39 character and its gap are 21
 // columns.

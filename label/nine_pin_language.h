@@ -11,6 +11,7 @@ class NinePinLanguage : public DotMatrixLanguage {
   NinePinLanguage();
 
  protected:
+  int ColumnsPerInch() const override;
   std::string BarCells(const DrawnBars& bars) const override;
   int AddPasses(PrinterWrites& writes, const std::string& pass, const DrawnBars& bars, int y) const override;
 };

@@ -61,6 +61,9 @@ class Symbology {
   // How a dot-matrix head with `columns_per_inch` graphics columns draws a
   // module.
   virtual ModuleDots DotMatrixModule(int columns_per_inch) const = 0;
+  // Whether a dot-matrix label refuses a symbol wider than the label; when
+  // not, it holds MaxLength characters whatever the stock.
+  virtual bool DotMatrixHeldToLabelWidth() const { return true; }
 };
 
 // The width in dots of a symbol's characters drawn at `module`, from its

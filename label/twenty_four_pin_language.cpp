@@ -33,6 +33,8 @@ constexpr int kColumnsPerInch = 360;
 
 TwentyFourPinLanguage::TwentyFourPinLanguage() : DotMatrixLanguage(kSteps, kLabelSteps) {}
 
+int TwentyFourPinLanguage::ColumnsPerInch() const { return kColumnsPerInch; }
+
 // Its dots are about 0.2 mm across where a 9-pin printer's are 0.3 mm:
 // drawn at 120 columns per inch, a narrow bar would be 0.2 mm wide against
 // spaces of 0.43 mm, and the characters without a wide bar ($ / + %) would

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "label/stock_placement.h"
+#include "label/zpl_code128.h"
 
 namespace sw {
 namespace {
@@ -57,6 +58,8 @@ void AddSymbol(std::string& format, const Symbol& symbol, std::int64_t x, std::i
       format += "^B3N,N," + Number(height) + ",N,N^FD" + symbol.printer_data + "^FS";
       return;
     case PrinterSymbol::kCode128:
+      format += ZplCode128Field(x, y, module.narrow_dots, height, symbol);
+      return;
     case PrinterSymbol::kQr:
     case PrinterSymbol::kModulesOnly: break;
   }

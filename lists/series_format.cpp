@@ -90,8 +90,9 @@ std::optional<std::int64_t> ReadWholeNumber(std::string_view text) {
   std::int64_t value = 0;
   for (const char digit : text) {
     if (digit < '0' || digit > '9') return std::nullopt;
+    // Checked before it grows, so that 19 digits cannot overflow.
+    if (value > (kMostSeriesMagnitude - (digit - '0')) / 10) return std::nullopt;
     value = value * 10 + (digit - '0');
-    if (value > kMostSeriesMagnitude) return std::nullopt;
   }
   return negative ? -value : value;
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "label/printer_kind.h"
+#include "label/stock_lengths.h"
 #include "profiles/printer_profiles.h"
 #include "server/request_guard.h"
 #include "server/web_assets.h"
@@ -22,6 +23,7 @@ using nlohmann::json;
 struct HttpApi::Request {
   std::string body;
   bool too_large = false;
+  std::uint64_t discarded = 0;  // bytes of a body too large, read and let go
   bool answered = false;
 };
 
@@ -35,6 +37,10 @@ constexpr unsigned kHttpThreads = 4;
 // Connections taken beyond the limit, to be told 503 rather than left to
 // wait; more than these wait unanswered until one ends.
 constexpr unsigned kSpareConnections = 16;
+// A body too large is read and let go up to this much past the limit, so
+// that the client, still sending, reads the answer rather than a reset
+// connection; past it the answer is sent and the connection closed.
+constexpr std::uint64_t kDiscardedBeyondLimit = 16 << 20;
 
 struct Answer {
   unsigned status = MHD_HTTP_OK;
@@ -97,6 +103,16 @@ json FaultsJson(const std::vector<RequestFault>& faults) {
 MHD_Result CollectArgument(void* into, MHD_ValueKind, const char* key, const char* value) {
   (*static_cast<std::map<std::string, std::string>*>(into))[key] = value == nullptr ? "" : value;
   return MHD_YES;
+}
+
+// A query parameter whose name or value holds a NUL byte (%00): taken as
+// the text before it, `printer=default%00evil` would be `default`.
+MHD_Result FindNulArgument(void* found, MHD_ValueKind, const char* key, std::size_t key_size, const char* value,
+                           std::size_t value_size) {
+  const bool nul = std::string_view(key, key_size).find('\0') != std::string_view::npos ||
+                   (value != nullptr && std::string_view(value, value_size).find('\0') != std::string_view::npos);
+  if (nul) *static_cast<bool*>(found) = true;
+  return nul ? MHD_NO : MHD_YES;
 }
 
 Answer PostJob(HttpApi& api, MHD_Connection* connection, const std::string& body) {
@@ -184,6 +200,9 @@ Answer Route(HttpApi& api, MHD_Connection* connection, std::string_view path, st
     return Message(MHD_HTTP_CONTENT_TOO_LARGE,
                    "the body is larger than the " + std::to_string(api.limits.max_body) + " bytes a request may hold");
   }
+  bool nul = false;
+  MHD_get_connection_values_n(connection, MHD_GET_ARGUMENT_KIND, FindNulArgument, &nul);
+  if (nul) return Message(MHD_HTTP_BAD_REQUEST, "a query parameter holds a NUL byte (%00)");
   if (!path.starts_with("/api/")) {
     const WebAsset* asset = FindWebAsset(path);
     if (asset == nullptr) return Message(MHD_HTTP_NOT_FOUND, "no such page");
@@ -215,13 +234,29 @@ MHD_Result Send(MHD_Connection* connection, const Answer& answer) {
                           "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'; form-action 'none'");
   MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
   if (answer.ask_for_token) MHD_add_response_header(response, MHD_HTTP_HEADER_WWW_AUTHENTICATE, "Bearer");
-  if (answer.close) {
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+  if (answer.close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+  if (answer.status == MHD_HTTP_SERVICE_UNAVAILABLE && answer.close) {
     MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, "1");
   }
   const MHD_Result result = MHD_queue_response(connection, answer.status, response);
   MHD_destroy_response(response);
   return result;
+}
+
+// Answers a request whose head and body are in.
+MHD_Result AnswerRequest(HttpApi& api, MHD_Connection* connection, const char* url, const char* method,
+                         HttpApi::Request& request) {
+  request.answered = true;
+  api.deadlines.Received(connection);
+  try {
+    Answer answer = Route(api, connection, url, method, request);
+    // The rest of a body past the bound is not read: the connection ends.
+    if (request.discarded > api.limits.max_body + kDiscardedBeyondLimit) answer.close = true;
+    return Send(connection, answer);
+  } catch (const std::exception&) {
+    // Out of memory, most likely: this request fails, the server goes on.
+    return Send(connection, Message(MHD_HTTP_INTERNAL_SERVER_ERROR, "the server could not answer"));
+  }
 }
 
 MHD_Result Handle(void* context, MHD_Connection* connection, const char* url, const char* method, const char*,
@@ -237,57 +272,72 @@ MHD_Result Handle(void* context, MHD_Connection* connection, const char* url, co
       answer.close = true;
       return Send(connection, answer);
     }
-    // A body announced larger than the limit is refused before it is read.
+    // A body announced larger than the limit is refused: at once when the
+    // client waits to be told to send it, otherwise once it is in.
     const std::string length = Header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
     std::uint64_t announced = 0;
     if (!length.empty() && std::from_chars(length.data(), length.data() + length.size(), announced).ec == std::errc() &&
         announced > api.limits.max_body) {
       request->too_large = true;
-      request->answered = true;
-      return Send(connection, Route(api, connection, url, method, *request));
+      std::string expect = Header(connection, MHD_HTTP_HEADER_EXPECT);
+      for (char& c : expect) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      if (expect == "100-continue") return AnswerRequest(api, connection, url, method, *request);
     }
     return MHD_YES;
   }
   if (*upload_size != 0) {
-    if (!request->too_large) {
-      if (request->body.size() + *upload_size > api.limits.max_body) {
-        request->too_large = true;
-        request->body.clear();
-      } else {
-        request->body.append(upload_data, *upload_size);
-      }
+    if (request->answered) {
+      // Answered past the bound: the rest is not read.
+      *upload_size = 0;
+      return MHD_YES;
     }
+    if (!request->too_large && request->body.size() + *upload_size > api.limits.max_body) {
+      request->too_large = true;
+      request->discarded = request->body.size();
+      request->body.clear();
+      request->body.shrink_to_fit();
+    }
+    if (request->too_large) {
+      request->discarded += *upload_size;
+      *upload_size = 0;
+      if (request->discarded > api.limits.max_body + kDiscardedBeyondLimit) {
+        return AnswerRequest(api, connection, url, method, *request);
+      }
+      return MHD_YES;
+    }
+    request->body.append(upload_data, *upload_size);
     *upload_size = 0;
     return MHD_YES;
   }
   if (request->answered) return MHD_YES;
-  request->answered = true;
-  try {
-    return Send(connection, Route(api, connection, url, method, *request));
-  } catch (const std::exception&) {
-    // Out of memory, most likely: this request fails, the server goes on.
-    return Send(connection, Message(MHD_HTTP_INTERNAL_SERVER_ERROR, "the server could not answer"));
-  }
+  return AnswerRequest(api, connection, url, method, *request);
 }
 
-void CountConnection(void* context, MHD_Connection*, void**, MHD_ConnectionNotificationCode code) {
-  std::atomic<unsigned>& connections = static_cast<HttpApi*>(context)->connections;
+void CountConnection(void* context, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+  HttpApi& api = *static_cast<HttpApi*>(context);
   if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-    ++connections;
+    ++api.connections;
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (info != nullptr) api.deadlines.Opened(connection, info->connect_fd);
   } else {
-    --connections;
+    --api.connections;
+    api.deadlines.Closed(connection);
   }
 }
 
-void Completed(void*, MHD_Connection*, void** request_slot, MHD_RequestTerminationCode) {
+void Completed(void* context, MHD_Connection* connection, void** request_slot, MHD_RequestTerminationCode) {
   delete static_cast<HttpApi::Request*>(*request_slot);
   *request_slot = nullptr;
+  static_cast<HttpApi*>(context)->deadlines.Answered(connection);
 }
 
 }  // namespace
 
 HttpApi::HttpApi(PrintServer& print_server, const HttpLimits& http_limits, std::optional<std::string> api_token)
-    : server(print_server), limits(http_limits), token(std::move(api_token)) {}
+    : server(print_server),
+      limits(http_limits),
+      token(std::move(api_token)),
+      deadlines(std::chrono::seconds(http_limits.client_seconds)) {}
 
 HttpApi::~HttpApi() { Stop(); }
 
@@ -297,9 +347,10 @@ std::string HttpApi::Start(const ListenAddress& listen) {
   daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &Handle, this,
                              MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&listen.address),
                              MHD_OPTION_CONNECTION_LIMIT, limits.max_connections + kSpareConnections,
-                             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.idle_seconds),
+                             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.client_seconds),
+                             MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits.PerAddress(),
                              MHD_OPTION_THREAD_POOL_SIZE, kHttpThreads,
-                             MHD_OPTION_NOTIFY_COMPLETED, &Completed, nullptr,
+                             MHD_OPTION_NOTIFY_COMPLETED, &Completed, this,
                              MHD_OPTION_NOTIFY_CONNECTION, &CountConnection, this,
                              MHD_OPTION_END);
   if (daemon_ == nullptr) return "cannot listen there (the address is in use or not this machine's)";

@@ -3,12 +3,15 @@
 // web page at /, and the limits that keep one client from holding the
 // others (body size, connections, slow clients).
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "server/client_deadline.h"
 #include "server/listen_address.h"
 #include "server/print_server.h"
 
@@ -19,7 +22,14 @@ namespace sw {
 struct HttpLimits {
   std::size_t max_body = 1 << 20;     // bytes of one request body
   unsigned max_connections = 128;     // at once; a request on one more is answered 503
-  unsigned idle_seconds = 10;         // a connection silent this long is closed
+  // Connections at once from one address; more are refused. 0: three
+  // quarters of max_connections, so that one address never holds them all.
+  unsigned max_per_address = 0;
+  // A request's head and body are in within this time, and a connection
+  // silent this long is closed.
+  unsigned client_seconds = 10;
+
+  unsigned PerAddress() const { return max_per_address != 0 ? max_per_address : std::max(1u, max_connections * 3 / 4); }
 };
 
 class HttpApi {
@@ -43,6 +53,7 @@ class HttpApi {
   const HttpLimits limits;
   const std::optional<std::string> token;
   std::atomic<unsigned> connections{0};  // open now
+  ClientDeadlines deadlines;
 
  private:
   MHD_Daemon* daemon_ = nullptr;

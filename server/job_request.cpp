@@ -295,10 +295,14 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
     } else {
       for (const auto& [key, value] : series.items()) {
         if (key == "step") {
-          if (!value.is_number_integer() || value.get<std::int64_t>() == 0) {
-            faults.Say("series.step: a whole number other than 0");
+          // Read as the command line reads --step, from the number as given:
+          // 2^64 - 1 is not -1.
+          const std::optional<std::int64_t> number =
+              value.is_number_integer() ? ReadWholeNumber(value.dump()) : std::nullopt;
+          if (!number || *number == 0) {
+            faults.Say("series.step: a whole number other than 0 of up to 18 digits, not " + ShowText(value.dump()));
           } else {
-            step = value.get<std::int64_t>();
+            step = *number;
           }
           continue;
         }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "system/outside_text.h"
 
 namespace sw {
 namespace {
@@ -15,6 +19,8 @@ constexpr std::string_view kJobSuffix = ".job";
 constexpr std::string_view kLogSuffix = ".log";
 // What StateDirectory::WriteFile writes before it renames.
 constexpr std::string_view kUnfinishedSuffix = ".job.new";
+// The next id to give, in decimal.
+constexpr std::string_view kCounterFile = "next-id";
 // Log lines: one per label printed, and how a job ended early.
 constexpr std::string_view kPrintedLine = "printed\n";
 constexpr std::string_view kCancelledLine = "cancelled";
@@ -33,28 +39,71 @@ std::string_view KindName(JobKind kind) {
   return "texts";
 }
 
-std::shared_ptr<Job> ReadJob(const std::string& bytes) {
-  const json document = json::parse(bytes, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) return nullptr;
-  try {
-    auto job = std::make_shared<Job>();
-    job->id = document.at("id").get<std::uint64_t>();
-    job->client = document.value("client", "");
-    JobPlan& plan = job->plan;
-    plan.printer = document.at("printer").get<std::string>();
-    plan.name = document.at("name").get<std::string>();
-    const std::string kind = document.at("kind").get<std::string>();
-    plan.kind = kind == "series" ? JobKind::kSeries : kind == "test_pattern" ? JobKind::kTestPattern : JobKind::kTexts;
-    plan.texts = document.at("texts").get<std::vector<std::string>>();
-    plan.copies = std::max<std::uint64_t>(1, document.at("copies").get<std::uint64_t>());
-    plan.passes = document.at("passes").get<std::uint64_t>();
-    plan.code39.check_digit = ParseCheckDigit(document.value("check_digit", "none")).value_or(CheckDigit::kNone);
-    plan.code39.full_ascii = document.value("full_ascii", false);
-    job->total = plan.Total();
-    return job;
-  } catch (const json::exception&) {
+// The id a state file is named for ("12.job", "12.log", "12.job.new"):
+// its leading digits, when a dot follows them.
+std::optional<std::uint64_t> IdOfName(std::string_view name) {
+  std::uint64_t id = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+  if (error != std::errc() || end == name.data() || end == name.data() + name.size() || *end != '.') {
+    return std::nullopt;
+  }
+  return id;
+}
+
+// A job read from its file; `fault` says why there is none.
+std::shared_ptr<Job> ReadJob(const std::string& bytes, std::string& fault) {
+  if (bytes.empty()) {
+    fault = "empty";
     return nullptr;
   }
+  const json document = json::parse(bytes, nullptr, false);
+  if (document.is_discarded()) {
+    fault = "not a whole job (cut short or garbled)";
+    return nullptr;
+  }
+  if (!document.is_object()) {
+    fault = "not a job (" + std::string(document.type_name()) + ")";
+    return nullptr;
+  }
+  // The key being read, to name it when it is missing or of a wrong type.
+  std::string key;
+  const auto at = [&](const char* name) -> const json& {
+    key = name;
+    return document.at(name);
+  };
+  try {
+    auto job = std::make_shared<Job>();
+    job->id = at("id").get<std::uint64_t>();
+    key = "client";
+    job->client = document.value("client", "");
+    JobPlan& plan = job->plan;
+    plan.printer = at("printer").get<std::string>();
+    plan.name = at("name").get<std::string>();
+    const std::string kind = at("kind").get<std::string>();
+    if (kind != "texts" && kind != "series" && kind != "test_pattern") {
+      fault = "an unknown kind of job: " + ShowText(kind);
+      return nullptr;
+    }
+    plan.kind = kind == "series" ? JobKind::kSeries : kind == "test_pattern" ? JobKind::kTestPattern : JobKind::kTexts;
+    plan.texts = at("texts").get<std::vector<std::string>>();
+    plan.copies = std::max<std::uint64_t>(1, at("copies").get<std::uint64_t>());
+    plan.passes = at("passes").get<std::uint64_t>();
+    key = "check_digit";
+    plan.code39.check_digit = ParseCheckDigit(document.value("check_digit", "none")).value_or(CheckDigit::kNone);
+    key = "full_ascii";
+    plan.code39.full_ascii = document.value("full_ascii", false);
+    if (plan.kind != JobKind::kTestPattern && plan.texts.empty()) {
+      fault = "a job without texts";
+      return nullptr;
+    }
+    job->total = plan.Total();
+    return job;
+  } catch (const json::out_of_range&) {
+    fault = "not a job: no " + key;
+  } catch (const json::exception&) {
+    fault = "not a job: " + key + " of the wrong type";
+  }
+  return nullptr;
 }
 
 // Applies a job's log: labels printed, and how it ended if it did.
@@ -88,22 +137,53 @@ void ReadLog(std::string_view log, Job& job) {
 
 }  // namespace
 
-std::vector<std::shared_ptr<Job>> JobStore::Load() {
+StoredJobs JobStore::Load() {
+  StoredJobs stored;
+  // No id any file is named for is given again: not a log left behind,
+  // nor a damaged job's, nor one the counter gave to a job removed since.
+  for (std::string_view folder : {std::string_view(), kDamagedFolder}) {
+    for (const std::string& name : directory_.List({}, folder)) {
+      if (const std::optional<std::uint64_t> id = IdOfName(name); id && *id < UINT64_MAX) {
+        stored.next_id = std::max(stored.next_id, *id + 1);
+      }
+    }
+  }
+  std::string counter;
+  if (directory_.ReadFile(kCounterFile, counter)) {
+    std::uint64_t next = 0;
+    if (std::from_chars(counter.data(), counter.data() + counter.size(), next).ec == std::errc()) {
+      stored.next_id = std::max(stored.next_id, next);
+    }
+  }
   // A job written only in part was never answered: it is no job.
   for (const std::string& name : directory_.List(kUnfinishedSuffix)) directory_.Remove(name);
-  std::vector<std::shared_ptr<Job>> jobs;
   for (const std::string& name : directory_.List(kJobSuffix)) {
     std::string bytes;
-    if (!directory_.ReadFile(name, bytes)) continue;
-    std::shared_ptr<Job> job = ReadJob(bytes);
-    if (job == nullptr || name != JobFile(job->id)) continue;
+    std::string fault = directory_.ReadOwnFile(name, bytes);
+    std::shared_ptr<Job> job;
+    if (fault.empty()) job = ReadJob(bytes, fault);
+    if (job != nullptr && job->id < UINT64_MAX) stored.next_id = std::max(stored.next_id, job->id + 1);
+    if (job != nullptr && name != JobFile(job->id)) {
+      fault = "holds job " + std::to_string(job->id) + ", not the job its name says";
+      job = nullptr;
+    }
+    if (job == nullptr) {
+      DamagedJobFile damaged{name, fault, directory_.MoveInto(name, kDamagedFolder)};
+      // Its log goes with it, so that the two are read together.
+      if (const std::optional<std::uint64_t> id = IdOfName(name); id && damaged.moved.empty()) {
+        std::string log;
+        if (directory_.ReadFile(LogFile(*id), log)) directory_.MoveInto(LogFile(*id), kDamagedFolder);
+      }
+      stored.damaged.push_back(std::move(damaged));
+      continue;
+    }
     std::string log;
     directory_.ReadFile(LogFile(job->id), log);
     ReadLog(log, *job);
-    jobs.push_back(std::move(job));
+    stored.jobs.push_back(std::move(job));
   }
-  std::sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
-  return jobs;
+  std::sort(stored.jobs.begin(), stored.jobs.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+  return stored;
 }
 
 StateWrite JobStore::Save(const Job& job) {
@@ -114,6 +194,14 @@ StateWrite JobStore::Save(const Job& job) {
       {"client", job.client}, {"check_digit", CheckDigitWord(plan.code39.check_digit)},
       {"full_ascii", plan.code39.full_ascii},
   };
+  // The counter reaches the disk before the job: a job file removed later
+  // (finished and forgotten, or deleted by hand) leaves its id used.
+  if (const StateWrite counted = directory_.WriteFile(kCounterFile, std::to_string(job.id + 1) + "\n");
+      counted != StateWrite::kWritten) {
+    return counted;
+  }
+  // A new job's log is its own, whatever a file of that name held.
+  directory_.Remove(LogFile(job.id));
   return directory_.WriteFile(JobFile(job.id), document.dump() + "\n");
 }
 

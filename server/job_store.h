@@ -4,6 +4,11 @@
 // that gains a line, flushed to the disk, for every label the printer has
 // been given whole and for the job's end. A server that starts again
 // reads both and goes on from the first label not in the log.
+//
+// Job ids are never used twice: a counter in the directory, on the disk
+// before a job with its id is, keeps the next one, and a start takes the
+// next id above every id any file of the directory is named for. A job
+// file the server cannot read or trust goes to damaged/, named in the log.
 
 #include <cstdint>
 #include <memory>
@@ -15,15 +20,33 @@
 
 namespace sw {
 
+// A job file that could not be taken, and what became of it.
+struct DamagedJobFile {
+  std::string name;    // as it was in the state directory
+  std::string reason;  // why it could not be taken
+  std::string moved;   // empty when it went to damaged/, otherwise why not
+};
+
+struct StoredJobs {
+  std::vector<std::shared_ptr<Job>> jobs;  // oldest first
+  std::vector<DamagedJobFile> damaged;
+  std::uint64_t next_id = 1;  // above every id the directory has seen
+};
+
+// Where damaged job files go, in the state directory.
+constexpr std::string_view kDamagedFolder = "damaged";
+
 class JobStore {
  public:
   explicit JobStore(StateDirectory& directory) : directory_(directory) {}
 
   // Every job the directory holds, oldest first, with its progress as the
-  // log has it (queued, printed or ended). Unreadable files are skipped.
-  std::vector<std::shared_ptr<Job>> Load();
+  // log has it (queued, printed or ended); the files that could not be
+  // taken, moved to damaged/; and the next id to give.
+  StoredJobs Load();
 
-  // Writes a new job; kWritten once it is on the disk.
+  // Writes a new job, the counter above its id first and an empty log;
+  // kWritten once all are on the disk.
   StateWrite Save(const Job& job);
   // `labels` more labels of the job are whole at the printer.
   StateWrite MarkPrinted(const Job& job, std::uint64_t labels);

@@ -33,8 +33,14 @@ PrintQueue* PrintServer::QueueOf(const std::string& printer) const {
 }
 
 void PrintServer::Load() {
-  for (const std::shared_ptr<Job>& job : store_.Load()) {
-    next_id_ = std::max(next_id_, job->id + 1);
+  StoredJobs stored = store_.Load();
+  next_id_ = stored.next_id;
+  for (const DamagedJobFile& damaged : stored.damaged) {
+    log_("state file " + ShowText(damaged.name) + " cannot be taken as a job: " + damaged.reason +
+         (damaged.moved.empty() ? "; moved to " + std::string(kDamagedFolder) + "/"
+                                : "; left where it is (" + damaged.moved + ")"));
+  }
+  for (const std::shared_ptr<Job>& job : stored.jobs) {
     const JobProgress progress = job->Progress();
     PrintQueue* queue = QueueOf(job->plan.printer);
     std::lock_guard lock(jobs_mutex_);
@@ -128,9 +134,29 @@ std::vector<std::shared_ptr<Job>> PrintServer::Recent(std::size_t count) const {
 }
 
 bool PrintServer::Cancel(const std::shared_ptr<Job>& job, const std::string& client) {
-  if (IsFinished(job->Progress().state)) return false;
-  log_("job " + std::to_string(job->id) + " on " + ShowText(job->plan.printer) + ": cancel asked from " + client);
-  if (PrintQueue* queue = QueueOf(job->plan.printer)) queue->Cancel(job);
+  const std::string words = "job " + std::to_string(job->id) + " on " + ShowText(job->plan.printer);
+  {
+    // One cancel at a time: a job is ended once.
+    std::lock_guard accept(accept_mutex_);
+    JobProgress progress = job->Progress();
+    if (IsFinished(progress.state)) return false;
+    log_(words + ": cancel asked from " + client);
+    if (PrintQueue* queue = QueueOf(job->plan.printer)) {
+      queue->Cancel(job);
+      return true;
+    }
+    // Its printer is not served here, so no queue will end it: it ends now.
+    job->cancel = true;
+    progress.state = JobState::kCancelled;
+    progress.reason.clear();
+    if (store_.MarkEnded(*job, progress.state, progress.reason) != StateWrite::kWritten) {
+      log_(words + ": its end could not be recorded in the state directory");
+    }
+    log_(words + " cancelled, " + std::to_string(progress.printed) + " of " + std::to_string(job->total) +
+         " labels printed; its printer is not served here");
+    job->SetProgress(progress);
+  }
+  Finished(job);
   return true;
 }
 

@@ -1,9 +1,11 @@
 #include "system/secret_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "system/outside_text.h"
@@ -21,6 +23,16 @@ SecretFile ReadSecretFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     file.error = ShowText(path) + ": " + std::strerror(errno);
+    return file;
+  }
+  // A secret others may read is no secret: refused, as ssh refuses a key.
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+    ::close(fd);
+    file.error = ShowText(path) + ": mode " + mode + " lets group or others at the token; make it its owner's alone (chmod 600 " +
+                 ShowText(path) + ")";
     return file;
   }
   char buffer[kMostSecretBytes + 1];

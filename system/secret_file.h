@@ -10,8 +10,9 @@ struct SecretFile {
   std::string error;   // empty when it was read
 };
 
-// Reads the secret in `path`: its first line, which must not be empty.
-// The messages never show the secret.
+// Reads the secret in `path`: its first line, which must not be empty, of
+// a file only its owner may read or write. The messages never show the
+// secret.
 SecretFile ReadSecretFile(const std::string& path);
 
 }  // namespace sw

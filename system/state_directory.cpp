@@ -116,9 +116,60 @@ bool StateDirectory::ReadFile(std::string_view name, std::string& bytes) const {
   }
 }
 
-std::vector<std::string> StateDirectory::List(std::string_view suffix) const {
+std::string StateDirectory::ReadOwnFile(std::string_view name, std::string& bytes) const {
+  const int fd = ::openat(directory_fd_, std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ELOOP) return "a symbolic link, not a file";
+    return std::strerror(errno);
+  }
+  struct stat status {};
+  std::string fault;
+  if (::fstat(fd, &status) != 0) {
+    fault = std::strerror(errno);
+  } else if (S_ISDIR(status.st_mode)) {
+    fault = "a directory, not a file";
+  } else if (!S_ISREG(status.st_mode)) {
+    fault = "not a regular file";
+  } else if (status.st_uid != ::geteuid()) {
+    // Another user's file may say anything: it is not this server's.
+    fault = "belongs to user " + std::to_string(status.st_uid) + ", not to this server's";
+  }
+  bytes.clear();
+  char buffer[8192];
+  while (fault.empty()) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fault = std::strerror(errno);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return fault;
+}
+
+std::string StateDirectory::MoveInto(std::string_view name, std::string_view folder) {
+  const std::string folder_name(folder);
+  if (::mkdirat(directory_fd_, folder_name.c_str(), 0700) != 0 && errno != EEXIST) {
+    return folder_name + ": " + std::strerror(errno);
+  }
+  const std::string from(name);
+  const std::string to = folder_name + "/" + from;
+  if (::renameat(directory_fd_, from.c_str(), directory_fd_, to.c_str()) != 0) return std::strerror(errno);
+  // The move is only on the disk once both directories are.
+  const int folder_fd = ::openat(directory_fd_, folder_name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd >= 0) {
+    ::fsync(folder_fd);
+    ::close(folder_fd);
+  }
+  ::fsync(directory_fd_);
+  return {};
+}
+
+std::vector<std::string> StateDirectory::List(std::string_view suffix, std::string_view folder) const {
   std::vector<std::string> names;
-  const int fd = ::dup(directory_fd_);
+  const int fd = folder.empty() ? ::dup(directory_fd_)
+                                : ::openat(directory_fd_, std::string(folder).c_str(),
+                                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return names;
   DIR* directory = ::fdopendir(fd);
   if (directory == nullptr) {

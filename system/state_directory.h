@@ -38,9 +38,17 @@ class StateDirectory {
   StateWrite Append(std::string_view name, std::string_view bytes);
   // The whole file; false when it cannot be read.
   bool ReadFile(std::string_view name, std::string& bytes) const;
-  // Names of the files ending in `suffix`.
-  std::vector<std::string> List(std::string_view suffix) const;
+  // The whole of a file this process may trust: a regular file (no link)
+  // that belongs to the user it runs as. Empty when read, otherwise why
+  // not ("a directory, not a file", "belongs to user 1001", ...).
+  std::string ReadOwnFile(std::string_view name, std::string& bytes) const;
+  // Names of the entries (files or not) ending in `suffix`; in
+  // `folder` of the directory when one is given.
+  std::vector<std::string> List(std::string_view suffix, std::string_view folder = {}) const;
   void Remove(std::string_view name);
+  // Moves `name` into `folder` (made, mode 0700, when missing), keeping
+  // its name; empty when moved, otherwise why not.
+  std::string MoveInto(std::string_view name, std::string_view folder);
 
  private:
   std::string Full(std::string_view name) const;

@@ -30,7 +30,15 @@ const std::string kToken = "s3cret-Token_42";
 // A connection of the test's own, to send what no HTTP client would.
 class RawConnection {
  public:
-  explicit RawConnection(std::uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  // From `source`, another address of the loopback network, when given.
+  explicit RawConnection(std::uint16_t port, const char* source = nullptr)
+      : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    if (source != nullptr) {
+      sockaddr_in from{};
+      from.sin_family = AF_INET;
+      inet_pton(AF_INET, source, &from.sin_addr);
+      bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -50,7 +58,14 @@ class RawConnection {
       if (n < 0) return errno == ECONNRESET;
     }
   }
+  // True when the server has closed the connection by now.
+  bool ClosedAlready() {
+    char byte;
+    const ssize_t n = recv(fd_, &byte, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+  }
   bool connected() const { return connected_; }
+  int fd() const { return fd_; }
 
  private:
   int fd_;
@@ -73,6 +88,19 @@ TEST(ServerAccessTest, EveryApiRequestCarriesTheToken) {
   const test::TestDirectory dir;
   test::WriteWhole(dir / "token", kToken + "\n");
   const std::string capture = dir / "labels.prn";
+  // A token others may read is refused at start, the file and its mode named.
+  std::filesystem::permissions(dir / "token", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                 std::filesystem::perms::group_read);
+  {
+    ServerProcess open_token(capture, dir / "state", {"--token-file", dir / "token"});
+    EXPECT_FALSE(open_token.Started());
+    const std::optional<int> status = open_token.Wait();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(test::ExitStatus(*status), 2);
+    EXPECT_NE(open_token.Errors().find(dir / "token" + ": mode 0640"), std::string::npos) << open_token.Errors();
+    EXPECT_EQ(open_token.Errors().find(kToken), std::string::npos) << "the log shows the token";
+  }
+  std::filesystem::permissions(dir / "token", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   ServerProcess server(capture, dir / "state", {"--token-file", dir / "token"});
   ASSERT_TRUE(server.Started()) << server.Errors();
 
@@ -143,7 +171,8 @@ TEST(ServerAccessTest, LargeBodiesManyConnectionsAndSlowClientsAreCutOff) {
   const test::TestDirectory dir;
   const std::string capture = dir / "labels.prn";
   ServerProcess server(capture, dir / "state",
-                       {"--max-body", "2048", "--max-connections", "8", "--client-timeout", "2"});
+                       {"--max-body", "2048", "--max-connections", "8", "--max-per-address", "100",
+                        "--client-timeout", "2"});
   ASSERT_TRUE(server.Started()) << server.Errors();
   const std::string large = "{\"texts\":[\"" + std::string(3000, 'A') + "\"]}";
   EXPECT_EQ(server.Post("/api/jobs", large).status, 413);
@@ -183,6 +212,55 @@ TEST(ServerAccessTest, LargeBodiesManyConnectionsAndSlowClientsAreCutOff) {
   EXPECT_EQ(status, 200);
   EXPECT_TRUE(server.WaitForJob(1, "printed"));
   EXPECT_EQ(json::parse(server.Get("/api/jobs").body).size(), 1u);
+}
+
+// Clients that send a header line now and then, as fast as keeps an idle
+// time-out away: from one address they get no more than its share of the
+// connections, and none keeps its connection past the time a request has.
+TEST(ServerAccessTest, SlowClientsGetTheirAddressesShareAndTheirRequestsTime) {
+  const test::TestDirectory dir;
+  ServerProcess server(dir / "labels.prn", dir / "state",
+                       {"--max-connections", "20", "--max-per-address", "10", "--client-timeout", "2"});
+  ASSERT_TRUE(server.Started()) << server.Errors();
+  // More than the server takes at once, all from one address.
+  constexpr int kSlow = 60;
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < kSlow; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(server.Port(), "127.0.0.2"));
+    ASSERT_TRUE(slow.back()->connected());
+    slow.back()->Send("GET /api/jobs HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+  }
+  std::this_thread::sleep_for(500ms);
+  int refused = 0;
+  for (auto& connection : slow) refused += connection->ClosedAlready() ? 1 : 0;
+  EXPECT_EQ(refused, kSlow - 10);
+  // Another address is answered at once.
+  EXPECT_EQ(HttpRequest("GET", server.Url("/api/jobs"), {}, {}, 1000).status, 200);
+
+  // The ten taken go on sending a line every half second; the whole
+  // request's time cuts them off all the same.
+  const auto start = std::chrono::steady_clock::now();
+  int open = 10;
+  for (int round = 0; round < 12 && open > 0; ++round) {
+    std::this_thread::sleep_for(500ms);
+    open = 0;
+    for (int i = 0; i < kSlow; ++i) {
+      if (slow[i]->ClosedAlready()) continue;
+      slow[i]->Send("X-Slow: " + std::to_string(round) + "\r\n");
+      ++open;
+    }
+    // Never before the time a request has.
+    if (std::chrono::steady_clock::now() - start < 1500ms) {
+      EXPECT_EQ(open, 10);
+    }
+  }
+  EXPECT_EQ(open, 0);
+  // The address's share is free again.
+  RawConnection later(server.Port(), "127.0.0.2");
+  later.Send("GET /api/jobs HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  char answer[12] = {};
+  EXPECT_EQ(recv(later.fd(), answer, sizeof answer, MSG_WAITALL), 12);
+  EXPECT_EQ(std::string(answer, 12), "HTTP/1.1 200");
 }
 
 }  // namespace

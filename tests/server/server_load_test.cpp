@@ -35,7 +35,10 @@ std::string OneLabelJob(const std::string& text) { return test::TypedJobBytes(""
 TEST(ServerLoadTest, FiftyClientsAtOnceGetEveryJobPrintedWholeOnceInOrder) {
   const test::TestDirectory dir;
   const std::string capture = dir / "labels.prn";
-  ServerProcess server(capture, dir / "state");
+  // Every request on a connection of its own, and those closing still
+  // counted until the server has seen them end: fifty clients on one
+  // address hold more than its default share, so it may hold them all.
+  ServerProcess server(capture, dir / "state", {"--max-per-address", "128"});
   ASSERT_TRUE(server.Started()) << server.Errors();
   // The helper below stands for the command line; checked once here.
   ASSERT_EQ(OneLabelJob("L0-0"), test::CommandLineBytes({"print"}, "L0-0\n"));

@@ -95,6 +95,7 @@ class WebPageTest(unittest.TestCase):
             token_file = os.path.join(self.dir, "token")
             with open(token_file, "w") as out:
                 out.write(self.TOKEN + "\n")
+            os.chmod(token_file, 0o600)
             arguments = ["--token-file", token_file]
         self.printer = FifoPrinter(os.path.join(self.dir, "printer"))
         environment = dict(os.environ, STRIPEWRIGHT_PRINTER=self.printer.path)

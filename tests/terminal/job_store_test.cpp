@@ -1,15 +1,18 @@
 // The server's jobs in a real state directory: what a new start reads back
-// from the job files and their logs, a log line cut short by a crash, and
-// the directory's lock.
+// from the job files and their logs, a log line cut short by a crash, job
+// files it cannot take moved aside, ids never given twice, and the
+// directory's lock.
 
 #include "server/job_store.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace sw {
 namespace {
@@ -58,7 +61,7 @@ TEST_F(JobStoreTest, ANewStartReadsEveryJobWhereItStood) {
   store_.MarkPrintedTo(*in_doubt, 1);
   store_.MarkEnded(*in_doubt, JobState::kGivenUp, "label 2 of the job may not have printed");
 
-  const auto jobs = store_.Load();
+  const auto jobs = store_.Load().jobs;
   ASSERT_EQ(jobs.size(), 6u);
   struct Expected {
     std::uint64_t id;
@@ -85,14 +88,94 @@ TEST_F(JobStoreTest, ALogLineCutShortCountsForNothing) {
   const auto job = Saved(1, {"A1", "A2", "A3"});
   store_.MarkPrinted(*job, 1);
   std::ofstream(path_ + "/state/1.log", std::ios::app) << "prin";
-  // A job file cut short is no job: the server never answered for it.
-  std::ofstream(path_ + "/state/2.job") << "{\"id\":2,\"printer\":";
+  // A job file written only in part is no job: the server never answered for it.
   std::ofstream(path_ + "/state/3.job.new") << "{\"id\":3,";
-  const auto jobs = store_.Load();
+  const auto jobs = store_.Load().jobs;
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0]->Progress().printed, 1u);
   EXPECT_EQ(jobs[0]->Progress().state, JobState::kQueued);
   EXPECT_FALSE(fs::exists(path_ + "/state/3.job.new"));
+}
+
+TEST_F(JobStoreTest, JobFilesThatCannotBeTakenAreNamedAndMovedAside) {
+  const std::string state = path_ + "/state/";
+  const auto good = Saved(8, {"G1"});
+  const std::string whole = R"({"id":4,"printer":"default","name":"BIN","kind":"texts","texts":["A1"],)"
+                            R"("copies":1,"passes":1})";
+  struct Case {
+    const char* name;
+    std::string bytes;  // the file's bytes; "/" makes a directory of that name
+    const char* reason;
+  } cases[] = {
+      {"1.job", whole.substr(0, 30), "not a whole job (cut short or garbled)"},
+      {"2.job", "", "empty"},
+      {"3.job", "\x01\xfe garbage\n", "not a whole job (cut short or garbled)"},
+      {"4.job", "[4]", "not a job (array)"},
+      {"5.job", R"({"id":"5","printer":"default"})", "not a job: id of the wrong type"},
+      {"6.job", R"({"id":6,"name":"BIN"})", "not a job: no printer"},
+      {"7.job", "/", "a directory, not a file"},
+      {"9.job", whole, "holds job 4, not the job its name says"},
+      {"10.job", R"({"id":10,"printer":"default","name":"BIN","kind":"sorts","texts":["A"],"copies":1,"passes":1})",
+       "an unknown kind of job: sorts"},
+  };
+  for (const Case& c : cases) {
+    if (c.bytes == "/") {
+      fs::create_directory(state + c.name);
+    } else {
+      std::ofstream(state + c.name, std::ios::binary) << c.bytes;
+    }
+  }
+  // Another user's file, for this user alone: its bytes are not this server's to trust.
+  std::ofstream(state + "11.job") << R"({"id":11,"printer":"default","name":"BIN","kind":"texts","texts":["A1"],)"
+                                     R"("copies":1,"passes":1})";
+  fs::permissions(state + "11.job", fs::perms::owner_read | fs::perms::owner_write);
+  const bool other_owner = ::chown((state + "11.job").c_str(), 65534, 65534) == 0;
+  // A damaged job's log goes with it.
+  std::ofstream(state + "1.log") << "printed\n";
+
+  const StoredJobs stored = store_.Load();
+  ASSERT_EQ(stored.jobs.size(), 1u);
+  EXPECT_EQ(stored.jobs[0]->id, good->id);
+  std::map<std::string, DamagedJobFile> damaged;
+  for (const DamagedJobFile& file : stored.damaged) damaged[file.name] = file;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(damaged.count(c.name), 1u);
+    EXPECT_EQ(damaged[c.name].reason, c.reason);
+    EXPECT_EQ(damaged[c.name].moved, "");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(state + c.name)));
+    EXPECT_TRUE(fs::exists(state + "damaged/" + c.name));
+  }
+  ASSERT_EQ(damaged.count("11.job"), 1u);
+  EXPECT_EQ(damaged["11.job"].reason, other_owner ? "belongs to user 65534, not to this server's" : "");
+  EXPECT_TRUE(fs::exists(state + "damaged/1.log"));
+  // Their ids stay used: the next one is above them all.
+  EXPECT_EQ(stored.next_id, 12u);
+  EXPECT_EQ(store_.Load().next_id, 12u);
+}
+
+TEST_F(JobStoreTest, IdsAreNeverGivenTwice) {
+  const std::string state = path_ + "/state/";
+  EXPECT_EQ(store_.Load().next_id, 1u);
+  // Jobs removed by hand leave their ids used: the counter is on the disk.
+  Saved(1, {"A1"});
+  Saved(2, {"A2"});
+  fs::remove(state + "1.job");
+  fs::remove(state + "2.job");
+  EXPECT_EQ(store_.Load().next_id, 3u);
+  // Without the counter, a log left behind keeps its id, as does a file in damaged/.
+  fs::remove(state + "next-id");
+  std::ofstream(state + "7.log") << "printed\n";
+  EXPECT_EQ(store_.Load().next_id, 8u);
+  fs::create_directory(state + "damaged");
+  std::ofstream(state + "damaged/12.job") << "x";
+  EXPECT_EQ(store_.Load().next_id, 13u);
+  // A new job's log is its own, whatever a file of its name held.
+  Saved(7, {"B1", "B2"});
+  const StoredJobs stored = store_.Load();
+  ASSERT_EQ(stored.jobs.size(), 1u);
+  EXPECT_EQ(stored.jobs[0]->Progress().printed, 0u);
+  EXPECT_EQ(stored.jobs[0]->Progress().state, JobState::kQueued);
 }
 
 TEST_F(JobStoreTest, TheDirectoryIsOneHoldersAtATime) {

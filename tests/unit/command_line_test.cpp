@@ -192,7 +192,7 @@ TEST(CommandLine, RefusesMisuseWithOneMessageAndStatusTwo) {
     const char* pins_setting = nullptr;
   };
   const std::string copies = "--copies takes a whole number from 1 to 10000, not ";
-  const std::string commands = "; the commands are " + test::Listed(test::kPrintingCommandNames, "and");
+  const std::string commands = "; the commands are " + test::Listed(test::kCommandNames, "and");
   const Case cases[] = {
       {{"--printer", "-"}, "a command is needed: " + test::Listed(test::kPrintingCommandNames, "or")},
       {{"--"}, "a command is needed: " + test::Listed(test::kPrintingCommandNames, "or")},

@@ -72,6 +72,29 @@ TEST(ReasonLineTest, ALongTargetLosesItsMiddleSoItsStartAndTheReasonStay) {
   }
 }
 
+TEST(ReasonLineTest, TheSchemeAndHostOrTheDeviceStayWholeWhateverElseGoes) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  for (const Case& c : {
+           // The path goes, from its middle, not the host's port.
+           Case{"ipp://...@127.0.0.1:18600/printers/stockroom-dispatch-annex: no user name or password in the "
+                "printer's URI",
+                "ipp://...@127.0.0.1:18600...nex: no user name or password in the printer's URI"},
+           // No room for the device beside the reason: the reason's end goes.
+           Case{"serial:/dev/ttyUSB0?baud=9600+bits=8+parity=none+flow=soft+speed=9600: unknown option speed "
+                "(known: baud, bits, parity, stop, flow)",
+                "serial:/dev/ttyUSB0...: unknown option speed (known: baud, bits, parity, st..."},
+           Case{"socket://printer.example:9100: " + std::string(60, 'w'),
+                "socket://printer.example:9100: " + std::string(44, 'w') + "..."},
+       }) {
+    const std::string line = ReasonLine(c.text);
+    EXPECT_EQ(line.size(), kReasonWidth) << line;
+    EXPECT_EQ(line, c.shown);
+  }
+}
+
 TEST(ReasonLineTest, TheWidthIsCountedInCellsNotBytes) {
   std::string accented;
   for (int i = 0; i < 18; ++i) accented += "\xC3\xA9";

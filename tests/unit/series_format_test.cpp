@@ -48,7 +48,8 @@ TEST(SeriesFormat, WholeNumbersOnly) {
   EXPECT_EQ(ReadWholeNumber("-40"), -40);
   EXPECT_EQ(ReadWholeNumber("+3"), 3);
   EXPECT_EQ(ReadWholeNumber("999999999999999999"), kMostSeriesMagnitude);
-  for (const std::string_view text : {"", "-", "1.5", "1E3", " 1", "1 ", "0x10", "1000000000000000000"}) {
+  for (const std::string_view text : {"", "-", "1.5", "1E3", " 1", "1 ", "0x10", "1000000000000000000",
+                                      "9223372036854775808", "-99999999999999999999"}) {
     EXPECT_EQ(ReadWholeNumber(text), std::nullopt) << text;
   }
 }

@@ -25,7 +25,7 @@ TEST(ServeCommandTest, OptionsAndTheirValues) {
   EXPECT_EQ(all.max_labels, 50u);
   EXPECT_EQ(all.limits.max_body, 4096u);
   EXPECT_EQ(all.limits.max_connections, 3u);
-  EXPECT_EQ(all.limits.idle_seconds, 2u);
+  EXPECT_EQ(all.limits.client_seconds, 2u);
   EXPECT_TRUE(ParseServeArguments({"--listen", "x", "--help"}).help);
 }
 
