@@ -31,25 +31,6 @@ std::int64_t LineEndsTo(int y, int target, int units_per_step) {
 
 }  // namespace
 
-std::size_t DotMatrixLanguage::LongestText(const LabelSetup& setup) const {
-  const Symbology& symbology = *setup.symbology;
-  const std::size_t most = symbology.MaxLength(setup);
-  // The seed stock keeps the 28 characters its labels have always carried.
-  const LabelStock seed;
-  if (setup.stock.across == 1 && setup.stock.width_nm == seed.width_nm) return most;
-  // Both kinds draw the same bars in the same place: measured in the
-  // 120-dpi columns the margin (a character is 12) and the modules fall on.
-  constexpr int kColumnsPerInch = 120;
-  const ModuleDots module = symbology.DotMatrixModule(kColumnsPerInch);
-  const std::int64_t label = setup.stock.width_nm * kColumnsPerInch / kNanometresPerInch;
-  const std::int64_t quiet = std::int64_t{symbology.QuietModules()} * module.dots;
-  for (std::size_t length = most; length > 0; --length) {
-    const auto margin = static_cast<std::int64_t>(LabelMargin(length).size()) * kColumnsPerInch / 10;
-    if (margin + symbology.WidthDots(length, module) + quiet <= label) return length;
-  }
-  return 0;
-}
-
 DotMatrixLanguage::DotMatrixLanguage(int steps_per_inch, int label_steps)
     : steps_per_inch_(steps_per_inch), label_steps_(label_steps) {}
 
@@ -164,7 +145,11 @@ PrinterWrites DotMatrixLanguage::RowAdvance(const LabelStock& stock, std::int64_
 std::size_t DotMatrixLanguage::LongestText(const LabelSetup& setup) const {
   const Symbology& symbology = *setup.symbology;
   const std::size_t most = symbology.MaxLength(setup);
-  if (!symbology.DotMatrixHeldToLabelWidth()) return most;
+  // The seed stock keeps the 28 Code 39 characters its labels have always
+  // carried; a stock named (a profile's or --stock) holds every symbol to
+  // its label.
+  const bool seed = setup.stock.across == 1 && setup.stock.width_nm == LabelStock{}.width_nm;
+  if (seed && !symbology.DotMatrixHeldToLabelWidth()) return most;
   const int columns = ColumnsPerInch();
   const ModuleDots module = symbology.DotMatrixModule(columns);
   const std::int64_t label = setup.stock.width_nm * columns / kNanometresPerInch;

@@ -23,13 +23,10 @@ class DotMatrixLanguage : public PrinterLanguage {
   PrinterWrites StartTestPattern(const LabelSetup& setup) const override;
   PrinterWrites TestPatternRow(const LabelStock& stock, std::int64_t index) const override;
   int PaperStepsPerInch() const override { return steps_per_inch_; }
-  // What fits the stock's label from the margin the drawing leaves to its
-  // right edge, a quiet zone beyond the bars; on the one-across 3.5 in
-  // stock the program was made for, as much as the symbology carries.
-  std::size_t LongestText(const LabelSetup& setup) const override;
   int LabelSteps() const override { return label_steps_; }
   // What fits from the bars' margin to the label's right edge with the
-  // symbology's quiet zone, where the symbology is held to the label.
+  // symbology's quiet zone; on the one-across 3.5 in stock the program was
+  // made for, a symbology not held to it (Code 39) carries its most.
   std::size_t LongestText(const LabelSetup& setup) const override;
   // ESC/P followed on the stock's label grid.
   std::unique_ptr<CommandTracker> Tracker(const LabelStock& stock) const override;
