@@ -53,6 +53,10 @@ class Symbology {
   // The symbol of a text Fault has nothing against.
   virtual Symbol Encode(std::string_view text, const LabelSetup& setup) const = 0;
 
+  // True for a 2-D code: its symbol is a matrix, whose fit the printer's
+  // language measures against the label's width and height.
+  virtual bool IsMatrix() const { return false; }
+
   // The light modules a reader needs on either side of a 1-D symbol.
   virtual int QuietModules() const = 0;
   // The width in dots of a 1-D symbol carrying `length` characters, quiet
