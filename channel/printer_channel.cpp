@@ -171,6 +171,8 @@ void PrinterChannel::FinishLabel() {
 }
 
 void PrinterChannel::FinishJob() {
+  // Every label was drained at its end: what is left is the job's close.
+  if (PrinterJobPort* const jobs = port_.Jobs(); jobs != nullptr && !aborted_) jobs->PortClosingBytes();
   if (Drain()) {
     MarkLabelEnd();
     // The port ends the job where the printer keeps a list of them, or asks
@@ -274,15 +276,20 @@ bool PrinterChannel::CheckPrinterReady() {
   return true;
 }
 
-PrinterChannel::CutLabel PrinterChannel::FinishCutLabel() {
+PrinterChannel::CutLabel PrinterChannel::CutLabelLeft() const {
   CutLabel cut{.left = CutLabel::Left::kNothing, .bytes = cut_bytes_};
   if (!aborted_) return cut;
   if (cut_taken_back_) {
     cut.left = CutLabel::Left::kTakenBack;
-    return cut;
+  } else if (!owed_.empty()) {
+    cut.left = CutLabel::Left::kInside;
   }
-  if (owed_.empty()) return cut;
-  cut.left = CutLabel::Left::kInside;
+  return cut;
+}
+
+PrinterChannel::CutLabel PrinterChannel::FinishCutLabel() {
+  CutLabel cut = CutLabelLeft();
+  if (cut.left != CutLabel::Left::kInside) return cut;
   if (!port_.PortStatus().Ready()) return cut;
   // Each byte once: a printer that refuses one is left as it stands.
   for (const char c : owed_) {

@@ -110,6 +110,9 @@ class PrinterChannel {
   // finished once those bytes have drained to the printer, waiting no longer
   // than the port's own time-outs. Says what is left of the label.
   CutLabel FinishCutLabel();
+  // What a give-up left of the label, when nothing more is sent to finish
+  // it (a reader of standard output that has ended).
+  CutLabel CutLabelLeft() const;
 
   // Bytes waiting in the buffer: 0 between write operations.
   std::size_t Buffered() const { return fill_; }

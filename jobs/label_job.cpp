@@ -119,10 +119,13 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   outcome.printed = done - job.skip;
   // A label cut short is finished now when the asker says so (the printer
   // taking bytes again at once); otherwise the next job's check finishes it.
+  // A printer that can never take bytes again still has its cut label named.
   if (printer.PrinterAborted() && hooks.finish_cut && hooks.finish_cut()) {
     outcome.cut_label = done + 1;
     const PrinterChannel::CutLabel cut = printer.FinishCutLabel();
     if (hooks.cut) hooks.cut(done + 1, cut);
+  } else if (printer.PrinterAborted() && hooks.cut) {
+    hooks.cut(done + 1, printer.CutLabelLeft());
   }
   EndJob(printer, job);
   // Given up in the rows or at the job's end (a close never answered).

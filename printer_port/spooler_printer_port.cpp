@@ -176,6 +176,8 @@ void SpoolerPrinterPort::EndJob() {
   sent_ = 0;
   job_id_ = 0;
   documents_ = 0;
+  closing_ = false;
+  closing_documents_ = 0;
   label_unknown_ = false;
   closed_ = false;
   end_asked_ = false;
@@ -283,6 +285,7 @@ std::uint8_t SpoolerPrinterPort::TakeAnswer(Asked what, ipp_t& answer) {
       if (Failed(cups, answer)) return Refused(kStatusIoError, QueueRefusal(cups, answer));
       job_id_ = cups.ippGetInteger(cups.ippFindAttribute(&answer, "job-id", IPP_TAG_INTEGER), 0);
       documents_ = 0;
+      closing_documents_ = 0;
       lost_.clear();
       if (job_id_ <= 0) return Refused(kStatusIoError, "the scheduler made no job");
       return 0;
@@ -319,8 +322,9 @@ bool SpoolerPrinterPort::JobGone(ipp_t& answer) {
 }
 
 std::uint8_t SpoolerPrinterPort::JobLost(JobEnd end) {
-  // The labels the job held, and the one it was being given.
-  const int labels = documents_ + (label_.empty() ? 0 : 1);
+  // The labels the job held, and the one it was being given; the job's
+  // closing bytes are no label.
+  const int labels = documents_ - closing_documents_ + (label_.empty() || closing_ ? 0 : 1);
   const std::string job = "job " + JobName();
   switch (end) {
     case JobEnd::kCancelled:
@@ -407,6 +411,7 @@ std::uint8_t SpoolerPrinterPort::CreateJob(PortWait& wait) {
 
 void SpoolerPrinterPort::LabelArrived() {
   ++documents_;
+  if (closing_) ++closing_documents_;
   label_.erase(label_.begin(), label_.begin() + static_cast<std::ptrdiff_t>(std::min(sent_, label_.size())));
   sent_ = 0;
 }

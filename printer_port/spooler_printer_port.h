@@ -67,6 +67,7 @@ class SpoolerPrinterPort : public PortBookkeeping, public PrinterJobPort {
   void PortClose() override;
   PrinterJobPort* Jobs() override { return this; }
   PortAnswer PortEndJob() override { return Answer(EndOfJob()); }
+  void PortClosingBytes() override { closing_ = true; }
   void PortJobTitle(std::string_view title) override;
   std::string PortJobSummary() const override { return summary_; }
   bool PortJobLost() const override { return !lost_.empty(); }
@@ -140,7 +141,9 @@ class SpoolerPrinterPort : public PortBookkeeping, public PrinterJobPort {
   std::vector<std::uint8_t> label_;  // the label being printed
   std::size_t sent_ = 0;             // how much of it the last Send-Document carried
   int job_id_ = 0;
-  int documents_ = 0;           // labels the job holds
+  int documents_ = 0;           // documents the job holds: its labels, then its closing bytes
+  bool closing_ = false;        // what is handed over now closes the job: no label
+  int closing_documents_ = 0;   // documents of closing bytes the job holds
   bool label_unknown_ = false;  // the connection broke before the label's answer came
   bool closed_ = false;         // the job's close was answered
   bool end_asked_ = false;      // PortEndJob was called for the job

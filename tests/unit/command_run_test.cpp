@@ -390,7 +390,8 @@ TEST(CommandRun, StandardOutputThatCannotTakeTheLabelsEndsTheRunAtOnce) {
     EXPECT_EQ(run.port.status_queries, 0);
   }
   {
-    // The program reading it has ended after the first label.
+    // The program reading it has ended inside the second label: the cut
+    // label is named, as for any printer.
     CommandRunner run({"print", "-p", "-", "--wait", "86400"}, "A\nB\n");
     const std::string one_label = test::TypedJobBytes("", {"A"});
     run.port.reason = "standard output: the program reading it has ended";
@@ -405,6 +406,9 @@ TEST(CommandRun, StandardOutputThatCannotTakeTheLabelsEndsTheRunAtOnce) {
     EXPECT_EQ(run.host.told,
               "stripewright: the printer is not ready: standard output: the program reading it has ended; it "
               "cannot come back\n"
+              "stripewright: label 2 was cut after 9 bytes: the printer may still be inside a command and the "
+              "stock off the label grid; switch the printer off and on and line the stock up (stripewright "
+              "test-pattern) before going on\n"
               "printed 1 of 2 labels; resume with --skip 1\n");
   }
 }
