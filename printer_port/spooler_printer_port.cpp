@@ -80,6 +80,7 @@ void SpoolerPrinterPort::PortJobTitle(std::string_view title) {
 
 PortPrinted SpoolerPrinterPort::PortPrintBytes(std::span<const std::uint8_t> bytes) {
   label_.insert(label_.end(), bytes.begin(), bytes.end());
+  job_bytes_ += bytes.size();
   return {bytes.size(), {}};
 }
 
@@ -151,11 +152,19 @@ void SpoolerPrinterPort::PortClose() {
     label_.clear();
     if (closed == 0 && lost_.empty() && job_id_ != 0 && !closed_) closed = CloseJob(wait);
     const std::string job = "job " + JobName();
+    const bool holds_labels = documents_ - closing_documents_ > 0;
     if (!lost_.empty()) {
       // Nothing to cancel: how the job ended is all there is to say.
       summary_ = lost_;
     } else if (job_id_ == 0) {
       // No job was made.
+    } else if (closed != 0 && holds_labels) {
+      // A scheduler stopped keeps the job held until it is released; one
+      // killed forgets it: whether its labels print is not known.
+      in_doubt_ = job_bytes_;
+      summary_ = job + " not closed (" + words_ + "), so it may print later or never; " + ListCommand() +
+                 " shows it: " + CancelCommand() + " removes it before you resume, or " + ReleaseCommand() +
+                 " prints it if it is held and the resume skips its labels too";
     } else if (closed != 0 && end_asked_) {
       // One screen line: the job's name holds the queue's.
       summary_ = job + " not closed (" + words_ + "), whether it prints is not known; " + ListCommand() +
@@ -176,6 +185,7 @@ void SpoolerPrinterPort::EndJob() {
   sent_ = 0;
   job_id_ = 0;
   documents_ = 0;
+  job_bytes_ = 0;
   closing_ = false;
   closing_documents_ = 0;
   label_unknown_ = false;
@@ -463,6 +473,11 @@ std::string SpoolerPrinterPort::CancelCommand() const {
 std::string SpoolerPrinterPort::ListCommand() const {
   return "lpstat " + (target_.host.empty() ? std::string() : "-h " + Server() + " ") + "-W all -o " +
          (queue_.empty() ? JobName() : queue_);
+}
+
+std::string SpoolerPrinterPort::ReleaseCommand() const {
+  return "lp " + (target_.host.empty() ? std::string() : "-h " + Server() + " ") + "-i " + JobName() +
+         " -H resume";
 }
 
 }  // namespace sw

@@ -364,9 +364,14 @@ TEST_F(SpoolerGoneTest, AnUnansweredCloseIsAskedAgainAndOneGivenUpLeavesTheJobUn
   port->PortClose();
   const std::string summary = port->Jobs()->PortJobSummary();
   const std::string job = "labels-" + std::to_string(JobIdIn(summary));
-  EXPECT_EQ(summary, "job " + job +
-                         " not closed (scheduler not answering), whether it prints is not known; " +
-                         "lpstat -h " + scheduler_.Server() + " -W all -o labels shows it");
+  const std::string server = "-h " + scheduler_.Server() + " ";
+  EXPECT_EQ(summary, "job " + job + " not closed (scheduler not answering), so it may print later or never; lpstat " +
+                         server + "-W all -o labels shows it: cancel " + server + job +
+                         " removes it before you resume, or lp " + server + "-i " + job +
+                         " -H resume prints it if it is held and the resume skips its labels too");
+  // Every byte of the job is in doubt, said once.
+  EXPECT_EQ(port->Jobs()->PortTakeBytesInDoubt(), std::string("second\r\n").size());
+  EXPECT_EQ(port->Jobs()->PortTakeBytesInDoubt(), 0u);
   scheduler_.Continue();
 }
 
