@@ -12,8 +12,8 @@
 #include "label/printer_kind.h"
 #include "printer_port/printer_target.h"
 #include "profiles/profile_choice.h"
+#include "label/stock_lengths.h"
 #include "profiles/setting_table.h"
-#include "profiles/stock_lengths.h"
 
 #ifndef STRIPEWRIGHT_VERSION
 #error "STRIPEWRIGHT_VERSION must be defined by the build (the project's version)"
@@ -134,15 +134,19 @@ bool SetsStock(Option option) {
          option == Option::kLeft || option == Option::kTop;
 }
 
-// The printing commands' words as a list ending in `last` ("print, series
-// or test-pattern").
-std::string CommandWords(std::string_view last) {
+// Which commands a message lists.
+enum class Listed { kPrinting, kEvery };
+
+// The commands' words as a list ending in `last` ("print, series or
+// test-pattern"), from the table, so that a command added is listed.
+std::string CommandWords(Listed listed, std::string_view last) {
+  const auto named = [listed](const CommandEntry& entry) { return listed == Listed::kEvery || entry.prints; };
   std::string words;
   std::size_t count = 0;
-  for (const CommandEntry& entry : kCommands) count += entry.prints ? 1 : 0;
+  for (const CommandEntry& entry : kCommands) count += named(entry) ? 1 : 0;
   std::size_t i = 0;
   for (const CommandEntry& entry : kCommands) {
-    if (!entry.prints) continue;
+    if (!named(entry)) continue;
     if (i > 0) words += i + 1 == count ? " " + std::string(last) + " " : ", ";
     words += entry.word;
     ++i;
@@ -581,7 +585,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
         (arguments.empty() || !uses.empty()) && std::all_of(uses.begin(), uses.end(), [](const OptionUse& use) {
           return use.entry->commands.Has(Command::kFullScreen);
         });
-    if (!full_screen) return UsageError("a command is needed: " + CommandWords("or"));
+    if (!full_screen) return UsageError("a command is needed: " + CommandWords(Listed::kPrinting, "or"));
     CommandLine line;
     const std::string fault = TakeSetup(uses, profiles, variables, line);
     if (!fault.empty()) return Refused(fault);
@@ -593,7 +597,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
   }
   if (command == nullptr) {
     return UsageError("unknown command " + Quoted(words[0]) +
-                      "; the commands are " + CommandWords("and"));
+                      "; the commands are " + CommandWords(Listed::kEvery, "and"));
   }
 
   CommandLine line;

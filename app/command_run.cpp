@@ -189,7 +189,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     report.Summary(0);
     return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;
   }
-  report.Summary(outcome.printed, outcome.summary);
+  report.Summary(outcome.printed, outcome.summary, outcome.cut, outcome.reason);
   if (host.StopRequests() > 0) return stopped_status();
   if (outcome.given_up) return kExitPrinterNotReady;
   return 0;

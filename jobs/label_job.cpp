@@ -35,14 +35,18 @@ std::uint64_t PrintRows(PrinterChannel& printer, const LabelJob& job, const Labe
     if (hooks.before_row) hooks.before_row(i, row_end);
     row.clear();
     for (std::uint64_t j = i; j < row_end; ++j) row.push_back(job.Text(j));
+    const std::uint64_t ended = printer.LabelsEnded();
     switch (job.kind) {
       case LabelRunKind::kTestPattern: PrintTestPatternPass(printer, setup, row_index); break;
       case LabelRunKind::kTyped: PrintTypedRow(printer, setup, job.name, row, row_index); break;
       case LabelRunKind::kSeries: PrintSeriesRow(printer, setup, job.name, row, row_index); break;
     }
-    if (printer.PrinterAborted()) break;
+    // A row the printer was given up at counts when the last look at the
+    // printer found it read whole all the same.
+    if (printer.LabelsEnded() == ended) break;
     done = row_end;
     if (hooks.after_row && !hooks.after_row(i, row_end)) break;
+    if (printer.PrinterAborted()) break;
   }
   return done;
 }
@@ -58,9 +62,14 @@ void EndJob(PrinterChannel& printer, const LabelJob& job) {
   }
 }
 
-// Why a text does not fit the stock's label; empty when it does.
+// Why a text does not fit the stock's label; empty when it does. A 2-D
+// symbol fits by its square of modules, a 1-D one by its length.
 std::string TextFits(std::string_view text, const LabelSetup& setup) {
   const PrinterLanguage& language = LanguageFor(setup.kind);
+  if (setup.symbology->IsMatrix()) {
+    const std::string fault = language.MatrixFault(setup.symbology->Encode(text, setup).matrix, setup.stock);
+    return fault.empty() ? fault : ShowText(text) + " does not fit the label" + language.FitResolution() + ": " + fault;
+  }
   const std::size_t longest = language.LongestText(setup);
   const std::size_t length = setup.symbology->Length(text, setup);
   if (length <= longest) return {};
@@ -91,7 +100,11 @@ LabelJobFault CheckLabelJob(const LabelJob& job, std::uint64_t max_labels) {
     for (std::size_t i = 0; i < job.texts.size(); ++i) {
       std::string taken;
       std::size_t column = 0;
-      std::string fault = ReadLabelText(job.texts[i], job.setup.code39, taken, column);
+      // Code 39 reads a text as a list's field (small letters as capitals);
+      // another symbology says itself what it cannot carry.
+      std::string fault = job.setup.symbology == &DefaultSymbology()
+                              ? ReadLabelText(job.texts[i], job.setup.code39, taken, column)
+                              : job.setup.symbology->Fault(job.texts[i], job.setup);
       if (fault.empty()) fault = TextFits(job.texts[i], job.setup);
       if (!fault.empty()) return {LabelJobFault::Kind::kText, i, std::move(fault)};
     }
@@ -119,13 +132,11 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   outcome.printed = done - job.skip;
   // A label cut short is finished now when the asker says so (the printer
   // taking bytes again at once); otherwise the next job's check finishes it.
-  // A printer that can never take bytes again still has its cut label named.
-  if (printer.PrinterAborted() && hooks.finish_cut && hooks.finish_cut()) {
-    outcome.cut_label = done + 1;
-    const PrinterChannel::CutLabel cut = printer.FinishCutLabel();
-    if (hooks.cut) hooks.cut(done + 1, cut);
-  } else if (printer.PrinterAborted() && hooks.cut) {
-    hooks.cut(done + 1, printer.CutLabelLeft());
+  if (printer.PrinterAborted()) {
+    const bool finish = hooks.finish_cut && hooks.finish_cut();
+    outcome.cut = finish ? printer.FinishCutLabel() : printer.LastCut();
+    if (outcome.cut.bytes > 0) outcome.cut_label = done + 1;
+    if (finish && hooks.cut) hooks.cut(done + 1, outcome.cut);
   }
   EndJob(printer, job);
   // Given up in the rows or at the job's end (a close never answered).
@@ -140,6 +151,15 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   if (outcome.lost) outcome.printed = 0;
   outcome.summary = printer.TakeJobSummary();
   return outcome;
+}
+
+std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut) {
+  using Left = PrinterChannel::CutLabel::Left;
+  const std::string named = "label " + std::to_string(label);
+  if (cut.waiting && cut.whole) return named + " may still print: it waits in the pipe its reader holds";
+  if (cut.left != Left::kInside && cut.left != Left::kFinished) return {};
+  return named + " was cut after " + std::to_string(cut.bytes) + (cut.bytes == 1 ? " byte" : " bytes") +
+         ": check that the stock is lined up";
 }
 
 }  // namespace sw

@@ -71,8 +71,11 @@ struct LabelJobOutcome {
   bool given_up = false;
   std::string reason;
   // The label (1-based in the whole job) cut short by a give-up, and what
-  // the printer got of it, when the cut was finished.
+  // the printer got of it (waiting for a reader that holds it, finished,
+  // still inside a command), and whether the printer holds the labels it
+  // took until it is ready again.
   std::optional<std::uint64_t> cut_label;
+  PrinterChannel::CutLabel cut;
   // A job the spooler ended on its side: none of its labels print.
   bool lost = false;
   // Labels a network printer may have lost after taking them.
@@ -102,5 +105,11 @@ struct LabelJobHooks {
 // label finished when asked, and the job's end; then what the printer's
 // side says of labels in doubt and of a job lost.
 LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks);
+
+// What a give-up left of label `label`, in a few words for the menu's row
+// or the server's log ("label 3 was cut after 812 bytes: check that the
+// stock is lined up"); empty when it left nothing to say (a label taken
+// back out of a capture file, or none cut).
+std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut);
 
 }  // namespace sw

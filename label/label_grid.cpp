@@ -1,7 +1,5 @@
 #include "label/label_grid.h"
 
-#include "label/printer_language.h"
-
 namespace sw {
 
 std::int64_t LabelGrid::LabelTop(std::int64_t k) const {
@@ -23,12 +21,6 @@ std::int64_t LabelGrid::NextTop(std::int64_t position) const {
   while (k > 0 && LabelTop(k) > position) --k;
   while (LabelTop(k) < position) ++k;
   return LabelTop(k);
-}
-
-LabelGrid LabelGridFor(const LabelSetup& setup) {
-  const PrinterLanguage& language = LanguageFor(setup.kind);
-  if (language.PlacesOwnRows()) return {.units_per_inch = 0, .pitch_nm = setup.stock.pitch_nm};
-  return {.units_per_inch = language.PaperStepsPerInch(), .pitch_nm = setup.stock.pitch_nm};
 }
 
 }  // namespace sw

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "label/label_setup.h"
+#include "label/label_stock.h"
 
 namespace sw {
 
@@ -25,9 +25,5 @@ struct LabelGrid {
 
   bool operator==(const LabelGrid&) const = default;
 };
-
-// The grid of the stock a run prints on, for its printer's kind; none for
-// a printer that places its rows itself.
-LabelGrid LabelGridFor(const LabelSetup& setup);
 
 }  // namespace sw

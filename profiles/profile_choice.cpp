@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "label/printer_language.h"
+#include "label/stock_lengths.h"
 #include "printer_port/printer_target.h"
 #include "system/outside_text.h"
 

@@ -6,7 +6,7 @@
 #include "label/code39_options.h"
 #include "label/printer_kind.h"
 #include "label/printer_language.h"
-#include "profiles/stock_lengths.h"
+#include "label/stock_lengths.h"
 #include "system/outside_text.h"
 
 namespace sw {

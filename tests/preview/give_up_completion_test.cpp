@@ -112,7 +112,7 @@ TEST(GiveUpCompletion, AfterAGiveUpAnywhereInALabelTheNextJobStartsOnTheLabelGri
     LabelSetup setup;
     setup.kind = c.kind;
     setup.stock.pitch_nm = c.pitch_nm;
-    const std::int64_t pitch = LabelGridFor(setup).LabelTop(1);
+    const std::int64_t pitch = LabelGrid{.units_per_inch = c.inch, .pitch_nm = c.pitch_nm}.LabelTop(1);
     // The label and its advance on this stock.
     ScriptedPort scratch;
     test::RecordingWatch watch;
