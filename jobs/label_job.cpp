@@ -91,7 +91,7 @@ LabelJobFault CheckLabelJob(const LabelJob& job, std::uint64_t max_labels) {
     for (std::size_t i = 0; i < job.texts.size(); ++i) {
       std::string taken;
       std::size_t column = 0;
-      std::string fault = ReadLabelText(job.texts[i], job.setup.code39, taken, column);
+      std::string fault = ReadLabelText(job.texts[i], job.setup, taken, column);
       if (fault.empty()) fault = TextFits(job.texts[i], job.setup);
       if (!fault.empty()) return {LabelJobFault::Kind::kText, i, std::move(fault)};
     }
