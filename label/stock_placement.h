@@ -19,6 +19,9 @@ std::int64_t ColumnPitchNm(const LabelStock& stock);
 // The left edge of the label in `column` (0 to across - 1), from the
 // printer's left margin, the left offset included.
 std::int64_t ColumnLeftNm(const LabelStock& stock, int column);
+// A length as a user writes it: inches to three places, trailing zeros
+// dropped ("1.5 in").
+std::string InchesText(std::int64_t nm);
 // The nearest of `per_inch` steps to a length (halves upwards).
 std::int64_t NearestSteps(std::int64_t nm, std::int64_t per_inch);
 

@@ -6,6 +6,7 @@
 #include "label/code128_symbology.h"
 #include "label/code39_symbology.h"
 #include "label/gs1_128_symbology.h"
+#include "label/qr_symbology.h"
 #include "label/symbology.h"
 
 namespace sw {
@@ -15,6 +16,7 @@ std::span<const SymbologyRow> Symbologies() {
       SymbologyRow{"code39", &Code39Symbology()},
       SymbologyRow{"code128", &Code128Symbology()},
       SymbologyRow{"gs1-128", &Gs1_128Symbology()},
+      SymbologyRow{"qr", &QrSymbology()},
   };
   return kRows;
 }

@@ -2,6 +2,7 @@
 
 #include "label/code128.h"
 #include "label/code39.h"
+#include "label/qr_code.h"
 #include "label/zpl_format.h"
 
 #include <array>
@@ -331,6 +332,12 @@ class Reader {
       if (!WithinSide(offset, name, {*number(2)})) return;
       field_.bars = true;
       field_.bar_height = *number(2);
+    } else if (name == "^BQ") {
+      if (!NeedOpen(offset, name)) return;
+      const auto magnification = number(2);
+      if (p.size() != 3 || p[0] != "N" || p[1] != "2" || !magnification || *magnification < 1 || *magnification > 10)
+        return Fail(offset, "^BQ takes N,2,magnification of 1 to 10");
+      field_.qr_module = *magnification;
     } else if (name == "^BC") {
       if (!NeedOpen(offset, name)) return;
       if (p.size() != 6 || p[0] != "N" || !number(1) || p[2] != "N" || p[3] != "N" || p[4] != "N" || p[5] != "N")
@@ -369,7 +376,9 @@ class Reader {
     if (!NeedOpen(offset, "^FD")) return;
     std::optional<std::string> text = field_.hex ? DecodeHex(data) : std::optional<std::string>(data);
     if (!text) return Fail(offset, "^FH field data with a bad _ escape");
-    if (field_.code128) {
+    if (field_.qr_module > 0) {
+      QrField(offset, *text);
+    } else if (field_.code128) {
       if (module_ == 0) return Fail(offset, "bars without ^BY");
       ZplCode128 symbol{field_.x, field_.y, module_, field_.bar_height, {}};
       if (std::string fault = ReadCode128Data(*text, symbol.values); !fault.empty()) return Fail(offset, fault);
@@ -392,6 +401,20 @@ class Reader {
     field_ = Field{};
   }
 
+  // ^BQ's data: the level, "A" for automatic mode, a comma, the text.
+  void QrField(std::size_t offset, const std::string& data) {
+    const std::optional<sw::QrLevel> level = sw::ParseQrLevel(data.substr(0, 1));
+    if (data.size() < 3 || !level || data[0] != sw::QrLevelLetter(*level) || data.substr(1, 2) != "A,") {
+      return Fail(offset, "^BQ field data takes L, M, Q or H, then A, and the text");
+    }
+    const std::string text = data.substr(3);
+    const std::optional<sw::SymbolMatrix> matrix = sw::EncodeQr(text, *level);
+    if (!matrix) return Fail(offset, "^BQ field data no QR code holds");
+    const int side = matrix->columns * field_.qr_module;
+    if (!WithinSide(offset, "^BQ", {field_.x + side, field_.y + side})) return;
+    drawing_.qr_codes.push_back({field_.x, field_.y, field_.qr_module, data[0], text});
+  }
+
   struct Field {
     int x = 0;
     int y = 0;
@@ -403,6 +426,7 @@ class Reader {
     bool bars = false;
     bool code128 = false;
     int bar_height = 0;
+    int qr_module = 0;  // dots, for ^BQ
   };
 
   std::string_view stream_;

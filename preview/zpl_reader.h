@@ -42,6 +42,16 @@ struct ZplCode128 {
   std::vector<int> values;
 };
 
+// A QR code from ^BQ: the printer encodes the text at the level itself,
+// each module `module` dots square, the top left module at x, y.
+struct ZplQr {
+  int x = 0;
+  int y = 0;
+  int module = 0;
+  char level = 'M';
+  std::string text;  // ^FH escapes decoded, without the level and mode
+};
+
 struct ZplBox {
   int x = 0;
   int y = 0;
@@ -64,12 +74,14 @@ struct ZplDrawing {
   int length = 0;  // ^LL, dots
   std::vector<ZplText> texts;
   std::vector<ZplBars> bars;
+  std::vector<ZplQr> qr_codes;
   std::vector<ZplCode128> code128;
   std::vector<ZplBox> boxes;
   std::vector<ZplDiagonal> diagonals;
   // A format that draws nothing (media settings only) prints no label.
   bool Empty() const {
-    return texts.empty() && bars.empty() && code128.empty() && boxes.empty() && diagonals.empty();
+    return texts.empty() && bars.empty() && code128.empty() && qr_codes.empty() && boxes.empty() &&
+           diagonals.empty();
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include "label/code128.h"
 #include "label/code39.h"
+#include "label/qr_code.h"
 #include "preview/png_writer.h"
 
 namespace sw::preview {
@@ -39,6 +40,20 @@ void DrawBars(GreyImage& image, const ZplBars& bars) {
       x += width;
     }
     x += bars.narrow;
+  }
+}
+
+// The symbol the printer encodes from the text and level, as libqrencode
+// encodes it: the reader has made sure it can.
+void DrawQr(GreyImage& image, const ZplQr& qr) {
+  const std::optional<SymbolMatrix> matrix = EncodeQr(qr.text, ParseQrLevel(std::string(1, qr.level)).value());
+  if (!matrix) return;
+  for (int row = 0; row < matrix->rows; ++row) {
+    for (int column = 0; column < matrix->columns; ++column) {
+      if (matrix->Dark(column, row)) {
+        FillRect(image, qr.x + column * qr.module, qr.y + row * qr.module, qr.module, qr.module);
+      }
+    }
   }
 }
 
@@ -125,6 +140,7 @@ GreyImage RenderZplLabel(const ZplDrawing& drawing) {
   }
   for (const ZplBars& bars : drawing.bars) DrawBars(image, bars);
   for (const ZplCode128& symbol : drawing.code128) DrawCode128(image, symbol);
+  for (const ZplQr& qr : drawing.qr_codes) DrawQr(image, qr);
   DrawTexts(image, drawing);
   return image;
 }
