@@ -190,7 +190,8 @@ StoredJobs JobStore::Load() {
     ReadLog(log, *job);
     stored.jobs.push_back(std::move(job));
   }
-  std::sort(stored.jobs.begin(), stored.jobs.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+  std::sort(stored.jobs.begin(), stored.jobs.end(),
+            [](const auto& a, const auto& b) { return a->id < b->id; });
   return stored;
 }
 

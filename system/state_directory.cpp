@@ -117,7 +117,8 @@ bool StateDirectory::ReadFile(std::string_view name, std::string& bytes) const {
 }
 
 std::string StateDirectory::ReadOwnFile(std::string_view name, std::string& bytes) const {
-  const int fd = ::openat(directory_fd_, std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int fd =
+      ::openat(directory_fd_, std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ELOOP) return "a symbolic link, not a file";
     return std::strerror(errno);
