@@ -8,6 +8,7 @@
 #include "jobs/printing_screen.h"
 #include "label/code39.h"
 #include "label/printer_language.h"
+#include "ui/error_box.h"
 #include "ui/screen_primitives.h"
 #include "ui/text_field.h"
 
@@ -65,6 +66,11 @@ int EnterTexts(Screen& screen, LabelList& slots, const LabelSetup& setup) {
 }  // namespace
 
 void RunTypedLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name) {
+  // A label too small for any QR code takes no text at all.
+  if (setup.symbology->IsMatrix() && LanguageFor(setup.kind).LongestText(setup) == 0) {
+    ShowErrorBox(screen, "LABEL TOO SMALL");
+    return;
+  }
   DrawEntryScreen(screen);
   LabelList slots;
   const int entered = EnterTexts(screen, slots, setup);
