@@ -27,7 +27,7 @@ constexpr std::string_view kProgram = "stripewright";
 enum class Option {
   kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
   kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
-  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii,
+  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kQrLevel,
 };
 
 // A set of commands, one bit for each.
@@ -112,6 +112,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kCheckDigit, "check-digit", 0, true, kForPrint | kForSeries},
     {Option::kFullAscii, "full-ascii", 0, false, kForPrint | kForSeries},
     {Option::kNoFullAscii, "no-full-ascii", 0, false, kForPrint | kForSeries},
+    {Option::kQrLevel, "qr-level", 0, true, kForPrint | kForSeries},
 };
 
 // The options that give a setting of the label setup: each is read by the
@@ -119,7 +120,7 @@ constexpr OptionEntry kOptions[] = {
 bool IsSetting(Option option) {
   return option == Option::kKind || option == Option::kStock || option == Option::kAcross ||
          option == Option::kColumnPitch || option == Option::kLeft || option == Option::kTop ||
-         option == Option::kCheckDigit;
+         option == Option::kCheckDigit || option == Option::kQrLevel;
 }
 
 // The options that say how a delimited file is read: only with --csv.
@@ -252,6 +253,9 @@ std::string HelpText() {
          "                           (small letters stay small; print, series)\n"
          "      --no-full-ascii    plain Code 39 for this run, whatever the profile\n"
          "                           says (print, series)\n"
+         "      --qr-level L|M|Q|H how much of a QR code may be lost and still read:\n"
+         "                           about 7, 15, 25 or 30 per cent (default M; print,\n"
+         "                           series)\n"
          "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n" +
          Wrapped(TargetForms() + ", or - for standard output", 27) +
          "                           (default: the profile's target, STRIPEWRIGHT_PRINTER\n"
@@ -461,7 +465,8 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kColumnPitch:
     case Option::kLeft:
     case Option::kTop:
-    case Option::kCheckDigit: return {};  // read above, by the table
+    case Option::kCheckDigit:
+    case Option::kQrLevel: return {};  // read above, by the table
     case Option::kHelp:
     case Option::kVersion: break;
   }

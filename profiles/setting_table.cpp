@@ -6,6 +6,7 @@
 #include "label/code39_options.h"
 #include "label/printer_kind.h"
 #include "label/printer_language.h"
+#include "label/qr_code.h"
 #include "label/stock_lengths.h"
 #include "system/outside_text.h"
 
@@ -141,6 +142,12 @@ std::span<const Setting> Settings() {
          const std::optional<bool> full_ascii = ParseFullAscii(value);
          if (full_ascii) setup.code39.full_ascii = *full_ascii;
          return full_ascii.has_value();
+       }},
+      {"qr-level", "L, M, Q or H", false,
+       [](std::string_view value, LabelSetup& setup) {
+         const std::optional<QrLevel> level = ParseQrLevel(value);
+         if (level) setup.qr_level = *level;
+         return level.has_value();
        }},
       {"head-width", kLengthTakes, true,
        [](std::string_view value, LabelSetup& setup) {
