@@ -42,8 +42,8 @@ std::string PlanList(const CommandLine& command, int standard_input, CommandHost
   if (!file.error.empty()) return file.error;
   LabelListResult list =
       command.csv_list
-          ? ReadCsvList(file.bytes, file.name, command.csv, command.max_labels, command.label.code39)
-          : ReadLabelList(file.bytes, file.name, command.max_labels, command.label.code39);
+          ? ReadCsvList(file.bytes, file.name, command.csv, command.max_labels, command.label)
+          : ReadLabelList(file.bytes, file.name, command.max_labels, command.label);
   if (!list.error.empty()) return list.error;
   plan.unit = "label";
   plan.job.kind = LabelRunKind::kTyped;
@@ -73,7 +73,7 @@ std::string PlanFormattedSeries(const CommandLine& command, Plan& plan) {
   plan.unit = "label";
   plan.job.kind = LabelRunKind::kSeries;
   plan.job.texts = FormattedSeries(*format, format_text, *from, *to, command.step.value_or(1), command.max_labels,
-                                   command.label.code39, fault);
+                                   command.label, fault);
   return fault;
 }
 

@@ -96,11 +96,7 @@ LabelJobFault CheckLabelJob(const LabelJob& job, std::uint64_t max_labels) {
     for (std::size_t i = 0; i < job.texts.size(); ++i) {
       std::string taken;
       std::size_t column = 0;
-      // Code 39 reads a text as a list's field (small letters as capitals);
-      // another symbology says itself what it cannot carry.
-      std::string fault = job.setup.symbology == &DefaultSymbology()
-                              ? ReadLabelText(job.texts[i], job.setup.code39, taken, column)
-                              : job.setup.symbology->Fault(job.texts[i], job.setup);
+      std::string fault = ReadLabelText(job.texts[i], job.setup, taken, column);
       if (fault.empty()) fault = TextFits(job.texts[i], job.setup);
       if (!fault.empty()) return {LabelJobFault::Kind::kText, i, std::move(fault)};
     }
