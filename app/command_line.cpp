@@ -481,8 +481,10 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
 
 // The setting an option gives a value of that one symbology's options
 // leave unset, if any: --full-ascii and --check-digit visible, not
-// --no-full-ascii or --check-digit none.
+// --no-full-ascii or --check-digit none. --qr-level has no value that says
+// nothing: any level names QR.
 const Setting* SymbologyOptionSet(const OptionUse& use) {
+  if (use.entry->option == Option::kQrLevel) return FindSetting("qr-level");
   const bool full_ascii = use.entry->option == Option::kFullAscii;
   if (!full_ascii && use.entry->option != Option::kCheckDigit) return nullptr;
   const Setting* setting = FindSetting(full_ascii ? "full-ascii" : "check-digit");
