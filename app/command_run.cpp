@@ -170,7 +170,11 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   };
 
   const LabelJobHooks hooks{
-      .before_row = [&](std::uint64_t first, std::uint64_t) { report.Progress(first + 1, plan.job.Text(first)); },
+      .before_row =
+          [&](std::uint64_t first, std::uint64_t, std::string_view text) {
+            report.Progress(first + 1, text);
+            return true;
+          },
       .after_row =
           [&](std::uint64_t, std::uint64_t end) {
             printed = end - command.skip;
@@ -189,7 +193,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     report.Summary(0);
     return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;
   }
-  report.Summary(outcome.printed, outcome.summary);
+  report.Summary(outcome.printed, outcome.summary, outcome.cut, outcome.reason);
   if (host.StopRequests() > 0) return stopped_status();
   if (outcome.given_up) return kExitPrinterNotReady;
   return 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "jobs/job_output.h"
+#include "jobs/label_job.h"
 #include "jobs/job_screen.h"
 #include "jobs/printing_screen.h"
 #include "label/code39.h"
@@ -81,6 +82,15 @@ int EnterTexts(Screen& screen, LabelList& slots, const LabelSetup& setup) {
       DrawEntryScreen(screen);
       slots[index].clear();
       --index;
+      continue;
+    }
+    // A text whose symbol needs more than the label holds (full ASCII's
+    // pairs) is refused before anything prints, and typed again.
+    if (setup.symbology->Length(slots[index], setup) > carried) {
+      ShowErrorBox(screen, "TOO LONG FOR THE LABEL");
+      DrawEntryScreen(screen);
+      slots[index].clear();
+      --index;
     }
   }
   return kLabelSlots;
@@ -99,22 +109,28 @@ void RunTypedLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& s
   const int entered = EnterTexts(screen, slots, setup);
   if (entered == 0) return;
   printer.TitleJob(JobTitle(label_name, LabelCount(static_cast<std::uint64_t>(entered))));
-  StartLabelJob(printer, setup);
-  SetCursorShape(screen.console, HiddenCursor);
-  screen.console.ClearScreen();
   // The list ends at its first empty slot after the first.
   int count = 1;
   while (count < entered && !slots[count].empty()) ++count;
-  // A row of labels at a time, left to right; the keyboard is looked at
-  // before each row.
-  const int across = std::max(1, setup.stock.across);
-  std::vector<std::string_view> row;
-  for (int index = 0; index < count; index += across) {
-    ShowPrintingLabel(screen, slots[index]);
-    if (!GoOnPrinting(screen, printer)) return;
-    row.assign(slots.begin() + index, slots.begin() + std::min(count, index + across));
-    PrintTypedRow(printer, setup, label_name, row, index / across);
-  }
+  LabelJob job;
+  job.kind = LabelRunKind::kTyped;
+  job.name = std::string(label_name);
+  job.texts.assign(slots.begin(), slots.begin() + count);
+  job.setup = setup;
+  // A row of labels at a time, left to right, through the one runner of
+  // label rows; the keyboard is looked at before each row.
+  PrintLabelRows(printer, job,
+                 {.started =
+                      [&] {
+                        SetCursorShape(screen.console, HiddenCursor);
+                        screen.console.ClearScreen();
+                      },
+                  .before_row =
+                      [&](std::uint64_t, std::uint64_t, std::string_view text) {
+                        ShowPrintingLabel(screen, text);
+                        return GoOnPrinting(screen, printer);
+                      },
+                  .ask_after_give_up = true});
 }
 
 }  // namespace sw

@@ -345,7 +345,10 @@ TEST(CommandLine, ReadsDelimitedFilesFormattedSeriesAndTheCode39Options) {
       {{"print", "--csv", "stock.csv", "--column", "SKU", "--copies-column", "2"},
        csv([](CommandLine& l) { l.csv = {',', true, {0, "SKU"}, CsvColumn{2, {}}}; })},
       {{"print", "--csv", "stock.csv", "--copies-column", "Qty"},
-       csv([](CommandLine& l) { l.csv = {',', true, {1, {}}, CsvColumn{0, "Qty"}}; })},
+       csv([](CommandLine& l) {
+         l.csv.header = true;
+         l.csv.copies = CsvColumn{0, "Qty"};
+       })},
       {{"series", "--format", "MCN %04d", "4721", "4760"}, Of(Command::kSeries, [](CommandLine& l) {
          l.from = "4721";
          l.to = "4760";

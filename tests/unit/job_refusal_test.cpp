@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/command_run.h"
 #include "profiles/printer_profiles.h"
+#include "known_names.h"
 #include "scripted_host.h"
 #include "scripted_port.h"
 #include "server/job_request.h"
@@ -169,7 +170,7 @@ TEST(JobRefusal, CodeThirtyNinesOptionsAreRefusedWithAnotherSymbology) {
   EXPECT_TRUE(ReadJsonJob(R"({"texts":["a"],"symbology":"qr","qr_level":"q"})", rules).faults.empty());
   const JobRequest unknown = ReadJsonJob(R"({"texts":["A"],"symbology":"ean13"})", rules);
   ASSERT_EQ(unknown.faults.size(), 1u);
-  EXPECT_EQ(unknown.faults[0].message, "symbology takes code39, code128, gs1-128 or qr, not 'ean13'");
+  EXPECT_EQ(unknown.faults[0].message, "symbology takes " + test::Listed(test::kSymbologyNames, "or") + ", not 'ean13'");
 }
 
 }  // namespace

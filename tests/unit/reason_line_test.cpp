@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "program_fixture.h"
@@ -20,6 +21,9 @@ struct CellCase {
   std::string text;   // UTF-8, as the port words it
   std::string cells;  // code page 437
 };
+
+// A case shows as what it holds, in test names too.
+void PrintTo(const CellCase& c, std::ostream* out) { *out << c.what; }
 
 class ReasonCellsTest : public ::testing::TestWithParam<CellCase> {};
 
