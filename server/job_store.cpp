@@ -101,6 +101,9 @@ std::shared_ptr<Job> ReadJob(const std::string& bytes, std::string& fault) {
       return nullptr;
     }
     plan.symbology = symbology;
+    key = "qr_level";
+    plan.qr_level = ParseQrLevel(document.value("qr_level", std::string(1, QrLevelLetter(kDefaultQrLevel))))
+                        .value_or(kDefaultQrLevel);
     if (plan.kind != JobKind::kTestPattern && plan.texts.empty()) {
       fault = "a job without texts";
       return nullptr;
@@ -203,6 +206,7 @@ StateWrite JobStore::Save(const Job& job) {
       {"texts", plan.texts},  {"copies", plan.copies},   {"passes", plan.passes},
       {"client", job.client}, {"check_digit", CheckDigitWord(plan.code39.check_digit)},
       {"full_ascii", plan.code39.full_ascii}, {"symbology", NameOf(*plan.symbology)},
+      {"qr_level", std::string(1, QrLevelLetter(plan.qr_level))},
   };
   // The counter reaches the disk before the job: a job file removed later
   // (finished and forgotten, or deleted by hand) leaves its id used.
