@@ -28,7 +28,7 @@ constexpr std::string_view kProgram = "stripewright";
 enum class Option {
   kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
   kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
-  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology, kCount,
+  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology, kQrLevel, kCount,
 };
 
 // A set of commands, one bit for each.
@@ -115,6 +115,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kCheckDigit, "check-digit", 0, true, kForPrint | kForSeries},
     {Option::kFullAscii, "full-ascii", 0, false, kForPrint | kForSeries},
     {Option::kNoFullAscii, "no-full-ascii", 0, false, kForPrint | kForSeries},
+    {Option::kQrLevel, "qr-level", 0, true, kForPrint | kForSeries},
 };
 
 // The options that give a setting of the label setup: each is read by the
@@ -122,7 +123,7 @@ constexpr OptionEntry kOptions[] = {
 bool IsSetting(Option option) {
   return option == Option::kKind || option == Option::kStock || option == Option::kAcross ||
          option == Option::kColumnPitch || option == Option::kLeft || option == Option::kTop ||
-         option == Option::kCheckDigit || option == Option::kSymbology;
+         option == Option::kCheckDigit || option == Option::kSymbology || option == Option::kQrLevel;
 }
 
 // The options that say how a delimited file is read: only with --csv.
@@ -258,6 +259,9 @@ std::string HelpText() {
          "                           (small letters stay small; print, series)\n"
          "      --no-full-ascii    plain Code 39 for this run, whatever the profile\n"
          "                           says (print, series)\n"
+         "      --qr-level L|M|Q|H how much of a QR code may be lost and still read:\n"
+         "                           about 7, 15, 25 or 30 per cent (default M; print,\n"
+         "                           series)\n"
          "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n" +
          Wrapped(TargetForms() + ", or - for standard output", 27) +
          "                           (default: the profile's target, STRIPEWRIGHT_PRINTER\n"
@@ -479,7 +483,8 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kLeft:
     case Option::kTop:
     case Option::kCheckDigit:
-    case Option::kSymbology: return {};  // read above, by the table
+    case Option::kSymbology:
+    case Option::kQrLevel: return {};  // read above, by the table
     case Option::kHelp:
     case Option::kVersion: break;
   }
@@ -488,8 +493,10 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
 
 // The setting an option gives a value of that one symbology's options
 // leave unset, if any: --full-ascii and --check-digit visible, not
-// --no-full-ascii or --check-digit none.
+// --no-full-ascii or --check-digit none. --qr-level has no value that says
+// nothing: any level names QR.
 const Setting* SymbologyOptionSet(const OptionUse& use) {
+  if (use.entry->option == Option::kQrLevel) return FindSetting("qr-level");
   const bool full_ascii = use.entry->option == Option::kFullAscii;
   if (!full_ascii && use.entry->option != Option::kCheckDigit) return nullptr;
   const Setting* setting = FindSetting(full_ascii ? "full-ascii" : "check-digit");
