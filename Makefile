@@ -7,7 +7,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 RUN_DEPS   = cmake make g++ pkg-config libncurses-dev libcairo2-dev fonts-dejavu-core libcups2-dev libcsv-dev libinih-dev \
-             libmicrohttpd-dev nlohmann-json3-dev
+             libmicrohttpd-dev nlohmann-json3-dev libqrencode-dev
 # cups: the print scheduler and its socket backend, of which the tests run a
 # private copy (tools/install-deps installs it without starting the
 # system's); cups-client: lpadmin, cupsdisable, cupsenable, cancel.

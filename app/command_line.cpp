@@ -10,10 +10,11 @@
 #include "label/stock_placement.h"
 #include "system/outside_text.h"
 #include "label/printer_kind.h"
+#include "label/symbology.h"
 #include "printer_port/printer_target.h"
 #include "profiles/profile_choice.h"
+#include "label/stock_lengths.h"
 #include "profiles/setting_table.h"
-#include "profiles/stock_lengths.h"
 
 #ifndef STRIPEWRIGHT_VERSION
 #error "STRIPEWRIGHT_VERSION must be defined by the build (the project's version)"
@@ -27,7 +28,7 @@ constexpr std::string_view kProgram = "stripewright";
 enum class Option {
   kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
   kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
-  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii,
+  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology,
 };
 
 // A set of commands, one bit for each.
@@ -109,6 +110,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kCopiesColumn, "copies-column", 0, true, kForPrint},
     {Option::kFormat, "format", 0, true, kForSeries},
     {Option::kStep, "step", 0, true, kForSeries},
+    {Option::kSymbology, "symbology", 0, true, kForPrint | kForSeries},
     {Option::kCheckDigit, "check-digit", 0, true, kForPrint | kForSeries},
     {Option::kFullAscii, "full-ascii", 0, false, kForPrint | kForSeries},
     {Option::kNoFullAscii, "no-full-ascii", 0, false, kForPrint | kForSeries},
@@ -119,7 +121,7 @@ constexpr OptionEntry kOptions[] = {
 bool IsSetting(Option option) {
   return option == Option::kKind || option == Option::kStock || option == Option::kAcross ||
          option == Option::kColumnPitch || option == Option::kLeft || option == Option::kTop ||
-         option == Option::kCheckDigit;
+         option == Option::kCheckDigit || option == Option::kSymbology;
 }
 
 // The options that say how a delimited file is read: only with --csv.
@@ -134,15 +136,19 @@ bool SetsStock(Option option) {
          option == Option::kLeft || option == Option::kTop;
 }
 
-// The printing commands' words as a list ending in `last` ("print, series
-// or test-pattern").
-std::string CommandWords(std::string_view last) {
+// Which commands a message lists.
+enum class Listed { kPrinting, kEvery };
+
+// The commands' words as a list ending in `last` ("print, series or
+// test-pattern"), from the table, so that a command added is listed.
+std::string CommandWords(Listed listed, std::string_view last) {
+  const auto named = [listed](const CommandEntry& entry) { return listed == Listed::kEvery || entry.prints; };
   std::string words;
   std::size_t count = 0;
-  for (const CommandEntry& entry : kCommands) count += entry.prints ? 1 : 0;
+  for (const CommandEntry& entry : kCommands) count += named(entry) ? 1 : 0;
   std::size_t i = 0;
   for (const CommandEntry& entry : kCommands) {
-    if (!entry.prints) continue;
+    if (!named(entry)) continue;
     if (i > 0) words += i + 1 == count ? " " + std::string(last) + " " : ", ";
     words += entry.word;
     ++i;
@@ -190,8 +196,9 @@ std::string HelpText() {
          "  or:  stripewright test-pattern [--passes N] [OPTION]...\n"
          "  or:  stripewright profiles\n"
          "  or:  stripewright serve [OPTION]...\n"
-         "Print Code 39 barcode labels on label printers: Epson-compatible 9-pin and\n"
-         "24-pin dot-matrix printers and ZPL thermal label printers.\n"
+         "Print barcode labels (Code 39 unless --symbology or a profile says another)\n"
+         "on label printers: Epson-compatible 9-pin and 24-pin dot-matrix printers\n"
+         "and ZPL thermal label printers.\n"
          "With no arguments, run the full-screen program.\n"
          "\n"
          "Commands:\n"
@@ -240,10 +247,12 @@ std::string HelpText() {
          "                           are whole numbers\n"
          "      --step N           count the series in steps of N, negative to count\n"
          "                           down from FROM to a lower TO (default 1)\n"
+         "      --symbology NAME   the symbol every label carries (print, series):\n"
+         "                           " + SymbologyNames() + "; default code39\n"
          "      --check-digit none|visible|hidden\n"
          "                         add the modulo-43 check character to every symbol,\n"
          "                           shown under the bars or not; none leaves out the\n"
-         "                           one a profile adds (print, series)\n"
+         "                           one a profile adds (Code 39; print, series)\n"
          "      --full-ascii       carry every ASCII character in full-ASCII Code 39\n"
          "                           (small letters stay small; print, series)\n"
          "      --no-full-ascii    plain Code 39 for this run, whatever the profile\n"
@@ -457,11 +466,22 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kColumnPitch:
     case Option::kLeft:
     case Option::kTop:
-    case Option::kCheckDigit: return {};  // read above, by the table
+    case Option::kCheckDigit:
+    case Option::kSymbology: return {};  // read above, by the table
     case Option::kHelp:
     case Option::kVersion: break;
   }
   return {};
+}
+
+// The setting an option gives a value of that one symbology's options
+// leave unset, if any: --full-ascii and --check-digit visible, not
+// --no-full-ascii or --check-digit none.
+const Setting* SymbologyOptionSet(const OptionUse& use) {
+  const bool full_ascii = use.entry->option == Option::kFullAscii;
+  if (!full_ascii && use.entry->option != Option::kCheckDigit) return nullptr;
+  const Setting* setting = FindSetting(full_ascii ? "full-ascii" : "check-digit");
+  return (full_ascii ? "yes" : std::string_view(use.value)) == setting->unset ? nullptr : setting;
 }
 
 // What the options say together that none says alone.
@@ -469,6 +489,9 @@ std::string CheckOptionsTogether(const std::vector<OptionUse>& uses, const Comma
   const OptionUse* copies = nullptr;
   const OptionUse* copies_column = nullptr;
   for (const OptionUse& use : uses) {
+    if (const Setting* setting = SymbologyOptionSet(use)) {
+      if (std::string fault = CheckSettingSymbology(*setting, use.typed, line.label); !fault.empty()) return fault;
+    }
     if (ReadsCsv(use.entry->option) && !line.csv_list) return use.typed + " is for a list read with --csv";
     if (use.entry->option == Option::kCopies) copies = &use;
     if (use.entry->option == Option::kCopiesColumn) copies_column = &use;
@@ -581,7 +604,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
         (arguments.empty() || !uses.empty()) && std::all_of(uses.begin(), uses.end(), [](const OptionUse& use) {
           return use.entry->commands.Has(Command::kFullScreen);
         });
-    if (!full_screen) return UsageError("a command is needed: " + CommandWords("or"));
+    if (!full_screen) return UsageError("a command is needed: " + CommandWords(Listed::kPrinting, "or"));
     CommandLine line;
     const std::string fault = TakeSetup(uses, profiles, variables, line);
     if (!fault.empty()) return Refused(fault);
@@ -593,7 +616,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
   }
   if (command == nullptr) {
     return UsageError("unknown command " + Quoted(words[0]) +
-                      "; the commands are " + CommandWords("and"));
+                      "; the commands are " + CommandWords(Listed::kEvery, "and"));
   }
 
   CommandLine line;
@@ -620,6 +643,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
     stock_given = stock_given || SetsStock(use.entry->option);
   }
   std::string fault = CheckOptionsTogether(uses, line);
+  UnsetOtherSymbologies(line.label);
   if (fault.empty()) fault = TakeArguments(command->word, words, line);
   if (fault.empty()) fault = profile_fault;
   if (!fault.empty()) return UsageError(fault);

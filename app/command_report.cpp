@@ -32,30 +32,57 @@ void CommandReport::Say(std::string_view line) {
 
 void CommandReport::Cut(std::uint64_t number, const PrinterChannel::CutLabel& cut) {
   using Left = PrinterChannel::CutLabel::Left;
+  const std::string label = unit_ + " " + std::to_string(number);
+  if (cut.waiting && cut.whole) {
+    Say("stripewright: " + label + " waits whole in the pipe its reader holds open: it may still print\n");
+    return;
+  }
   if (cut.left == Left::kNothing) return;
-  std::string line = "stripewright: " + unit_ + " " + std::to_string(number) + " was cut after " +
-                     std::to_string(cut.bytes) + (cut.bytes == 1 ? " byte" : " bytes");
+  std::string line = "stripewright: " + label + " was cut after " + std::to_string(cut.bytes) +
+                     (cut.bytes == 1 ? " byte" : " bytes");
   switch (cut.left) {
     case Left::kTakenBack: line += ", which were taken out of the capture file again"; break;
     case Left::kFinished: line += "; the printer got what finishes it and feeds to the next label"; break;
     default:
-      line +=
-          ": the printer may still be inside a command and the stock off the label grid; "
-          "switch the printer off and on and line the stock up (stripewright test-pattern) before "
-          "going on";
+      if (cut.waiting) {
+        line +=
+            ", which wait in the pipe its reader holds open: the printer may still get them and stop inside "
+            "the label; line the stock up (stripewright test-pattern) before going on";
+      } else {
+        line +=
+            ": the printer may still be inside a command and the stock off the label grid; "
+            "switch the printer off and on and line the stock up (stripewright test-pattern) before "
+            "going on";
+      }
   }
   Say(line + "\n");
 }
 
-void CommandReport::Summary(std::uint64_t printed, std::string_view job) {
+void CommandReport::Summary(std::uint64_t printed, std::string_view job, const PrinterChannel::CutLabel& cut,
+                            std::string_view reason) {
+  using Left = PrinterChannel::CutLabel::Left;
   const std::uint64_t to_print = total_ - skipped_;
   std::string line = "printed " + std::to_string(printed) + " of " + std::to_string(to_print) + " " + unit_ +
                      (to_print == 1 ? "" : "s");
   if (skipped_ > 0) line += " after skipping " + std::to_string(skipped_) + " of " + std::to_string(total_);
-  // A run that printed nothing of a list it began at its start is run
-  // again as it was; one that skipped labels goes on from where it began.
-  if ((printed > 0 || skipped_ > 0) && printed < to_print) {
-    line += "; resume with --skip " + std::to_string(skipped_ + printed);
+  // A thermal printer out of paper holds the formats it took whole: they
+  // count, and print once it is ready.
+  if (cut.printer_holds && printed > 0) {
+    line += reason.ends_with("paper out") ? "; the printer holds the labels it took until its paper is back"
+                                          : "; the printer holds the labels it took until it is ready again";
+  }
+  const std::string resume = "--skip " + std::to_string(skipped_ + printed);
+  const std::string next = unit_ + " " + std::to_string(skipped_ + printed + 1);
+  if (cut.waiting && cut.whole) {
+    // Its reader may still read it: either way is said.
+    line += "; " + next + " may still print: resume with --skip " + std::to_string(skipped_ + printed + 1) +
+            " once it has, or " + resume + " if it does not";
+  } else if (cut.left == Left::kInside) {
+    line += "; " + next + " was cut: line the stock up (stripewright test-pattern), then resume with " + resume;
+  } else if ((printed > 0 || skipped_ > 0) && printed < to_print) {
+    // A run that printed nothing of a list it began at its start is run
+    // again as it was; one that skipped labels goes on from where it began.
+    line += "; resume with " + resume;
   }
   if (!job.empty()) line += "; " + std::string(job);
   Say(line + "\n");

@@ -30,7 +30,12 @@ class CommandReport {
   // after the ones it skipped; when it stopped short after printing some,
   // or after skipping some, how to go on from there; then where the job went when the printer
   // told (`job`: "job labels-42 queued on labels").
-  void Summary(std::uint64_t printed, std::string_view job = {});
+  // A label the run was given up inside (`cut`) changes the advice: one
+  // that may still print is said with both ways to resume, and one cut off
+  // the label grid asks for the stock to be lined up first.
+  // `reason` is why the printer was given up.
+  void Summary(std::uint64_t printed, std::string_view job = {}, const PrinterChannel::CutLabel& cut = {},
+               std::string_view reason = {});
   // Before the summary of a run given up inside number `number` (1-based):
   // how much of it the printer got and what that leaves to do.
   void Cut(std::uint64_t number, const PrinterChannel::CutLabel& cut);

@@ -42,8 +42,8 @@ std::string PlanList(const CommandLine& command, int standard_input, CommandHost
   if (!file.error.empty()) return file.error;
   LabelListResult list =
       command.csv_list
-          ? ReadCsvList(file.bytes, file.name, command.csv, command.max_labels, command.label.code39)
-          : ReadLabelList(file.bytes, file.name, command.max_labels, command.label.code39);
+          ? ReadCsvList(file.bytes, file.name, command.csv, command.max_labels, command.label)
+          : ReadLabelList(file.bytes, file.name, command.max_labels, command.label);
   if (!list.error.empty()) return list.error;
   plan.unit = "label";
   plan.job.kind = LabelRunKind::kTyped;
@@ -73,7 +73,7 @@ std::string PlanFormattedSeries(const CommandLine& command, Plan& plan) {
   plan.unit = "label";
   plan.job.kind = LabelRunKind::kSeries;
   plan.job.texts = FormattedSeries(*format, format_text, *from, *to, command.step.value_or(1), command.max_labels,
-                                   command.label.code39, fault);
+                                   command.label, fault);
   return fault;
 }
 
@@ -170,7 +170,11 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   };
 
   const LabelJobHooks hooks{
-      .before_row = [&](std::uint64_t first, std::uint64_t) { report.Progress(first + 1, plan.job.Text(first)); },
+      .before_row =
+          [&](std::uint64_t first, std::uint64_t, std::string_view text) {
+            report.Progress(first + 1, text);
+            return true;
+          },
       .after_row =
           [&](std::uint64_t, std::uint64_t end) {
             printed = end - command.skip;
@@ -189,7 +193,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     report.Summary(0);
     return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;
   }
-  report.Summary(outcome.printed, outcome.summary);
+  report.Summary(outcome.printed, outcome.summary, outcome.cut, outcome.reason);
   if (host.StopRequests() > 0) return stopped_status();
   if (outcome.given_up) return kExitPrinterNotReady;
   return 0;

@@ -7,6 +7,7 @@
 #include "ui/edit_number.h"
 #include "jobs/job_output.h"
 #include "jobs/job_screen.h"
+#include "jobs/label_job.h"
 #include "jobs/label_stock_prompt.h"
 #include "jobs/series_labels.h"
 #include "jobs/test_pattern.h"
@@ -98,7 +99,14 @@ void RunMainMenu(Program& p) {
     console.ClearScreen();
     DrawMainMenu(console);
     // "job labels-42 queued on labels", centred, light grey on black.
-    if (const std::string summary = p.printer.TakeJobSummary(); !summary.empty()) {
+    // What a give-up cut comes first: "label 3 was cut after 812 bytes:
+    // check that the stock is lined up".
+    const PrinterChannel::CutLabel cut = p.printer.TakeLastCut();
+    std::string summary = CutLabelWords(cut.label, cut);
+    if (std::string job = p.printer.TakeJobSummary(); !job.empty()) {
+      summary += (summary.empty() ? "" : "; ") + job;
+    }
+    if (!summary.empty()) {
       WriteCentredBar(console, kJobSummaryRow, ReasonLine(summary), pc::Attr(pc::kLightGrey, pc::kBlack), 0);
     }
     console.SetBackground(pc::kBlue);
@@ -113,7 +121,7 @@ void RunMainMenu(Program& p) {
         case 1:
           console.SetBackground(pc::kBlack);
           console.ClearScreen();
-          PromptLabelStock(screen, p.printer);
+          PromptLabelStock(screen, p.printer, p.label_setup.stock);
           if (JobMayStart(p)) PrintTestPattern(screen, p.printer, p.label_setup);
           // The readiness check opened the printer; it is free again.
           p.printer.FinishJob();
@@ -122,7 +130,7 @@ void RunMainMenu(Program& p) {
         case 3:
           console.SetBackground(pc::kBlack);
           console.ClearScreen();
-          PromptLabelStock(screen, p.printer);
+          PromptLabelStock(screen, p.printer, p.label_setup.stock);
           if (!JobMayStart(p) || !AskLabelName(screen, p.LabelName)) {
             p.printer.FinishJob();
             break;

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "app/command_line.h"
+#include "server/http_library.h"
 #include "server/print_server.h"
 #include "system/outside_text.h"
 #include "system/secret_file.h"
@@ -186,6 +187,10 @@ int RunServe(const std::vector<std::string>& arguments, const PrinterProfiles& p
   std::string printers_fault;
   const ServedPrinters printers = PrintersToServe(profiles, variables, printers_fault);
   if (!printers_fault.empty()) return refuse(printers_fault, kExitUsage);
+
+  // The HTTP library is loaded here, by serve alone, before anything is
+  // opened or printed.
+  if (const HttpLibraryLoad& http = LoadHttpLibrary(); !http.loaded) return refuse("serve: " + http.missing, 1);
 
   const std::string state_path = settings.state_dir.value_or(
       DefaultStateDirectory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), "stripewright"));

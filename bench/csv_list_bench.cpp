@@ -3,10 +3,6 @@
 // all of them to a capture file, with its time and peak resident memory.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,8 +13,7 @@
 
 #include "lists/csv_list.h"
 #include "lists/label_list.h"
-
-extern char** environ;
+#include "program_run.h"
 
 namespace sw {
 namespace {
@@ -76,24 +71,6 @@ void BM_CheckListLines(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckListLines)->Unit(benchmark::kMillisecond);
 
-// The program run to its end; its peak resident memory in KiB, or -1.
-long RunProgram(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss;
-}
-
 // 100,000 labels from the command line into a capture file (about 240 MB):
 // argument 1 a CSV export, 0 a plain list of the same texts.
 void BM_CsvOrListOfAHundredThousandToACaptureFile(benchmark::State& state) {
@@ -114,7 +91,7 @@ void BM_CsvOrListOfAHundredThousandToACaptureFile(benchmark::State& state) {
   for (auto _ : state) {
     fs::remove(capture);
     const auto start = Clock::now();
-    peak_kib = RunProgram(arguments);
+    peak_kib = bench::RunProgram(arguments);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     if (peak_kib < 0) state.SkipWithError("the program did not print the labels");
   }

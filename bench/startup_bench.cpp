@@ -2,10 +2,11 @@
 // to the first frame and the peak resident memory of `--version`, of the
 // full-screen program up to its first menu frame, and of a command-line run
 // of fifty labels, to a capture file and to a queue of a private scheduler.
-// The spooler library is loaded only once a spooler target is used, so
-// every run that does not print through a spooler costs what the program
-// without a spooler cost. With STRIPEWRIGHT_BASELINE naming another build
-// of the program (one from before the spooler, say), the cases without a
+// The spooler library is loaded only once a spooler target is used, and
+// the print server's HTTP library only by `serve`, so every run that does
+// not print through a spooler costs what the program without a spooler and
+// without the server cost. With STRIPEWRIGHT_BASELINE naming another build
+// of the program (one without the server, say), the cases without a
 // spooler run it too, side by side ("/baseline").
 //
 // Peak memory is what /usr/bin/time (Debian package time) reports for one

@@ -41,7 +41,17 @@ void PrinterChannel::FollowCommands(std::unique_ptr<CommandTracker> tracker) {
 
 bool PrinterChannel::Note(const PortAnswer& answer) {
   reason_ = answer.reason;
+  holds_ = answer.printer_holds;
   return answer.Refused();
+}
+
+void PrinterChannel::ForgetTaken(std::uint64_t count) {
+  count = std::min(count, label_bytes_);
+  label_bytes_ -= count;
+  job_bytes_ -= std::min(job_bytes_, count);
+  label_taken_.resize(static_cast<std::size_t>(label_bytes_));
+  tracker_ = label_start_->Copy();
+  for (const std::uint8_t byte : label_taken_) tracker_->Take(byte);
 }
 
 bool PrinterChannel::PortMayWait() {
@@ -98,6 +108,22 @@ PrinterChannel::Outcome PrinterChannel::GiveUp() {
   refusing_ = false;
   aborted_ = true;
   give_up_reason_ = reason_;
+  printer_holds_ = holds_;
+  // A last look at the printer: of the label's bytes, those it has not read
+  // are still on this side. Dropped, they never print; a live reader that
+  // holds them may still read them. Earlier labels had reached it whole.
+  const PortQueue queue = port_.PortGiveUp();
+  const std::uint64_t queued = std::min(queue.bytes, label_bytes_);
+  cut_waiting_ = queued > 0 && queue.reader_holds;
+  cut_whole_ = cut_waiting_ && finishing_label_;
+  if (queued > 0 && !queue.reader_holds) ForgetTaken(queued);
+  if (queued == 0 && finishing_label_ && label_bytes_ > 0) {
+    // The printer read the whole label by the time it was given up.
+    label_ends_.push_back(job_bytes_);
+    MarkLabelEnd();
+  }
+  cut_label_ = label_ends_.size() + 1;
+  cut_taken_ = false;
   cut_bytes_ = label_bytes_;
   cut_taken_back_ = label_bytes_ > 0 && port_.PortTakeBack(label_bytes_);
   if (cut_taken_back_) {
@@ -114,6 +140,7 @@ PrinterChannel::Outcome PrinterChannel::GiveUp() {
 
 void PrinterChannel::MarkLabelEnd() {
   label_bytes_ = 0;
+  label_taken_.clear();
   label_start_ = tracker_->Copy();
 }
 
@@ -125,6 +152,7 @@ void PrinterChannel::SendBytes(std::span<const std::uint8_t> bytes) {
     const std::size_t taken = std::min(printed.taken, bytes.size());
     if (taken > 0) {
       for (const std::uint8_t byte : bytes.first(taken)) tracker_->Take(byte);
+      label_taken_.insert(label_taken_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
       label_bytes_ += taken;
       job_bytes_ += taken;
       bytes = bytes.subspan(taken);
@@ -165,7 +193,10 @@ bool PrinterChannel::Drain() {
 }
 
 void PrinterChannel::FinishLabel() {
-  if (!Drain()) return;
+  finishing_label_ = true;
+  const bool drained = Drain();
+  finishing_label_ = false;
+  if (!drained) return;
   label_ends_.push_back(job_bytes_);
   MarkLabelEnd();
 }
@@ -262,6 +293,11 @@ bool PrinterChannel::CheckPrinterReady() {
   watch_.PrinterReady();
   cut_bytes_ = 0;
   cut_taken_back_ = false;
+  cut_label_ = 0;
+  cut_waiting_ = false;
+  cut_whole_ = false;
+  cut_owed_finished_ = false;
+  printer_holds_ = false;
   // A printer given up inside a label gets the rest of its command first,
   // and the feed to the next label's top.
   if (!owed_.empty()) {
@@ -274,15 +310,33 @@ bool PrinterChannel::CheckPrinterReady() {
   return true;
 }
 
-PrinterChannel::CutLabel PrinterChannel::FinishCutLabel() {
-  CutLabel cut{.left = CutLabel::Left::kNothing, .bytes = cut_bytes_};
+PrinterChannel::CutLabel PrinterChannel::LastCut() const {
+  CutLabel cut{.left = CutLabel::Left::kNothing,
+               .bytes = cut_bytes_,
+               .label = cut_label_,
+               .waiting = cut_waiting_,
+               .whole = cut_whole_,
+               .printer_holds = printer_holds_};
   if (!aborted_) return cut;
   if (cut_taken_back_) {
     cut.left = CutLabel::Left::kTakenBack;
-    return cut;
+  } else if (!owed_.empty()) {
+    cut.left = CutLabel::Left::kInside;
+  } else if (cut_bytes_ > 0 && !cut_whole_ && cut_owed_finished_) {
+    cut.left = CutLabel::Left::kFinished;
   }
-  if (owed_.empty()) return cut;
-  cut.left = CutLabel::Left::kInside;
+  return cut;
+}
+
+PrinterChannel::CutLabel PrinterChannel::TakeLastCut() {
+  if (cut_taken_) return {};
+  cut_taken_ = true;
+  return LastCut();
+}
+
+PrinterChannel::CutLabel PrinterChannel::FinishCutLabel() {
+  CutLabel cut = LastCut();
+  if (cut.left != CutLabel::Left::kInside) return cut;
   if (!port_.PortStatus().Ready()) return cut;
   // Each byte once: a printer that refuses one is left as it stands.
   for (const char c : owed_) {
@@ -297,6 +351,7 @@ PrinterChannel::CutLabel PrinterChannel::FinishCutLabel() {
   // Handed over is not yet printed: a pipe or a queue of the kernel's may
   // hold the bytes for a printer that never reads them.
   if (port_.PortDrain().Refused()) return cut;
+  cut_owed_finished_ = true;
   cut.left = CutLabel::Left::kFinished;
   return cut;
 }

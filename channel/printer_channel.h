@@ -91,7 +91,11 @@ class PrinterChannel {
   // a give-up is owed nothing.
   void FollowCommands(std::unique_ptr<CommandTracker> tracker);
 
-  // What a give-up left of the label that was being printed.
+  // What a give-up left of the label that was being printed. At the give-up
+  // the printer is looked at once more: what it has not read of what it
+  // took is dropped where no reader holds it (the printer then stands where
+  // its reading stopped, and a label it read the whole of counts as
+  // printed after all), and waits where a live reader holds it.
   struct CutLabel {
     enum class Left {
       kNothing,    // the printer stopped between labels, on the grid
@@ -101,9 +105,29 @@ class PrinterChannel {
       kInside,     // the printer may still be inside a command, off the grid
     };
     Left left = Left::kNothing;
-    // Bytes of the label the printer had taken when it was given up.
+    // Bytes of the label the printer had taken when it was given up: read,
+    // or waiting for a reader that holds them.
     std::uint64_t bytes = 0;
+    // The label of the job it is, counted from 1 as FinishLabel ends them.
+    std::uint64_t label = 0;
+    // The bytes wait in the pipe of a reader that holds it open: the label
+    // may still print (whole, when `whole`).
+    bool waiting = false;
+    bool whole = false;
+    // The printer itself said it is not ready with every byte it was given
+    // at hand (a thermal printer out of paper): it holds the labels it
+    // took, and prints them once it is ready again.
+    bool printer_holds = false;
   };
+  // What the last give-up left, as it stands: after FinishCutLabel, or
+  // until the next readiness check sends what finishes it.
+  CutLabel LastCut() const;
+  // The same, once per give-up (a label 0 after that): for a screen that
+  // says it once.
+  CutLabel TakeLastCut();
+  // Labels FinishLabel has ended whole in this job (a label the last look
+  // at a give-up found whole among them).
+  std::uint64_t LabelsEnded() const { return label_ends_.size(); }
   // After the printer was given up, for a run that ends there: a printer
   // left inside a label is asked once more whether it is ready and, if it
   // is, offered what finishes the label, each byte once, and counts it as
@@ -150,6 +174,9 @@ class PrinterChannel {
   void ClosePort();
   // Takes what the port answered: true when it refused.
   bool Note(const PortAnswer& answer);
+  // The last `count` bytes taken never reach the printer: the printer
+  // stands where it stood before them.
+  void ForgetTaken(std::uint64_t count);
 
   PrinterPort& port_;
   PrinterWatch& watch_;
@@ -168,12 +195,22 @@ class PrinterChannel {
   // The bytes taken since the last label end, and where the printer stood
   // there.
   std::uint64_t label_bytes_ = 0;
+  std::vector<std::uint8_t> label_taken_;
   std::unique_ptr<CommandTracker> label_start_;
+  // FinishLabel is waiting for the label's bytes to reach the printer.
+  bool finishing_label_ = false;
   // Why the printer last refused or was not ready, as the port said.
   std::string reason_;
   // What the last give-up left of its label.
   std::uint64_t cut_bytes_ = 0;
   bool cut_taken_back_ = false;
+  std::uint64_t cut_label_ = 0;
+  bool cut_waiting_ = false;
+  bool cut_whole_ = false;
+  bool printer_holds_ = false;
+  bool cut_owed_finished_ = false;
+  bool cut_taken_ = false;  // TakeLastCut has said it  // FinishCutLabel delivered what finishes it
+  bool holds_ = false;  // the last refusal was the printer's own, all bytes at hand
   // Bytes the printer took in this job, and where each label of it ended.
   std::uint64_t job_bytes_ = 0;
   std::vector<std::uint64_t> label_ends_;

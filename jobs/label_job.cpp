@@ -1,6 +1,7 @@
 #include "jobs/label_job.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,40 +14,6 @@
 namespace sw {
 namespace {
 
-// The job's start (the test pattern's, or a label job's media settings),
-// its rows until the last, the printer given up, or `after_row` says stop;
-// returns how far the job came: the end of its last whole row.
-std::uint64_t PrintRows(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks) {
-  const LabelSetup& setup = job.setup;
-  const bool test_pattern = job.kind == LabelRunKind::kTestPattern;
-  if (test_pattern) {
-    StartTestPattern(printer, setup);
-  } else {
-    StartLabelJob(printer, setup);
-  }
-  // A row of labels at a time (a test pattern's pass is a row of its own).
-  const std::uint64_t across = test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, setup.stock.across));
-  const std::uint64_t total = job.Total();
-  std::uint64_t done = job.skip;
-  std::vector<std::string_view> row;
-  for (std::uint64_t i = job.skip; i < total; i += across) {
-    const std::uint64_t row_end = std::min(total, i + across);
-    const auto row_index = static_cast<std::int64_t>((i - job.skip) / across);
-    if (hooks.before_row) hooks.before_row(i, row_end);
-    row.clear();
-    for (std::uint64_t j = i; j < row_end; ++j) row.push_back(job.Text(j));
-    switch (job.kind) {
-      case LabelRunKind::kTestPattern: PrintTestPatternPass(printer, setup, row_index); break;
-      case LabelRunKind::kTyped: PrintTypedRow(printer, setup, job.name, row, row_index); break;
-      case LabelRunKind::kSeries: PrintSeriesRow(printer, setup, job.name, row, row_index); break;
-    }
-    if (printer.PrinterAborted()) break;
-    done = row_end;
-    if (hooks.after_row && !hooks.after_row(i, row_end)) break;
-  }
-  return done;
-}
-
 // After the rows, however they ended: a label job's end as the menu's, or,
 // for a test pattern or a printer given up, the printer closed all the
 // same (a spooler's job then holds the labels printed so far).
@@ -58,9 +25,14 @@ void EndJob(PrinterChannel& printer, const LabelJob& job) {
   }
 }
 
-// Why a text does not fit the stock's label; empty when it does.
+// Why a text does not fit the stock's label; empty when it does. A 2-D
+// symbol fits by its square of modules, a 1-D one by its length.
 std::string TextFits(std::string_view text, const LabelSetup& setup) {
   const PrinterLanguage& language = LanguageFor(setup.kind);
+  if (setup.symbology->IsMatrix()) {
+    const std::string fault = language.MatrixFault(setup.symbology->Encode(text, setup).matrix, setup.stock);
+    return fault.empty() ? fault : ShowText(text) + " does not fit the label" + language.FitResolution() + ": " + fault;
+  }
   const std::size_t longest = language.LongestText(setup);
   const std::size_t length = setup.symbology->Length(text, setup);
   if (length <= longest) return {};
@@ -70,8 +42,80 @@ std::string TextFits(std::string_view text, const LabelSetup& setup) {
 
 }  // namespace
 
+LabelRows PrintLabelRows(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks) {
+  const LabelSetup& setup = job.setup;
+  const bool test_pattern = job.kind == LabelRunKind::kTestPattern;
+  if (test_pattern) {
+    StartTestPattern(printer, setup);
+  } else {
+    StartLabelJob(printer, setup);
+  }
+  if (hooks.started) hooks.started();
+  // A row of labels at a time (a test pattern's pass is a row of its own).
+  const std::uint64_t across = test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, setup.stock.across));
+  const std::uint64_t total = job.Total();
+  LabelRows rows{.done = job.skip, .all_sent = false};
+  // A counted series: the next number to print, and the row's texts.
+  std::optional<SeriesNumber> next;
+  if (job.counted) next = job.counted->first;
+  std::vector<std::string> counted_texts;
+  std::vector<std::string_view> row;
+  for (std::uint64_t i = job.skip;; i += across) {
+    row.clear();
+    bool series_done = false;
+    if (next) {
+      // The row's first number always prints, however it stands to the
+      // last; then numbers until the row is full or one passes the last.
+      counted_texts.assign(1, next->ToText());
+      for (;;) {
+        *next = next->PlusOne();
+        series_done = *next > job.counted->last;
+        if (series_done || counted_texts.size() == across) break;
+        counted_texts.push_back(next->ToText());
+      }
+      row.assign(counted_texts.begin(), counted_texts.end());
+    } else {
+      if (i >= total) break;
+      for (std::uint64_t j = i; j < std::min(total, i + across); ++j) row.push_back(job.Text(j));
+    }
+    const std::uint64_t row_end = i + row.size();
+    const auto row_index = static_cast<std::int64_t>((i - job.skip) / across);
+    if (hooks.before_row && !hooks.before_row(i, row_end, row.empty() ? std::string_view() : row.front())) {
+      return rows;
+    }
+    const std::uint64_t ended = printer.LabelsEnded();
+    switch (job.kind) {
+      case LabelRunKind::kTestPattern: PrintTestPatternPass(printer, setup, row_index); break;
+      case LabelRunKind::kTyped: PrintTypedRow(printer, setup, job.name, row, row_index); break;
+      case LabelRunKind::kSeries: PrintSeriesRow(printer, setup, job.name, row, row_index); break;
+    }
+    const bool last = next ? series_done : row_end >= total;
+    // A printer given up ends the job at once, or lets the asker say why.
+    const auto given_up = [&] {
+      rows.all_sent = last;
+      return !hooks.ask_after_give_up || last;
+    };
+    // A row the printer was given up at counts when the last look at the
+    // printer found it read whole all the same.
+    if (printer.LabelsEnded() == ended) {
+      if (given_up()) return rows;
+      continue;
+    }
+    rows.done = row_end;
+    if (hooks.after_row && !hooks.after_row(i, row_end)) return rows;
+    if (printer.PrinterAborted()) {
+      if (given_up()) return rows;
+      continue;
+    }
+    if (last) break;
+  }
+  rows.all_sent = true;
+  return rows;
+}
+
 std::uint64_t LabelJob::Total() const {
   if (kind == LabelRunKind::kTestPattern) return passes;
+  if (counted) return UINT64_MAX;
   if (!copies_end.empty()) return copies_end.back();
   return texts.size() * copies;
 }
@@ -91,7 +135,7 @@ LabelJobFault CheckLabelJob(const LabelJob& job, std::uint64_t max_labels) {
     for (std::size_t i = 0; i < job.texts.size(); ++i) {
       std::string taken;
       std::size_t column = 0;
-      std::string fault = ReadLabelText(job.texts[i], job.setup.code39, taken, column);
+      std::string fault = ReadLabelText(job.texts[i], job.setup, taken, column);
       if (fault.empty()) fault = TextFits(job.texts[i], job.setup);
       if (!fault.empty()) return {LabelJobFault::Kind::kText, i, std::move(fault)};
     }
@@ -115,14 +159,15 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   if (hooks.ready) hooks.ready();
   const bool test_pattern = job.kind == LabelRunKind::kTestPattern;
   printer.TitleJob(JobTitle(job.name, test_pattern ? "test pattern" : LabelCount(job.Total() - job.skip)));
-  const std::uint64_t done = PrintRows(printer, job, hooks);
+  const std::uint64_t done = PrintLabelRows(printer, job, hooks).done;
   outcome.printed = done - job.skip;
   // A label cut short is finished now when the asker says so (the printer
   // taking bytes again at once); otherwise the next job's check finishes it.
-  if (printer.PrinterAborted() && hooks.finish_cut && hooks.finish_cut()) {
-    outcome.cut_label = done + 1;
-    const PrinterChannel::CutLabel cut = printer.FinishCutLabel();
-    if (hooks.cut) hooks.cut(done + 1, cut);
+  if (printer.PrinterAborted()) {
+    const bool finish = hooks.finish_cut && hooks.finish_cut();
+    outcome.cut = finish ? printer.FinishCutLabel() : printer.LastCut();
+    if (outcome.cut.bytes > 0) outcome.cut_label = done + 1;
+    if (finish && hooks.cut) hooks.cut(done + 1, outcome.cut);
   }
   EndJob(printer, job);
   // Given up in the rows or at the job's end (a close never answered).
@@ -137,6 +182,15 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   if (outcome.lost) outcome.printed = 0;
   outcome.summary = printer.TakeJobSummary();
   return outcome;
+}
+
+std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut) {
+  using Left = PrinterChannel::CutLabel::Left;
+  const std::string named = "label " + std::to_string(label);
+  if (cut.waiting && cut.whole) return named + " may still print: it waits in the pipe its reader holds";
+  if (cut.left != Left::kInside && cut.left != Left::kFinished) return {};
+  return named + " was cut after " + std::to_string(cut.bytes) + (cut.bytes == 1 ? " byte" : " bytes") +
+         ": check that the stock is lined up";
 }
 
 }  // namespace sw

@@ -15,6 +15,7 @@
 
 #include "label/label_setup.h"
 #include "channel/printer_channel.h"
+#include "lists/series_number.h"
 
 namespace sw {
 
@@ -29,6 +30,14 @@ struct LabelJob {
   std::vector<std::string> texts;
   std::uint64_t copies = 1;
   std::vector<std::uint64_t> copies_end;
+  // kSeries as the menu counts it while it prints (how many numbers it
+  // holds is known only once it is printed): from `first`, one label for
+  // every number until one passes `last`. Without it, the series is `texts`.
+  struct Counted {
+    SeriesNumber first;
+    SeriesNumber last;
+  };
+  std::optional<Counted> counted;
   // kTestPattern: how many patterns.
   std::uint64_t passes = 1;
   // Labels left out at the start (a run resumed): rows are counted from
@@ -37,6 +46,8 @@ struct LabelJob {
   // The printer's kind, stock, Code 39 variant and media settings.
   LabelSetup setup;
 
+  // How many labels (or patterns) the job holds; for a counted series,
+  // not known before it is printed, the most a series could hold.
   std::uint64_t Total() const;
   // The text of label `i` (0-based; nothing for a test pattern).
   std::string_view Text(std::uint64_t i) const;
@@ -71,8 +82,11 @@ struct LabelJobOutcome {
   bool given_up = false;
   std::string reason;
   // The label (1-based in the whole job) cut short by a give-up, and what
-  // the printer got of it, when the cut was finished.
+  // the printer got of it (waiting for a reader that holds it, finished,
+  // still inside a command), and whether the printer holds the labels it
+  // took until it is ready again.
   std::optional<std::uint64_t> cut_label;
+  PrinterChannel::CutLabel cut;
   // A job the spooler ended on its side: none of its labels print.
   bool lost = false;
   // Labels a network printer may have lost after taking them.
@@ -84,8 +98,14 @@ struct LabelJobOutcome {
 struct LabelJobHooks {
   // Once the printer was found ready, before anything is sent.
   std::function<void()> ready = nullptr;
-  // Before a row of labels [first, end) goes out.
-  std::function<void(std::uint64_t first, std::uint64_t end)> before_row = nullptr;
+  // Once the job's start went out, before its first row.
+  std::function<void()> started = nullptr;
+  // Before a row of labels [first, end) goes out, its first label's text
+  // beside: false ends the job before it.
+  std::function<bool(std::uint64_t first, std::uint64_t end, std::string_view text)> before_row = nullptr;
+  // A printer given up inside a row ends the job at once; the menu asks
+  // `before_row` once more instead, which shows why it stops.
+  bool ask_after_give_up = false;
   // Once a row of labels [first, end) is whole at the printer: false ends
   // the job there.
   std::function<bool(std::uint64_t first, std::uint64_t end)> after_row = nullptr;
@@ -95,6 +115,21 @@ struct LabelJobHooks {
   std::function<void(std::uint64_t label, const PrinterChannel::CutLabel& cut)> cut = nullptr;
 };
 
+// How far the rows of a job came.
+struct LabelRows {
+  // The end of the last row whole at the printer.
+  std::uint64_t done = 0;
+  // Every row was sent (the last may have been cut by a give-up); false
+  // when `before_row` or `after_row` ended the job, or a give-up did.
+  bool all_sent = false;
+};
+
+// The job's start (the test pattern's, or a label job's media settings)
+// and its rows, a row of the stock at a time, until the last, the printer
+// given up, or a hook says stop. The menu's jobs print so, their
+// readiness, title and end their own; RunLabelJob does the rest.
+LabelRows PrintLabelRows(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks);
+
 // The job on `printer` (following the commands of the job's language, as
 // the asker set it to: the print server's channel keeps its tracker from
 // job to job): the readiness check, the title, the job's start, its rows
@@ -102,5 +137,11 @@ struct LabelJobHooks {
 // label finished when asked, and the job's end; then what the printer's
 // side says of labels in doubt and of a job lost.
 LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks);
+
+// What a give-up left of label `label`, in a few words for the menu's row
+// or the server's log ("label 3 was cut after 812 bytes: check that the
+// stock is lined up"); empty when it left nothing to say (a label taken
+// back out of a capture file, or none cut).
+std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut);
 
 }  // namespace sw

@@ -97,6 +97,11 @@ class Code39 final : public Symbology {
     const int column = columns_per_inch / kModulesPerInch;
     return {.dots = column, .bar_gain = 0, .space_gain = column};
   }
+
+  // A dot-matrix label has always held 28 Code 39 characters, the symbol
+  // running on past a narrower label's edge, and the lists and jobs made
+  // for that keep printing as they did.
+  bool DotMatrixHeldToLabelWidth() const override { return false; }
 };
 
 }  // namespace

@@ -90,6 +90,7 @@ DotMatrixLanguage::RowSteps DotMatrixLanguage::StepsOfRow(const LabelStock& stoc
 
 PrinterWrites DotMatrixLanguage::Row(const LabelStock& stock, const LabelRow& row) const {
   assert(!row.labels.empty());
+  if (row.labels.front().bars.symbol.IsMatrix()) return MatrixRow(stock, row);
   const auto [top, start, next] = StepsOfRow(stock, row.index);
   const std::vector<int> lefts = ColumnLefts(stock, row.labels.size());
   const DrawnBars& bars = row.labels.front().bars;
@@ -128,18 +129,147 @@ PrinterWrites DotMatrixLanguage::Row(const LabelStock& stock, const LabelRow& ro
   return writes;
 }
 
+std::optional<QrLabelGrid> DotMatrixLanguage::QrGrid() const {
+  const MatrixDots head = MatrixHead();
+  return QrLabelGrid{.across_per_inch = kDrawingUnitsPerInch,
+          .down_per_inch = steps_per_inch_,
+          .module_across = head.columns * MatrixColumnUnits(),
+          .module_down = head.dot_rows * DotRowSteps(),
+          .place_across = kAbsoluteStep,
+          .text_height = TextSteps(),
+          .character_width = kCharacterWidth};
+}
+
+std::vector<QrLabelPlaces> DotMatrixLanguage::MatrixPlaces(const LabelStock& stock, const LabelRow& row) const {
+  int tallest = 0;
+  for (const LabelDrawing& label : row.labels) tallest = std::max(tallest, label.bars.symbol.matrix.rows);
+  std::vector<QrLabelPlaces> places;
+  for (const LabelDrawing& label : row.labels) {
+    const std::optional<QrLabelPlaces> placed =
+        PlaceQrLabel(*QrGrid(), stock, label.bars.symbol.matrix.rows, tallest, label.readable.text.size());
+    assert(placed);
+    places.push_back(placed.value_or(QrLabelPlaces{}));
+  }
+  return places;
+}
+
+int DotMatrixLanguage::MatrixRowPasses(const LabelRow& row) const {
+  int passes = 0;
+  for (const LabelDrawing& label : row.labels) {
+    passes = std::max(passes, MatrixPasses(label.bars.symbol.matrix, MatrixHead()));
+  }
+  return passes;
+}
+
+int DotMatrixLanguage::RowReach(const LabelStock& stock, const LabelRow& row) const {
+  if (row.labels.empty() || !row.labels.front().bars.symbol.IsMatrix()) return label_steps_;
+  const std::vector<QrLabelPlaces> places = MatrixPlaces(stock, row);
+  for (const QrLabelPlaces& place : places) {
+    if (place.readable) return place.readable_y + kLabelSpacing;
+  }
+  return places.front().symbol_y + MatrixRowPasses(row) * MatrixHead().pins * DotRowSteps();
+}
+
+PrinterWrites DotMatrixLanguage::MatrixRow(const LabelStock& stock, const LabelRow& row) const {
+  const auto [top, start, next] = StepsOfRow(stock, row.index);
+  const std::vector<int> lefts = ColumnLefts(stock, row.labels.size());
+  const std::vector<QrLabelPlaces> places = MatrixPlaces(stock, row);
+  const MatrixDots head = MatrixHead();
+  const int pass_steps = head.pins * DotRowSteps();
+
+  PrinterWrites writes;
+  AddFeed(writes, start - top);
+  std::vector<Placed> names;
+  for (std::size_t i = 0; i < row.labels.size(); ++i) {
+    names.push_back({lefts[i] + row.labels[i].name.x, row.labels[i].name.text});
+  }
+  writes.push_back(Line(std::string(kLabelLineSpacing) + PlaceAcross(names)));
+  int y = kLabelSpacing;
+
+  // ESC "J" to the symbols' top; then every pass moves the paper its pins'
+  // height, ESC "J" and the line end together (a pass struck twice goes
+  // back to the left margin between its strikes).
+  const int symbol_y = places.front().symbol_y;
+  AddFeed(writes, symbol_y - y);
+  y = symbol_y;
+  const std::string feed =
+      std::string(kFeed) + static_cast<char>(pass_steps - head.restrike_steps - kLabelSpacing);
+  const int passes = MatrixRowPasses(row);
+  for (int pass = 0; pass < passes; ++pass) {
+    std::vector<Placed> cells;
+    for (std::size_t i = 0; i < row.labels.size(); ++i) {
+      const SymbolMatrix& matrix = row.labels[i].bars.symbol.matrix;
+      if (pass >= MatrixPasses(matrix, head)) continue;
+      const std::string columns = MatrixPassColumns(matrix, head, pass);
+      const std::size_t count = columns.size() / static_cast<std::size_t>(head.BytesPerColumn());
+      cells.push_back({lefts[i] + places[i].symbol_x, MatrixGraphics(count) + columns});
+    }
+    const std::string placed = PlaceAcross(cells);
+    if (head.restrike_steps > 0) {
+      writes.push_back(placed + '\r' + std::string(kFeed) + static_cast<char>(head.restrike_steps));
+    }
+    writes.push_back(Line(placed + feed));
+    y += pass_steps;
+  }
+
+  std::vector<Placed> readables;
+  int readable_y = 0;
+  for (std::size_t i = 0; i < row.labels.size(); ++i) {
+    if (!places[i].readable) continue;
+    readables.push_back({lefts[i] + places[i].symbol_x, row.labels[i].readable.text});
+    readable_y = places[i].readable_y;
+  }
+  if (!readables.empty()) {
+    AddFeed(writes, readable_y - y);
+    writes.push_back(Line(PlaceAcross(readables)));
+    y = readable_y + kLabelSpacing;
+  }
+  assert(y == RowReach(stock, row));
+  return writes;
+}
+
+PrinterWrites DotMatrixLanguage::RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const {
+  return AdvanceFrom(stock, index, job, label_steps_);
+}
+
+PrinterWrites DotMatrixLanguage::AdvanceAfter(const LabelStock& stock, const LabelRow& row, LabelJobKind job) const {
+  return AdvanceFrom(stock, row.index, job, RowReach(stock, row));
+}
+
 // Line ends as far as one-inch stock has them after its label, ESC "J" for
 // what a longer pitch adds (or an odd step).
-PrinterWrites DotMatrixLanguage::RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const {
+PrinterWrites DotMatrixLanguage::AdvanceFrom(const LabelStock& stock, std::int64_t index, LabelJobKind job,
+                                             int row_steps) const {
   const auto [top, start, next] = StepsOfRow(stock, index);
+  const int after_label = std::max(0, steps_per_inch_ - row_steps);
   PrinterWrites writes;
-  writes.reserve(static_cast<std::size_t>((steps_per_inch_ - label_steps_) / kLabelSpacing) + 2);
+  writes.reserve(static_cast<std::size_t>(after_label / kLabelSpacing) + 2);
   if (job == LabelJobKind::kTyped) writes.emplace_back(kLabelLineSpacing);
-  const std::int64_t advance = std::max<std::int64_t>(0, next - (start + label_steps_));
-  const std::int64_t line_ends = std::min<std::int64_t>(advance, steps_per_inch_ - label_steps_) / kLabelSpacing;
+  const std::int64_t advance = std::max<std::int64_t>(0, next - (start + row_steps));
+  const std::int64_t line_ends = std::min<std::int64_t>(advance, after_label) / kLabelSpacing;
   AddFeed(writes, advance - line_ends * kLabelSpacing);
   AddLineEnds(writes, line_ends);
   return writes;
+}
+
+std::size_t DotMatrixLanguage::LongestText(const LabelSetup& setup) const {
+  const Symbology& symbology = *setup.symbology;
+  const std::size_t most = symbology.MaxLength(setup);
+  // The seed stock keeps the 28 Code 39 characters its labels have always
+  // carried; a stock named (a profile's or --stock) holds every symbol to
+  // its label.
+  const bool seed = setup.stock.across == 1 && setup.stock.width_nm == LabelStock{}.width_nm;
+  if (seed && !symbology.DotMatrixHeldToLabelWidth()) return most;
+  const int columns = ColumnsPerInch();
+  const ModuleDots module = symbology.DotMatrixModule(columns);
+  const std::int64_t label = setup.stock.width_nm * columns / kNanometresPerInch;
+  auto fits = [&](std::size_t length) {
+    const auto margin = static_cast<std::int64_t>(LabelMargin(length).size()) * columns / 10;
+    return margin + symbology.WidthDots(length, module) + std::int64_t{symbology.QuietModules()} * module.dots <= label;
+  };
+  std::size_t longest = 0;
+  while (longest < most && fits(longest + 1)) ++longest;
+  return longest;
 }
 
 PrinterWrites DotMatrixLanguage::EndLabels() const { return {std::string(kSpacingOneSixth)}; }

@@ -8,6 +8,7 @@
 #include "label/code39_options.h"
 #include "label/label_stock.h"
 #include "label/printer_kind.h"
+#include "label/qr_code.h"
 #include "label/symbology.h"
 #include "label/zpl_media.h"
 
@@ -20,8 +21,10 @@ struct LabelSetup {
   // A thermal printer's media settings, sent at the start of every job.
   ZplMedia zpl_media;
   // Never null: a row of the symbology table. Its options are the fields
-  // above that only it reads (code39).
+  // above that only it reads (code39, qr_level).
   const Symbology* symbology = &DefaultSymbology();
+  // How much of a QR code may be lost and still read back.
+  QrLevel qr_level = kDefaultQrLevel;
 
   bool operator==(const LabelSetup&) const = default;
 };

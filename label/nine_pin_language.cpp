@@ -20,9 +20,20 @@ static_assert(kFeed19[2] == kPairFeed && kPairFeed + 3 * 2 == kPairStep);
 // Graphics at 120 columns per inch, the dot a column.
 constexpr int kColumnsPerInch = 120;
 
+// A QR module is 1/24 inch square: 5 columns of 1/120 inch by 3 dot rows
+// of 1/72 inch, drawn 8 dot rows a pass; a dot row is 3 steps. The dots,
+// about 0.3 mm across, leave light lines between rows 0.35 mm apart, so
+// each pass is struck again a step lower, as the bars' passes are paired.
+constexpr MatrixDots kQrModule{.columns = 5, .dot_rows = 3, .pins = 8, .fired_every = 1, .restrike_steps = 1};
+constexpr int kDotRowSteps = 3;
+// A character is as tall as the 9 pins: 1/8 inch.
+constexpr int kTextSteps = kSteps / 8;
+
 }  // namespace
 
 NinePinLanguage::NinePinLanguage() : DotMatrixLanguage(kSteps, kLabelSteps) {}
+
+int NinePinLanguage::ColumnsPerInch() const { return kColumnsPerInch; }
 
 // A symbol character is one ESC "L" command, a column per 1/120 inch: FF
 // fires all eight pins, 00 none. A Code 39 character and its gap are 21
@@ -56,5 +67,16 @@ int NinePinLanguage::AddPasses(PrinterWrites& writes, const std::string& pass, c
   }
   return moved;
 }
+
+MatrixDots NinePinLanguage::MatrixHead() const { return kQrModule; }
+
+// ESC "L" nL nH, the columns following.
+std::string NinePinLanguage::MatrixGraphics(std::size_t columns) const {
+  return std::string(kGraphics8Dot) + static_cast<char>(columns & 0xFF) + static_cast<char>(columns >> 8);
+}
+
+int NinePinLanguage::MatrixColumnUnits() const { return kDrawingUnitsPerInch / kColumnsPerInch; }
+int NinePinLanguage::DotRowSteps() const { return kDotRowSteps; }
+int NinePinLanguage::TextSteps() const { return kTextSteps; }
 
 }  // namespace sw

@@ -11,8 +11,14 @@ class NinePinLanguage : public DotMatrixLanguage {
   NinePinLanguage();
 
  protected:
+  int ColumnsPerInch() const override;
   std::string BarCells(const DrawnBars& bars) const override;
   int AddPasses(PrinterWrites& writes, const std::string& pass, const DrawnBars& bars, int y) const override;
+  MatrixDots MatrixHead() const override;
+  std::string MatrixGraphics(std::size_t columns) const override;
+  int MatrixColumnUnits() const override;
+  int DotRowSteps() const override;
+  int TextSteps() const override;
 };
 
 }  // namespace sw

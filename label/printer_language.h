@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "label/label_setup.h"
 #include "label/label_stock.h"
 #include "label/printer_kind.h"
+#include "label/qr_label_layout.h"
 #include "printer_port/status_question.h"
 
 namespace sw {
@@ -59,6 +61,11 @@ class PrinterLanguage {
   // After row `index`: the paper motion that brings the next row's top
   // edge to where this row's was.
   virtual PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const = 0;
+  // The same after the row itself, for a language whose rows differ in how
+  // far they reach (a row of QR codes is as tall as its tallest symbol).
+  virtual PrinterWrites AdvanceAfter(const LabelStock& stock, const LabelRow& row, LabelJobKind job) const {
+    return RowAdvance(stock, row.index, job);
+  }
   // After a job of labels, however it ended: the printer as a job found it.
   virtual PrinterWrites EndLabels() const = 0;
   // Before a test pattern's first row: as StartLabels, and what the
@@ -76,6 +83,12 @@ class PrinterLanguage {
   // symbol may carry on the setup's stock: by default as many as the
   // symbology carries at all.
   virtual std::size_t LongestText(const LabelSetup& setup) const;
+  // The grid a QR label is laid out on; nothing for a language that draws
+  // no 2-D symbols.
+  virtual std::optional<QrLabelGrid> QrGrid() const { return std::nullopt; }
+  // Why a label of the stock does not hold a 2-D symbol of the matrix
+  // (naming the label it needs); empty when it does.
+  std::string MatrixFault(const SymbolMatrix& matrix, const LabelStock& stock) const;
   // How wide a row of labels may reach from the printer's left margin, and
   // what limits it: a dot-matrix printer's carriage by default.
   struct RowLimit {

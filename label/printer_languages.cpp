@@ -71,6 +71,12 @@ std::size_t PrinterLanguage::LongestText(const LabelSetup& setup) const {
   return setup.symbology->MaxLength(setup);
 }
 
+std::string PrinterLanguage::MatrixFault(const SymbolMatrix& matrix, const LabelStock& stock) const {
+  const std::optional<QrLabelGrid> grid = QrGrid();
+  if (!grid) return "the printer's language draws no QR codes";
+  return QrFitFault(*grid, stock, matrix.rows);
+}
+
 const PrinterLanguage& LanguageFor(PrinterKind kind) { return *RowOf(kind).language; }
 
 std::unique_ptr<CommandTracker> CommandTrackerFor(const LabelSetup& setup) {

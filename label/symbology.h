@@ -53,6 +53,10 @@ class Symbology {
   // The symbol of a text Fault has nothing against.
   virtual Symbol Encode(std::string_view text, const LabelSetup& setup) const = 0;
 
+  // True for a 2-D code: its symbol is a matrix, whose fit the printer's
+  // language measures against the label's width and height.
+  virtual bool IsMatrix() const { return false; }
+
   // The light modules a reader needs on either side of a 1-D symbol.
   virtual int QuietModules() const = 0;
   // The width in dots of a 1-D symbol carrying `length` characters, quiet
@@ -61,6 +65,11 @@ class Symbology {
   // How a dot-matrix head with `columns_per_inch` graphics columns draws a
   // module.
   virtual ModuleDots DotMatrixModule(int columns_per_inch) const = 0;
+  // Whether a dot-matrix label on the one-across 3.5 in stock refuses a
+  // symbol wider than the label; when not, that stock holds MaxLength
+  // characters (Code 39's 28, as it always has). Any other stock holds
+  // every symbol to its label.
+  virtual bool DotMatrixHeldToLabelWidth() const { return true; }
 };
 
 // The width in dots of a symbol's characters drawn at `module`, from its

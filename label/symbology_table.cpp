@@ -3,7 +3,10 @@
 
 #include <array>
 
+#include "label/code128_symbology.h"
 #include "label/code39_symbology.h"
+#include "label/gs1_128_symbology.h"
+#include "label/qr_symbology.h"
 #include "label/symbology.h"
 
 namespace sw {
@@ -11,6 +14,9 @@ namespace sw {
 std::span<const SymbologyRow> Symbologies() {
   static const std::array kRows{
       SymbologyRow{"code39", &Code39Symbology()},
+      SymbologyRow{"code128", &Code128Symbology()},
+      SymbologyRow{"gs1-128", &Gs1_128Symbology()},
+      SymbologyRow{"qr", &QrSymbology()},
   };
   return kRows;
 }

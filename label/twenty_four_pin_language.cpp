@@ -29,9 +29,19 @@ static_assert(kPassStep <= kPins);
 // column, the first for the top 8 pins.
 constexpr int kColumnsPerInch = 360;
 
+// A QR module is 7/180 inch square, the largest whole number of dot rows
+// no taller than the 9-pin printer's 1/24 inch, so that a label that holds
+// a symbol on one kind holds it on the other: 14 columns of 1/360 inch by
+// 7 dot rows, every other column fired as for the bars, 24 dot rows a pass.
+constexpr MatrixDots kQrModule{.columns = 14, .dot_rows = 7, .pins = kPins, .fired_every = 2};
+// A character is as tall as the 24 pins.
+constexpr int kTextSteps = kPins;
+
 }  // namespace
 
 TwentyFourPinLanguage::TwentyFourPinLanguage() : DotMatrixLanguage(kSteps, kLabelSteps) {}
+
+int TwentyFourPinLanguage::ColumnsPerInch() const { return kColumnsPerInch; }
 
 // Its dots are about 0.2 mm across where a 9-pin printer's are 0.3 mm:
 // drawn at 120 columns per inch, a narrow bar would be 0.2 mm wide against
@@ -78,5 +88,16 @@ int TwentyFourPinLanguage::AddPasses(PrinterWrites& writes, const std::string& p
   }
   return moved;
 }
+
+MatrixDots TwentyFourPinLanguage::MatrixHead() const { return kQrModule; }
+
+// ESC "*" 40 nL nH, the columns following.
+std::string TwentyFourPinLanguage::MatrixGraphics(std::size_t columns) const {
+  return std::string(kGraphics24Dot) + static_cast<char>(columns & 0xFF) + static_cast<char>(columns >> 8);
+}
+
+int TwentyFourPinLanguage::MatrixColumnUnits() const { return kDrawingUnitsPerInch / kColumnsPerInch; }
+int TwentyFourPinLanguage::DotRowSteps() const { return 1; }
+int TwentyFourPinLanguage::TextSteps() const { return kTextSteps; }
 
 }  // namespace sw

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "label/stock_placement.h"
+#include "label/qr_code.h"
+#include "label/zpl_qr.h"
+#include "label/zpl_code128.h"
 
 namespace sw {
 namespace {
@@ -22,10 +25,10 @@ std::int64_t DotsFromDrawing(std::int64_t units, int dpi) { return DotsFromUnits
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
 void AddTextField(std::string& format, std::int64_t x, std::int64_t y, std::int64_t block_width, int dpi,
-                  std::string_view text) {
+                  std::string_view text, char justification = 'C') {
   const std::string height = Number(DotsFromDrawing(kTextHeightUnits, dpi));
   format += "^FO" + Number(x) + "," + Number(y) + "^A0N," + height + "," + height;
-  format += "^FB" + Number(block_width) + ",1,0,C,0";
+  format += "^FB" + Number(block_width) + ",1,0," + justification + ",0";
   format += "^FH^FD" + ZplFieldText(text) + "^FS";
 }
 
@@ -57,13 +60,37 @@ void AddSymbol(std::string& format, const Symbol& symbol, std::int64_t x, std::i
       format += "^B3N,N," + Number(height) + ",N,N^FD" + symbol.printer_data + "^FS";
       return;
     case PrinterSymbol::kCode128:
+      format += ZplCode128Field(x, y, module.narrow_dots, height, symbol);
+      return;
     case PrinterSymbol::kQr:
     case PrinterSymbol::kModulesOnly: break;
   }
   AddModuleBoxes(format, symbol, x, y, module.narrow_dots, height);
 }
 
+// A label of a 2-D symbol: the name centred across the label, the printer's
+// own QR command where the grid places the symbol (the label fits it:
+// QrFitFault has nothing against it), the readable line at the symbol's
+// left edge where it fits.
+void AddMatrixLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_t x0, const LabelDrawing& label) {
+  const std::int64_t width = DotsFrom(stock.width_nm, dpi);
+  if (!label.name.text.empty()) AddTextField(format, x0, 0, width, dpi, label.name.text);
+  const Symbol& symbol = label.bars.symbol;
+  const QrLabelGrid grid = ZplQrGrid(dpi);
+  const std::optional<QrLabelPlaces> places =
+      PlaceQrLabel(grid, stock, symbol.matrix.rows, symbol.matrix.rows, label.readable.text.size());
+  const std::optional<QrLevel> level = ParseQrLevel(symbol.printer_data.substr(0, 1));
+  if (!places || !level || symbol.family != PrinterSymbol::kQr) return;
+  format += ZplQrField(x0 + places->symbol_x, places->symbol_y, grid.module_across, *level,
+                       std::string_view(symbol.printer_data).substr(1));
+  if (places->readable) {
+    AddTextField(format, x0 + places->symbol_x, places->readable_y, width - places->symbol_x, dpi,
+                 label.readable.text, 'L');
+  }
+}
+
 void AddLabel(std::string& format, int dpi, const LabelStock& stock, std::int64_t x0, const LabelDrawing& label) {
+  if (label.bars.symbol.IsMatrix()) return AddMatrixLabel(format, dpi, stock, x0, label);
   const ZplModule module = ChooseZplModule(dpi);
   const std::int64_t width = DotsFrom(stock.width_nm, dpi);
   if (!label.name.text.empty()) {
@@ -114,6 +141,17 @@ std::int64_t DotsFrom(std::int64_t nanometres, int dpi) {
 std::size_t LongestZplText(const LabelSetup& setup, int dpi) {
   const ModuleDots module{.dots = ChooseZplModule(dpi).narrow_dots};
   return LongestFitting(*setup.symbology, setup, DotsFrom(setup.stock.width_nm, dpi), module);
+}
+
+QrLabelGrid ZplQrGrid(int dpi) {
+  const int module = ZplQrModuleDots(dpi);
+  return {.across_per_inch = dpi,
+          .down_per_inch = dpi,
+          .module_across = module,
+          .module_down = module,
+          .place_across = 1,
+          .text_height = static_cast<int>(DotsFromDrawing(kTextHeightUnits, dpi)),
+          .character_width = (dpi + 9) / 10};
 }
 
 std::int64_t ZplLabelDots(int dpi) { return DotsFromDrawing(kReadableTop + kTextHeightUnits, dpi); }

@@ -15,6 +15,7 @@
 #include "label/label_drawing.h"
 #include "label/label_setup.h"
 #include "label/label_stock.h"
+#include "label/qr_label_layout.h"
 #include "label/zpl_media.h"
 
 namespace sw {
@@ -50,6 +51,10 @@ std::size_t LongestZplText(const LabelSetup& setup, int dpi);
 // from 0, so that on continuous media the lengths of the rows add up to
 // k × pitch without drifting.
 std::string ZplRowFormat(int dpi, const LabelStock& stock, std::int64_t row, const std::vector<LabelDrawing>& labels);
+
+// The grid of a QR label at `dpi`: every place in dots, the module ^BQ's
+// magnification, text 1/8 inch tall as on the Code 39 label.
+QrLabelGrid ZplQrGrid(int dpi);
 
 // How far down a label's drawing reaches, in dots: its readable line's
 // foot.

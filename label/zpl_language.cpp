@@ -42,6 +42,8 @@ PrinterWrites ZplLanguage::TestPatternRow(const LabelStock& stock, std::int64_t 
 
 std::size_t ZplLanguage::LongestText(const LabelSetup& setup) const { return LongestZplText(setup, dpi_); }
 
+std::optional<QrLabelGrid> ZplLanguage::QrGrid() const { return ZplQrGrid(dpi_); }
+
 PrinterLanguage::RowLimit ZplLanguage::WidestRow(const LabelStock& stock) const {
   // The desk and industrial printers of 203 and 300 dpi print 4.09 in
   // (832 and 1248 dots), those of 600 dpi 4.16 in (2496 dots).

@@ -23,6 +23,7 @@ class ZplLanguage : public PrinterLanguage {
   int LabelSteps() const override;
   // What fits the label's width at the head's narrowest module.
   std::size_t LongestText(const LabelSetup& setup) const override;
+  std::optional<QrLabelGrid> QrGrid() const override;
   // The print head: the stock's head-width, else the usual head of the
   // printers of this resolution.
   RowLimit WidestRow(const LabelStock& stock) const override;

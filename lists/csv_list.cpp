@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -25,6 +26,10 @@ struct Place {
 struct Field {
   std::string bytes;
   Place place;
+  // Where quotes stand inside a field that does not begin with one (byte
+  // offsets in `bytes`): taken literally, as spreadsheets write inch marks
+  // (`5" pipe`), but not in a field that is printed.
+  std::vector<std::size_t> loose_quotes;
 };
 
 // Everything but the delimiter, the quote and the line ends belongs to a
@@ -43,8 +48,8 @@ std::string ColumnText(const CsvColumn& column) {
 class CsvRows {
  public:
   CsvRows(std::string_view list_name, const CsvLayout& layout, std::size_t max_labels,
-          const Code39Options& code39)
-      : list_name_(list_name), layout_(layout), max_labels_(max_labels), code39_(code39) {
+          const LabelSetup& setup)
+      : list_name_(list_name), layout_(layout), max_labels_(max_labels), setup_(setup) {
     text_index_ = layout.text.number;
     if (layout.copies) copies_index_ = layout.copies->number;
     header_pending_ = layout.header || layout.text.number == 0 || (layout.copies && layout.copies->number == 0);
@@ -58,14 +63,26 @@ class CsvRows {
     csv_set_space_func(&parser, NoSpaces);
 
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+    // What libcsv is given for a quote inside an unquoted field, which its
+    // strict reading would refuse: any byte that is not the delimiter, a
+    // quote or a line end is taken as it is there. The quote is put back
+    // in the field.
+    const char stand_in = layout_.delimiter == '_' ? '-' : '_';
     for (const char byte : bytes) {
       // Line ends between rows belong to no field: libcsv skips them.
       if (!field_open_ && (row_begun_ || (byte != '\r' && byte != '\n'))) {
         field_open_ = true;
         quoted_ = byte == kQuote;
         field_.place = here_;
+        field_fed_ = 0;
       }
-      if (csv_parse(&parser, &byte, 1, OnField, OnRow, this) != 1) {
+      char fed = byte;
+      if (field_open_ && !quoted_ && byte == kQuote) {
+        field_.loose_quotes.push_back(field_fed_);
+        fed = stand_in;
+      }
+      ++field_fed_;
+      if (csv_parse(&parser, &fed, 1, OnField, OnRow, this) != 1) {
         Fail(parser, false);
         break;
       }
@@ -92,30 +109,32 @@ class CsvRows {
     return refused;
   }
 
+  // A line ends at LF, CR LF or a lone CR (an old Mac export), inside
+  // quotes too.
   void Move(char byte) {
-    if (byte == '\n') {
+    if (byte == '\r' || (byte == '\n' && !after_cr_)) {
       ++here_.line;
       here_.column = 1;
-    } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
+    } else if (byte != '\n' && (static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
       // A UTF-8 continuation byte is part of the character before it.
       ++here_.column;
     }
+    after_cr_ = byte == '\r';
   }
 
   void Fault(Place place, std::string_view what) {
     if (fault_.empty()) fault_ = AtLine(list_name_, place.line, place.column, what);
   }
 
-  // A strict parse stops at a quote where none may be; at the end of the
-  // file, at a quoted field still open.
+  // A strict parse stops at a character after a closing quote; at the end
+  // of the file, at a quoted field still open. (A quote inside an unquoted
+  // field never reaches libcsv.)
   void Fail(csv_parser& parser, bool at_end) {
     if (!fault_.empty()) return;
     if (csv_error(&parser) != CSV_EPARSE) {
       fault_ = list_name_ + ": " + csv_strerror(csv_error(&parser));
     } else if (at_end) {
       Fault(field_.place, "the quote that opens this field is never closed");
-    } else if (!quoted_) {
-      Fault(field_.place, "a quote inside a field that does not begin with one (quote the field and double the quote)");
     } else {
       Fault(field_.place, "a character after the closing quote of the field (double a quote inside a field)");
     }
@@ -123,6 +142,10 @@ class CsvRows {
 
   void TakeField(const char* bytes, std::size_t size) {
     field_.bytes.assign(bytes == nullptr ? "" : bytes, bytes == nullptr ? 0 : size);
+    for (const std::size_t at : field_.loose_quotes) {
+      assert(at < field_.bytes.size());
+      field_.bytes[at] = kQuote;
+    }
     fields_.push_back(std::move(field_));
     field_ = Field{};
     field_open_ = false;
@@ -147,9 +170,15 @@ class CsvRows {
     const Field* text = FieldAt(fields, text_index_, layout_.text, row_end);
     if (text == nullptr) return;
     if (text->bytes.empty()) return Fault(text->place, "the barcode field is empty");
+    // Whether the quote is part of the text or quoting gone wrong, only the
+    // writer knows.
+    if (!text->loose_quotes.empty()) {
+      return Fault(text->place,
+                   "a quote inside a field that does not begin with one (quote the field and double the quote)");
+    }
     std::string label;
     std::size_t column = 0;
-    const std::string why = ReadLabelText(text->bytes, code39_, label, column);
+    const std::string why = ReadLabelText(text->bytes, setup_, label, column);
     if (!why.empty()) return Fault(text->place, why + " (character " + std::to_string(column) + " of the field)");
 
     if (layout_.copies) {
@@ -169,12 +198,18 @@ class CsvRows {
   void TakeHeader(const std::vector<Field>& fields) {
     const auto find = [&](const CsvColumn& column, std::size_t& index) {
       if (column.number != 0) return true;
+      index = 0;
       for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].bytes == column.name) {
-          index = i + 1;
-          return true;
+        if (fields[i].bytes != column.name) continue;
+        if (index != 0) {
+          Fault(fields[i].place, "the header row names " + ColumnText(column) + " twice (fields " +
+                                     std::to_string(index) + " and " + std::to_string(i + 1) +
+                                     "): which one is meant is not clear");
+          return false;
         }
+        index = i + 1;
       }
+      if (index != 0) return true;
       Fault(fields.front().place, "the header row names no column " + Quoted(column.name));
       return false;
     };
@@ -205,7 +240,7 @@ class CsvRows {
   const std::string list_name_;
   const CsvLayout& layout_;
   const std::size_t max_labels_;
-  const Code39Options& code39_;
+  const LabelSetup& setup_;
   std::size_t text_index_ = 0;
   std::size_t copies_index_ = 0;
   bool header_pending_ = false;
@@ -214,6 +249,9 @@ class CsvRows {
   bool field_open_ = false;
   bool row_begun_ = false;
   bool quoted_ = false;
+  bool after_cr_ = false;
+  // Bytes of the open field given to libcsv so far.
+  std::size_t field_fed_ = 0;
   Field field_;
   std::vector<Field> fields_;
   std::string fault_;
@@ -236,8 +274,8 @@ std::optional<CsvColumn> ReadCsvColumn(std::string_view typed) {
 }
 
 LabelListResult ReadCsvList(std::string_view bytes, std::string_view list_name, const CsvLayout& layout,
-                            std::size_t max_labels, const Code39Options& code39) {
-  return CsvRows(list_name, layout, max_labels, code39).Read(bytes);
+                            std::size_t max_labels, const LabelSetup& setup) {
+  return CsvRows(list_name, layout, max_labels, setup).Read(bytes);
 }
 
 }  // namespace sw

@@ -2,8 +2,10 @@
 // A label list taken from a delimited file (CSV, or another delimiter): one
 // field of every row is a label's text, another may say how many copies of
 // it to print. The file is read by libcsv as RFC 4180 has it (quoted fields,
-// doubled quotes, line ends inside quotes, CR LF or LF) and checked whole
-// before anything prints, as a plain list is.
+// doubled quotes, line ends inside quotes, CR LF, LF or a lone CR) and
+// checked whole before anything prints, as a plain list is. A quote inside
+// a field that does not begin with one is taken literally, as spreadsheets
+// export inch marks (`5" pipe`), except in the field that is printed.
 
 #include <cstddef>
 #include <optional>
@@ -11,7 +13,7 @@
 #include <string_view>
 
 #include "lists/label_list.h"
-#include "label/code39_options.h"
+#include "label/label_setup.h"
 
 namespace sw {
 
@@ -52,6 +54,6 @@ inline constexpr std::size_t kCsvBytesPerRow = 512;
 // field begins (the row, for a row without the field). `copies` is filled
 // only when the layout names a copies column.
 LabelListResult ReadCsvList(std::string_view bytes, std::string_view list_name, const CsvLayout& layout,
-                            std::size_t max_labels = kDefaultMaxLabels, const Code39Options& code39 = {});
+                            std::size_t max_labels = kDefaultMaxLabels, const LabelSetup& setup = {});
 
 }  // namespace sw

@@ -22,7 +22,6 @@
 #include "preview/paper_renderer.h"
 #include "profiles/profile_choice.h"
 #include "profiles/setting_table.h"
-#include "profiles/stock_lengths.h"
 #include "preview/progress_bar.h"
 #include "preview/stream_interpreter.h"
 #include "preview/zpl_reader.h"
@@ -301,7 +300,7 @@ int DrawZpl(const Options& options, int fd, const std::string& source, std::ostr
     return refuse(reading.bytes, "the stream is longer than " + std::to_string(options.max_bytes) +
                                      " bytes, the most --max-size allows");
   }
-  const ZplReading zpl = ReadZpl(stream);
+  const ZplReading zpl = ReadZpl(stream, *options.zpl_dpi);
   if (zpl.error) return refuse(zpl.error->offset, zpl.error->message);
   if (zpl.labels.empty()) {
     err << kProgram << ": " << source << ": nothing to draw: the stream holds no label\n";

@@ -4,8 +4,11 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cassert>
 
+#include "label/code128.h"
 #include "label/code39.h"
+#include "label/qr_code.h"
 #include "preview/png_writer.h"
 
 namespace sw::preview {
@@ -29,6 +32,7 @@ void DrawBars(GreyImage& image, const ZplBars& bars) {
   const std::string symbol = "*" + bars.data + "*";
   int x = bars.x;
   for (const char c : symbol) {
+    if (x >= image.width) break;  // the rest is off the label
     const std::string_view elements = Code39Elements(c);
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const int width = elements[i] == 'W' ? bars.wide : bars.narrow;
@@ -39,21 +43,65 @@ void DrawBars(GreyImage& image, const ZplBars& bars) {
   }
 }
 
+// The symbol the printer encodes from the text and level, as libqrencode
+// encodes it: the reader has made sure it can.
+void DrawQr(GreyImage& image, const ZplQr& qr) {
+  const std::optional<SymbolMatrix> matrix = EncodeQr(qr.text, ParseQrLevel(std::string(1, qr.level)).value());
+  if (!matrix) return;
+  for (int row = 0; row < matrix->rows; ++row) {
+    for (int column = 0; column < matrix->columns; ++column) {
+      if (matrix->Dark(column, row)) {
+        FillRect(image, qr.x + column * qr.module, qr.y + row * qr.module, qr.module, qr.module);
+      }
+    }
+  }
+}
+
+// The symbol characters and the stop, every bar black, each element its
+// modules in the printer's whole dots.
+void DrawCode128(GreyImage& image, const ZplCode128& symbol) {
+  int x = symbol.x;
+  std::vector<int> values = symbol.values;
+  values.push_back(kCode128Stop);
+  for (const int value : values) {
+    const std::string_view pattern = Code128Pattern(value);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      const int width = (pattern[i] - '0') * symbol.module;
+      if (i % 2 == 0) FillRect(image, x, symbol.y, width, symbol.height);
+      x += width;
+    }
+  }
+}
+
 void DrawTexts(GreyImage& image, const ZplDrawing& drawing) {
   if (drawing.texts.empty() && drawing.diagonals.empty()) return;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, image.width, image.height);
+  // The reader bounds every label within what the library draws.
+  assert(cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS);
   cairo_t* cr = cairo_create(surface);
   cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   for (const ZplText& text : drawing.texts) {
-    cairo_set_font_size(cr, text.height);
+    // Font 0 scaled as ^A0 says: its characters `width` dots wide for
+    // `height` dots tall.
+    cairo_matrix_t scale;
+    cairo_matrix_init_scale(&scale, text.width > 0 ? text.width : text.height, text.height);
+    cairo_set_font_matrix(cr, &scale);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.text.c_str(), &extents);
     double x = text.x;
-    if (text.centred && text.block_width > 0) x += (text.block_width - extents.x_advance) / 2;
+    cairo_save(cr);
+    if (text.block_width > 0) {
+      // A field block holds its text: the printer never draws past its
+      // edges, and a line too long for it starts at its left edge.
+      if (text.centred) x += std::max(0.0, (text.block_width - extents.x_advance) / 2);
+      cairo_rectangle(cr, text.x, 0, text.block_width, image.height);
+      cairo_clip(cr);
+    }
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     cairo_move_to(cr, x, text.y + font.ascent * text.height / (font.ascent + font.descent));
     cairo_show_text(cr, text.text.c_str());
+    cairo_restore(cr);
   }
   for (const ZplDiagonal& d : drawing.diagonals) {
     cairo_set_line_width(cr, d.thickness);
@@ -91,6 +139,8 @@ GreyImage RenderZplLabel(const ZplDrawing& drawing) {
     FillRect(image, box.x + box.width - box.thickness, box.y, box.thickness, box.height);
   }
   for (const ZplBars& bars : drawing.bars) DrawBars(image, bars);
+  for (const ZplCode128& symbol : drawing.code128) DrawCode128(image, symbol);
+  for (const ZplQr& qr : drawing.qr_codes) DrawQr(image, qr);
   DrawTexts(image, drawing);
   return image;
 }

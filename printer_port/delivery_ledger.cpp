@@ -24,6 +24,12 @@ void DeliveryLedger::StreamLost(std::size_t undelivered) {
   Delivered();
 }
 
+void DeliveryLedger::Forget() {
+  owed_.clear();
+  owed_from_ = 0;
+  Delivered();
+}
+
 std::span<const std::uint8_t> DeliveryLedger::Owed() const {
   return std::span<const std::uint8_t>(owed_).subspan(owed_from_);
 }

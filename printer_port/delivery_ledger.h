@@ -34,6 +34,9 @@ class DeliveryLedger {
   template <class Write>
   std::uint8_t HandOwed(Write write);
 
+  // Nothing is owed or handed any more: the bytes were given up.
+  void Forget();
+
   // True when the record of handed bytes has grown enough to be trimmed.
   bool WantsTrim() const { return handed_.size() >= trim_at_; }
   // Keeps only the last `still_queued` handed bytes: the kernel has passed

@@ -134,6 +134,8 @@ std::uint8_t DevicePrinterPort::ReadStatus() {
   return IsReadyStatus(pc_status) ? Answered(pc_status) : Refused(pc_status, StatusWords(pc_status));
 }
 
+void DevicePrinterPort::DropQueued() { tcflush(fd_, TCOFLUSH); }
+
 void DevicePrinterPort::PortClose() {
   if (fd_ < 0) return;
   // What the line answers after a job is not an answer to its questions.

@@ -67,6 +67,7 @@ class DevicePrinterPort : public TransportPort {
   std::uint8_t NoRoom() override;
   std::uint8_t WriteFailed(int error) override;
   bool Queues() const override { return device_ == Device::kSerialLine; }
+  void DropQueued() override;
   // Bytes in a serial line's output queue.
   std::size_t QueuedBytes() const override;
   std::string_view NotDraining() const override;

@@ -47,6 +47,9 @@ class FilePrinterPort : public TransportPort {
   std::uint8_t WriteFailed(int error) override;
   bool MayBreakPipe() const override { return fifo_; }
   bool Queues() const override { return fifo_; }
+  bool ReaderHolds() const override { return fifo_ && !ReaderGone(); }
+  // Closes the pipe: without a reader, what it holds goes with it.
+  void DropQueued() override { Close(); }
   // Bytes in the pipe that its reader has not read yet.
   std::size_t QueuedBytes() const override;
   // The reader left with bytes unread.

@@ -46,6 +46,10 @@ using PortWatch = std::function<bool()>;
 struct PortAnswer {
   std::uint8_t status = kStatusTaken;
   std::string reason;
+  // The printer itself says it is not ready (a thermal printer out of
+  // paper) while every byte it was given has reached it: it holds what it
+  // took, and prints it once it is ready again.
+  bool printer_holds = false;
 
   // A fault bit is set: the byte or the drain was refused.
   bool Refused() const { return (status & kStatusFaultMask) != 0; }
@@ -60,6 +64,16 @@ struct PortAnswer {
 struct PortPrinted {
   std::size_t taken = 0;
   PortAnswer answer;
+};
+
+// What a last look at a printer given up finds of the bytes taken: how
+// many are still on this side (in a kernel queue: a socket's unsent and
+// unacknowledged bytes, a pipe's unread bytes, a serial line's output
+// queue; or owed from a stream that broke), and whether a reader that
+// holds them (a FIFO's reader that has the pipe open) may still read them.
+struct PortQueue {
+  std::uint64_t bytes = 0;
+  bool reader_holds = false;
 };
 
 class PrinterJobPort;
@@ -96,6 +110,11 @@ class PrinterPort {
     static_cast<void>(bytes);
     return false;
   }
+  // The printer is given up: a last look, without waiting, at what of the
+  // bytes taken it has not read (see PortQueue). Those no reader holds are
+  // dropped, never to be sent: the printer stands where its reading
+  // stopped. Those a live reader holds cannot be taken back and stay.
+  virtual PortQueue PortGiveUp() { return {}; }
   // The job is over (its bytes drained): the target is closed so that
   // others can use the printer. The next call opens it again.
   virtual void PortClose() {}

@@ -169,6 +169,11 @@ void SocketPrinterPort::Disconnect() {
   fd_ = -1;
 }
 
+void SocketPrinterPort::DropQueued() {
+  // Disconnect resets a connection that holds unacknowledged bytes.
+  Disconnect();
+}
+
 ssize_t SocketPrinterPort::WriteOnce(const std::uint8_t* bytes, std::size_t count) {
   return send(fd_, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
 }

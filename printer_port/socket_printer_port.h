@@ -68,6 +68,8 @@ class SocketPrinterPort : public TransportPort, public PrinterJobPort {
   std::size_t QueuedBytes() const override;
   // The printer closed the connection.
   std::uint8_t DrainEnded() override;
+  // Resets the connection: what it held unacknowledged never arrives.
+  void DropQueued() override;
   std::string_view NotDraining() const override;
 
   // 0 with a connection open, else the status of a port that is not ready.

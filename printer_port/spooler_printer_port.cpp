@@ -83,6 +83,13 @@ PortPrinted SpoolerPrinterPort::PortPrintBytes(std::span<const std::uint8_t> byt
   return {bytes.size(), {}};
 }
 
+PortQueue SpoolerPrinterPort::PortGiveUp() {
+  // A label whose document is being sent is the spooler's to have or not;
+  // the next call learns which.
+  if (awaited_ == Asked::kLabel) return {};
+  return {.bytes = label_.size(), .reader_holds = false};
+}
+
 std::uint8_t SpoolerPrinterPort::ReadStatus() {
   // A readiness check comes before a job: a job lost before is no more news.
   if (job_id_ == 0) lost_.clear();

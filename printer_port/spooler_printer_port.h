@@ -64,6 +64,9 @@ class SpoolerPrinterPort : public PortBookkeeping, public PrinterJobPort {
   // Never refuses: the bytes join the label being printed.
   PortPrinted PortPrintBytes(std::span<const std::uint8_t> bytes) override;
   PortAnswer PortDrain() override { return Answer(Drain()); }
+  // The label being printed has not gone to the spooler and never does
+  // (PortClose drops it): the job holds whole labels only.
+  PortQueue PortGiveUp() override;
   void PortClose() override;
   PrinterJobPort* Jobs() override { return this; }
   PortAnswer PortEndJob() override { return Answer(EndOfJob()); }

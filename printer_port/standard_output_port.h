@@ -38,6 +38,8 @@ class StandardOutputPort : public TransportPort {
   std::uint8_t WriteFailed(int error) override;
 
   bool Queues() const override { return pipe_; }
+  // The program reading the pipe may still read what it holds.
+  bool ReaderHolds() const override { return pipe_ && !ReaderGone(); }
   std::size_t QueuedBytes() const override;
   std::uint8_t DrainEnded() override;
   std::string_view NotDraining() const override;

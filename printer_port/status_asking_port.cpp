@@ -17,11 +17,13 @@ PortAnswer StatusAskingPort::WithPrintersStatus(PortAnswer transport_answer) {
       one_way_ = true;
       return transport_answer;
     }
-    return {kStatusTimedOut, std::string(kSilent)};
+    return {.status = kStatusTimedOut, .reason = std::string(kSilent), .printer_holds = true};
   }
   answered_ = true;
   PortAnswer printers = question_.Read(*answer);
-  return printers.Ready() ? transport_answer : printers;
+  if (printers.Ready()) return transport_answer;
+  printers.printer_holds = true;
+  return printers;
 }
 
 void StatusAskingPort::PortClose() {

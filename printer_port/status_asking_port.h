@@ -37,6 +37,7 @@ class StatusAskingPort : public PrinterPort {
   PortAnswer PortStatus() override { return WithPrintersStatus(transport_->PortStatus()); }
   PortAnswer PortDrain() override { return WithPrintersStatus(transport_->PortDrain()); }
   bool PortTakeBack(std::uint64_t bytes) override { return transport_->PortTakeBack(bytes); }
+  PortQueue PortGiveUp() override { return transport_->PortGiveUp(); }
   void PortClose() override;
   void SetWatch(PortWatch watch) override { transport_->SetWatch(std::move(watch)); }
   std::optional<std::string> PortAsk(std::string_view question,
@@ -47,7 +48,8 @@ class StatusAskingPort : public PrinterPort {
   PrinterJobPort* Jobs() override { return transport_->Jobs(); }
 
  private:
-  // The transport's answer when it is a refusal, else the printer's own.
+  // The transport's answer when it is a refusal, else the printer's own:
+  // every byte it was given is at hand then, and it holds what it took.
   PortAnswer WithPrintersStatus(PortAnswer transport_answer);
 
   std::unique_ptr<PrinterPort> transport_;

@@ -57,6 +57,18 @@ std::uint8_t TransportPort::Drain() {
   }
 }
 
+PortQueue TransportPort::PortGiveUp() {
+  PortQueue queue{.bytes = ledger_.Owed().size(), .reader_holds = false};
+  const std::size_t queued = IsOpen() && Queues() ? QueuedBytes() : 0;
+  queue.bytes += queued;
+  queue.reader_holds = queued > 0 && ReaderHolds();
+  if (!queue.reader_holds) {
+    if (queued > 0) DropQueued();
+    ledger_.Forget();
+  }
+  return queue;
+}
+
 std::size_t TransportPort::Write(const std::uint8_t* bytes, std::size_t count, PortWait& wait,
                                  std::uint8_t& status) {
   if (const std::uint8_t held = MayWrite(wait)) {

@@ -84,6 +84,9 @@ class TransportPort : public PortBookkeeping {
   // it is empty; where nothing tells (a file, a printer driver), answers at
   // once. Bytes still owed are handed over first.
   PortAnswer PortDrain() final { return Answer(Drain()); }
+  // What is owed and what the kernel's queue still holds; dropped (see
+  // DropQueued) unless a live reader holds it.
+  PortQueue PortGiveUp() final;
 
  protected:
   // `name` is how reasons name the target ("/dev/usb/lp0").
@@ -119,6 +122,12 @@ class TransportPort : public PortBookkeeping {
   // QueuedBytes then says how much it still holds.
   virtual bool Queues() const = 0;
   virtual std::size_t QueuedBytes() const = 0;
+  // True when what the kernel's queue holds has a reader that may still
+  // read it (a FIFO or a pipe whose reader holds it open).
+  virtual bool ReaderHolds() const { return false; }
+  // Drops what the kernel's queue holds, so that it never reaches the
+  // printer (a socket is reset, a serial line's queue flushed).
+  virtual void DropQueued() {}
   // While a drain waits for a queue that is not empty: 0 to go on waiting,
   // else how the drain ends (the printer went away).
   virtual std::uint8_t DrainEnded() { return 0; }

@@ -1,14 +1,15 @@
 #include "profiles/printer_profiles.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
 #include <map>
 
+#include "label/stock_lengths.h"
 #include "label/stock_placement.h"
 #include "printer_port/printer_target.h"
 #include "profiles/setting_table.h"
-#include "profiles/stock_lengths.h"
 #include "system/outside_text.h"
 
 namespace sw {
@@ -132,12 +133,35 @@ FileProfiles ReadFile(const std::string& shown_name, const IniFile& file) {
     const Setting* const setting = FindSetting(section_key.second);
     const auto section = by_name.find(section_key.first);
     if (setting == nullptr || section == by_name.end()) continue;
-    const std::string fault = CheckSettingKind(*setting, out.profiles[section->second].setup.kind);
+    const LabelSetup& setup = out.profiles[section->second].setup;
+    std::string fault = CheckSettingKind(*setting, setup.kind);
+    // So would Code 39's options in a profile of another symbology. One
+    // left unset (check-digit = none) says nothing against it.
+    if (fault.empty()) {
+      LabelSetup unset = setup;
+      if (!setting->symbology.empty()) setting->read(setting->unset, unset);
+      if (!(unset == setup)) fault = CheckSettingSymbology(*setting, setting->key, setup);
+    }
     if (!fault.empty()) out.fault.Note(line, fault);
   }
+  // A stock that does not fit is named on the last line of the keys it is
+  // about (where it stopped fitting), else on the profile's heading.
+  static constexpr std::pair<std::string_view, bool StockSettings::*> kStockKeys[] = {
+      {"stock", &StockSettings::size},       {"across", &StockSettings::across},
+      {"column-pitch", &StockSettings::column_pitch}, {"carriage", &StockSettings::widest_row},
+      {"head-width", &StockSettings::widest_row},     {"left", &StockSettings::left},
+      {"top", &StockSettings::top}};
   for (const PrinterProfile& profile : out.profiles) {
-    const std::string fault = CheckStockFits(profile.setup);
-    if (!fault.empty()) out.fault.Note(profile.line, "[" + profile.name + "]: " + fault);
+    StockSettings about;
+    const std::string fault = CheckStockFits(profile.setup, &about);
+    if (fault.empty()) continue;
+    int line = profile.line;
+    for (const auto& [key, setting] : kStockKeys) {
+      if (!(about.*setting)) continue;
+      if (const auto at = given.find(std::pair(profile.name, std::string(key))); at != given.end())
+        line = std::max(line, at->second);
+    }
+    out.fault.Note(line, "[" + profile.name + "]: " + fault);
   }
   return out;
 }
@@ -220,17 +244,5 @@ std::string_view KindName(PrinterKind kind) { return NameOf(kind); }
 std::optional<PrinterKind> KindNamed(std::string_view name) { return PrinterKindNamed(name); }
 
 std::string KindNames() { return PrinterKindNames(); }
-
-std::string StockText(const LabelStock& stock) {
-  std::string text = LengthText(stock.width_nm) + " x " + LengthText(stock.pitch_nm);
-  if (stock.across > 1) {
-    text += ", " + std::to_string(stock.across) + " across";
-    if (stock.column_pitch_nm != 0) text += " " + LengthText(stock.column_pitch_nm) + " apart";
-  }
-  if (stock.left_nm != 0) text += ", left " + LengthText(stock.left_nm);
-  if (stock.top_nm != 0) text += ", top " + LengthText(stock.top_nm);
-  if (stock.carriage_nm != LabelStock{}.carriage_nm) text += ", " + LengthText(stock.carriage_nm) + " carriage";
-  return text;
-}
 
 }  // namespace sw

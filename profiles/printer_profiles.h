@@ -78,9 +78,4 @@ std::optional<PrinterKind> KindNamed(std::string_view name);
 // "9-pin or 24-pin"
 std::string KindNames();
 
-// How the listing and messages describe a stock: "3.5in x 1in", and for
-// several across "3.5in x 1in, 2 across 3.6in apart", then any offsets and
-// a carriage other than 8 inches.
-std::string StockText(const LabelStock& stock);
-
 }  // namespace sw

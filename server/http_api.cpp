@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "label/printer_kind.h"
+#include "label/stock_lengths.h"
 #include "profiles/printer_profiles.h"
+#include "server/http_library.h"
 #include "server/request_guard.h"
 #include "server/web_assets.h"
 
@@ -41,6 +43,10 @@ constexpr unsigned kSpareConnections = 16;
 // connection; past it the answer is sent and the connection closed.
 constexpr std::uint64_t kDiscardedBeyondLimit = 16 << 20;
 
+// The HTTP library's functions: `serve` has loaded it before it builds the
+// server (LoadHttpLibrary), so here it is always there.
+const HttpLibrary& Mhd() { return LoadHttpLibrary().functions; }
+
 struct Answer {
   unsigned status = MHD_HTTP_OK;
   std::string body;
@@ -59,12 +65,12 @@ Answer Message(unsigned status, std::string_view message) {
 }
 
 std::string Header(MHD_Connection* connection, const char* name) {
-  const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+  const char* value = Mhd().MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
   return value == nullptr ? std::string() : std::string(value);
 }
 
 std::string ClientAddress(MHD_Connection* connection) {
-  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  const MHD_ConnectionInfo* info = Mhd().MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
   if (info == nullptr || info->client_addr == nullptr) return "?";
   char text[INET6_ADDRSTRLEN] = "?";
   const sockaddr* address = info->client_addr;
@@ -124,7 +130,7 @@ Answer PostJob(HttpApi& api, MHD_Connection* connection, const std::string& body
     request = ReadJsonJob(body, api.server.Rules());
   } else if (type == "text/plain" || type == "text/csv") {
     std::map<std::string, std::string> query;
-    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, CollectArgument, &query);
+    Mhd().MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, CollectArgument, &query);
     request = ReadTextJob(body, query, api.server.Rules(), type == "text/csv" ? TextBody::kCsv : TextBody::kLines);
   } else {
     return Message(MHD_HTTP_UNSUPPORTED_MEDIA_TYPE, "a job is sent as application/json, text/plain or text/csv");
@@ -200,7 +206,7 @@ Answer Route(HttpApi& api, MHD_Connection* connection, std::string_view path, st
                    "the body is larger than the " + std::to_string(api.limits.max_body) + " bytes a request may hold");
   }
   bool nul = false;
-  MHD_get_connection_values_n(connection, MHD_GET_ARGUMENT_KIND, FindNulArgument, &nul);
+  Mhd().MHD_get_connection_values_n(connection, MHD_GET_ARGUMENT_KIND, FindNulArgument, &nul);
   if (nul) return Message(MHD_HTTP_BAD_REQUEST, "a query parameter holds a NUL byte (%00)");
   if (!path.starts_with("/api/")) {
     const WebAsset* asset = FindWebAsset(path);
@@ -217,28 +223,30 @@ Answer Route(HttpApi& api, MHD_Connection* connection, std::string_view path, st
 }
 
 MHD_Result Send(MHD_Connection* connection, const Answer& answer) {
-  MHD_Response* response =
-      MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
+  const HttpLibrary& mhd = Mhd();
+  MHD_Response* response = mhd.MHD_create_response_from_buffer(
+      answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) return MHD_NO;
-  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
-                          (answer.content_type + (answer.content_type.starts_with("text/") ||
-                                                          answer.content_type == "application/json"
-                                                      ? "; charset=utf-8"
-                                                      : ""))
-                              .c_str());
-  MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
-  MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
-  MHD_add_response_header(response, "X-Frame-Options", "DENY");
-  MHD_add_response_header(response, "Content-Security-Policy",
-                          "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'; form-action 'none'");
-  MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
-  if (answer.ask_for_token) MHD_add_response_header(response, MHD_HTTP_HEADER_WWW_AUTHENTICATE, "Bearer");
-  if (answer.close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+  mhd.MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
+                              (answer.content_type + (answer.content_type.starts_with("text/") ||
+                                                              answer.content_type == "application/json"
+                                                          ? "; charset=utf-8"
+                                                          : ""))
+                                  .c_str());
+  mhd.MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+  mhd.MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+  mhd.MHD_add_response_header(response, "X-Frame-Options", "DENY");
+  mhd.MHD_add_response_header(
+      response, "Content-Security-Policy",
+      "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'; form-action 'none'");
+  mhd.MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
+  if (answer.ask_for_token) mhd.MHD_add_response_header(response, MHD_HTTP_HEADER_WWW_AUTHENTICATE, "Bearer");
+  if (answer.close) mhd.MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
   if (answer.status == MHD_HTTP_SERVICE_UNAVAILABLE && answer.close) {
-    MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, "1");
+    mhd.MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, "1");
   }
-  const MHD_Result result = MHD_queue_response(connection, answer.status, response);
-  MHD_destroy_response(response);
+  const MHD_Result result = mhd.MHD_queue_response(connection, answer.status, response);
+  mhd.MHD_destroy_response(response);
   return result;
 }
 
@@ -316,7 +324,7 @@ void CountConnection(void* context, MHD_Connection* connection, void**, MHD_Conn
   HttpApi& api = *static_cast<HttpApi*>(context);
   if (code == MHD_CONNECTION_NOTIFY_STARTED) {
     ++api.connections;
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    const MHD_ConnectionInfo* info = Mhd().MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     if (info != nullptr) api.deadlines.Opened(connection, info->connect_fd);
   } else {
     --api.connections;
@@ -343,26 +351,27 @@ HttpApi::~HttpApi() { Stop(); }
 std::string HttpApi::Start(const ListenAddress& listen) {
   unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO;
   if (listen.ipv6) flags |= MHD_USE_IPv6;
-  daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &Handle, this,
-                             MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&listen.address),
-                             MHD_OPTION_CONNECTION_LIMIT, limits.max_connections + kSpareConnections,
-                             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.client_seconds),
-                             MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits.PerAddress(),
-                             MHD_OPTION_THREAD_POOL_SIZE, kHttpThreads,
-                             MHD_OPTION_NOTIFY_COMPLETED, &Completed, this,
-                             MHD_OPTION_NOTIFY_CONNECTION, &CountConnection, this,
-                             MHD_OPTION_END);
+  daemon_ = Mhd().MHD_start_daemon(flags, 0, nullptr, nullptr, &Handle, this,
+                                   MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&listen.address),
+                                   MHD_OPTION_CONNECTION_LIMIT, limits.max_connections + kSpareConnections,
+                                   MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.client_seconds),
+                                   MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits.PerAddress(),
+                                   MHD_OPTION_THREAD_POOL_SIZE, kHttpThreads,
+                                   MHD_OPTION_NOTIFY_COMPLETED, &Completed, this,
+                                   MHD_OPTION_NOTIFY_CONNECTION, &CountConnection, this,
+                                   MHD_OPTION_END);
   if (daemon_ == nullptr) return "cannot listen there (the address is in use or not this machine's)";
   return {};
 }
 
 std::uint16_t HttpApi::Port() const {
-  const MHD_DaemonInfo* info = daemon_ == nullptr ? nullptr : MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+  const MHD_DaemonInfo* info =
+      daemon_ == nullptr ? nullptr : Mhd().MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
   return info == nullptr ? 0 : info->port;
 }
 
 void HttpApi::Stop() {
-  if (daemon_ != nullptr) MHD_stop_daemon(daemon_);
+  if (daemon_ != nullptr) Mhd().MHD_stop_daemon(daemon_);
   daemon_ = nullptr;
 }
 

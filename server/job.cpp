@@ -28,6 +28,7 @@ LabelJob LabelJobFor(const JobPlan& plan, const LabelSetup& setup, std::uint64_t
   job.skip = first;
   job.setup = setup;
   job.setup.code39 = plan.code39;
+  job.setup.symbology = plan.symbology;
   return job;
 }
 

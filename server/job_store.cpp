@@ -92,6 +92,14 @@ std::shared_ptr<Job> ReadJob(const std::string& bytes, std::string& fault) {
     plan.code39.check_digit = ParseCheckDigit(document.value("check_digit", "none")).value_or(CheckDigit::kNone);
     key = "full_ascii";
     plan.code39.full_ascii = document.value("full_ascii", false);
+    // A job stored before symbologies were chosen is Code 39's.
+    key = "symbology";
+    const Symbology* symbology = SymbologyNamed(document.value("symbology", std::string(NameOf(DefaultSymbology()))));
+    if (symbology == nullptr) {
+      fault = "a symbology this program does not know";
+      return nullptr;
+    }
+    plan.symbology = symbology;
     if (plan.kind != JobKind::kTestPattern && plan.texts.empty()) {
       fault = "a job without texts";
       return nullptr;
@@ -192,7 +200,7 @@ StateWrite JobStore::Save(const Job& job) {
       {"id", job.id},         {"printer", plan.printer}, {"name", plan.name}, {"kind", KindName(plan.kind)},
       {"texts", plan.texts},  {"copies", plan.copies},   {"passes", plan.passes},
       {"client", job.client}, {"check_digit", CheckDigitWord(plan.code39.check_digit)},
-      {"full_ascii", plan.code39.full_ascii},
+      {"full_ascii", plan.code39.full_ascii}, {"symbology", NameOf(*plan.symbology)},
   };
   // The counter reaches the disk before the job: a job file removed later
   // (finished and forgotten, or deleted by hand) leaves its id used.

@@ -20,6 +20,10 @@ struct LineFeed {
   int line = 0;
   IniFile* file = nullptr;
   bool stopped = false;
+  // The heading the lines stand under, whole: inih cuts the name it hands
+  // the handler at 49 bytes, which would give a longer heading's keys to
+  // another section.
+  std::string section;
 };
 
 void Fail(IniFile& file, int line, std::string message) {
@@ -31,11 +35,14 @@ void Fail(IniFile& file, int line, std::string message) {
 char* NextLine(char* buffer, int size, void* stream) {
   auto& feed = *static_cast<LineFeed*>(stream);
   if (feed.stopped || feed.rest.empty()) return nullptr;
-  const std::size_t end = feed.rest.find('\n');
+  // A line ends at LF, CR LF or a lone CR (an old Mac export).
+  const std::size_t end = feed.rest.find_first_of("\r\n");
   std::string_view line = feed.rest.substr(0, end);
-  feed.rest = end == std::string_view::npos ? std::string_view() : feed.rest.substr(end + 1);
+  std::size_t next = end == std::string_view::npos ? feed.rest.size() : end + 1;
+  if (end != std::string_view::npos && feed.rest[end] == '\r' && next < feed.rest.size() && feed.rest[next] == '\n')
+    ++next;
+  feed.rest = feed.rest.substr(next);
   ++feed.line;
-  if (line.ends_with('\r')) line.remove_suffix(1);
   // A byte order mark is read here, not by inih, so that a heading on the
   // first line is seen as one.
   if (feed.line == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
@@ -56,8 +63,10 @@ char* NextLine(char* buffer, int size, void* stream) {
   // a row; the heading's name is what stands between its brackets.
   if (line.starts_with('[')) {
     const std::size_t close = line.find(']');
-    if (close != std::string_view::npos)
-      feed.file->sections.push_back({std::string(line.substr(1, close - 1)), feed.line});
+    if (close != std::string_view::npos) {
+      feed.section = std::string(line.substr(1, close - 1));
+      feed.file->sections.push_back({feed.section, feed.line});
+    }
   }
   if (!line.empty()) std::memcpy(buffer, line.data(), line.size());
   buffer[line.size()] = '\n';
@@ -65,9 +74,9 @@ char* NextLine(char* buffer, int size, void* stream) {
   return buffer;
 }
 
-int TakeEntry(void* user, const char* section, const char* key, const char* value) {
+int TakeEntry(void* user, const char* /*section*/, const char* key, const char* value) {
   auto& feed = *static_cast<LineFeed*>(user);
-  feed.file->entries.push_back({section, key, value, feed.line});
+  feed.file->entries.push_back({feed.section, key, value, feed.line});
   return 1;
 }
 
@@ -83,7 +92,7 @@ std::string Reason(int error) {
 IniFile ReadIniText(std::string_view text) {
   IniFile file;
   file.found = true;
-  LineFeed feed{text, 0, &file, false};
+  LineFeed feed{text, 0, &file, false, {}};
   const int result = ini_parse_stream(NextLine, &feed, TakeEntry, &feed);
   // inih goes on past a line it cannot read and reports the first; a fault
   // of the reader's own stops it, so neither can come after the other.

@@ -37,7 +37,8 @@ struct IniFile {
   std::string fault;
 };
 
-// The longest line the reader takes, in bytes without its line end.
+// Lines end at LF, CR LF or a lone CR. The longest line the reader takes,
+// in bytes without its line end.
 inline constexpr std::size_t kMaxIniLine = 196;
 // A settings file larger than this is refused unread.
 inline constexpr std::size_t kMaxIniBytes = 256 * 1024;

@@ -43,16 +43,24 @@ std::size_t TellingStart(std::string_view target) {
 
 // `text` in `width` cells with its middle left out. The start gets half of
 // what is kept (and the odd cell), or more to keep its first `start` cells
-// whole, as long as the end keeps a quarter.
+// whole; a start longer than all that is kept keeps three quarters of it,
+// and the end a quarter.
 std::string WithoutMiddle(std::string_view text, std::size_t width, std::size_t start = 0) {
   if (text.size() <= width) return std::string(text);
   if (width <= kShortened.size()) return std::string(text.substr(0, width));
   const std::size_t kept = width - kShortened.size();
-  const std::size_t head = std::max((kept + 1) / 2, std::min(start, kept - kept / 4));
+  const std::size_t head = std::max((kept + 1) / 2, start <= kept ? start : kept - kept / 4);
   std::string shown(text.substr(0, head));
   shown += kShortened;
   shown += text.substr(text.size() - (kept - head));
   return shown;
+}
+
+// `text` in `width` cells, losing its end.
+std::string WithoutEnd(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  if (width <= kShortened.size()) return std::string(text.substr(0, width));
+  return std::string(text.substr(0, width - kShortened.size())) + std::string(kShortened);
 }
 
 }  // namespace
@@ -64,14 +72,22 @@ std::string ReasonLine(std::string_view text, std::size_t width) {
   if (end != std::string::npos && end > 0) {
     const std::string_view target = std::string_view(cells).substr(0, end);
     const std::string_view what = std::string_view(cells).substr(end);
+    const std::size_t start = TellingStart(target);
+    // The scheme and host, or the device, stay whole while they take at
+    // most half the line: the rest of the target goes first, then the end
+    // of what went wrong.
+    if (start > 0 && start + kShortened.size() <= width / 2) {
+      const std::size_t least = std::min(target.size(), start + kShortened.size());
+      const std::size_t room = what.size() + least <= width ? width - what.size() : least;
+      return WithoutMiddle(target, room, start) + WithoutEnd(what, width - room);
+    }
     // At least a cell of the target on each side of the dots.
     if (what.size() + kShortened.size() + 2 <= width) {
-      return WithoutMiddle(target, width - what.size(), TellingStart(target)) + std::string(what);
+      return WithoutMiddle(target, width - what.size(), start) + std::string(what);
     }
   }
   // No target to shorten: the text's first words say the most.
-  if (width <= kShortened.size()) return cells.substr(0, width);
-  return cells.substr(0, width - kShortened.size()) + std::string(kShortened);
+  return WithoutEnd(cells, width);
 }
 
 }  // namespace sw

@@ -17,10 +17,13 @@ inline constexpr std::size_t kReasonWidth = 78;
 // 0x82), "?" for a character code page 437 lacks, a byte that is not UTF-8
 // or a control character. When more cells than `width` remain, the middle
 // of the target (what comes before the first ": ") is left out
-// ("ipp://printserv...ers/labels: ...") so that its start (scheme and
-// host, or device) and what went wrong are still seen whole. A text with no
-// target before ": ", or whose words after it leave the target no room,
-// keeps its start and loses its end ("labels 1 to 2 of the job ma...").
+// ("ipp://printserver:631...ers/labels: ...") so that its start (scheme and
+// host, or device) and what went wrong are still seen whole. Where even
+// that is too long, the scheme and host or the device stay whole (while
+// they take at most half the width) and what went wrong loses its end. A
+// text with no target before ": ", or whose words after it leave the
+// target no room, keeps its start and loses its end ("labels 1 to 2 of the
+// job ma...").
 std::string ReasonLine(std::string_view text, std::size_t width = kReasonWidth);
 
 }  // namespace sw

@@ -228,6 +228,8 @@ TEST_F(PrinterFaultsE2eTest, BytesLeftInThePipeByAReaderThatLeftReachTheNextRead
   EXPECT_TRUE(test::SameStream(expected, received));
 }
 
+// The reader stops after two labels and holds the FIFO open with the third
+// whole in its pipe: it may still print, and both ways on are said.
 TEST_F(PrinterFaultsE2eTest, APrinterThatStopsPastTheWaitEndsTheRunOnWholeLabels) {
   test::FifoPrinter printer((dir_ / "printer").string());
   const std::string two = test::TypedJobBytes("", {"A", "B"});
@@ -239,7 +241,10 @@ TEST_F(PrinterFaultsE2eTest, APrinterThatStopsPastTheWaitEndsTheRunOnWholeLabels
   EXPECT_EQ(test::ExitStatus(*status), 1);
   const std::string errors = child.Errors();
   EXPECT_NE(errors.find("stripewright: the printer is not ready"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("printed 2 of 5 labels; resume with --skip 2\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("printed 2 of 5 labels; label 3 may still print: resume with --skip 3 once it has, or "
+                        "--skip 2 if it does not\n"),
+            std::string::npos)
+      << errors;
   EXPECT_TRUE(test::SameStream(two, printer.Received()));
 }
 
@@ -247,8 +252,9 @@ TEST_F(PrinterFaultsE2eTest, APrinterThatStopsPastTheWaitEndsTheRunOnWholeLabels
 // (labels of 28 characters, longer than the pipe holds): the run gives up
 // inside it. A reader that comes back within the port's
 // time-out gets the rest of the cut command and the feed to the next
-// label's top, and the run says so; one that does not leaves the advice to
-// line the stock up. Either way the summary resumes after two labels.
+// label's top, and the run says so; one that does not may still read what
+// its pipe holds of the label and stop inside it, so the advice lines the
+// stock up first. Either way the summary resumes after two labels.
 TEST_F(PrinterFaultsE2eTest, AFifoCutInsideALabelIsFinishedIfItsReaderComesBackSoon) {
   std::vector<std::string> texts;
   std::string list;
@@ -277,14 +283,20 @@ TEST_F(PrinterFaultsE2eTest, AFifoCutInsideALabelIsFinishedIfItsReaderComesBackS
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(test::ExitStatus(*status), 1);
     const std::string errors = child.Errors();
-    EXPECT_NE(errors.find("printed 2 of 5 labels; resume with --skip 2\n"), std::string::npos) << errors;
     const std::size_t at = errors.find("label 3 was cut after ");
     ASSERT_NE(at, std::string::npos) << errors;
     const std::size_t cut = two.size() + std::stoul(errors.substr(at + 22));
     if (!comes_back) {
-      EXPECT_NE(errors.find("may still be inside a command"), std::string::npos) << errors;
+      EXPECT_NE(errors.find("which wait in the pipe its reader holds open: the printer may still get them"),
+                std::string::npos)
+          << errors;
+      EXPECT_NE(errors.find("printed 2 of 5 labels; label 3 was cut: line the stock up (stripewright "
+                            "test-pattern), then resume with --skip 2\n"),
+                std::string::npos)
+          << errors;
       continue;
     }
+    EXPECT_NE(errors.find("printed 2 of 5 labels; resume with --skip 2\n"), std::string::npos) << errors;
     EXPECT_NE(errors.find("the printer got what finishes it and feeds to the next label"), std::string::npos)
         << errors;
     ASSERT_TRUE(printer.WaitForBytes(cut, 10));

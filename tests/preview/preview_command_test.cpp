@@ -466,6 +466,34 @@ TEST(PreviewCommand, APngTallerThanAPngMayBeIsRefusedAtOnceSayingWhatToDo) {
   EXPECT_EQ(Preview({in, "-o", out, "--dpi", "20"}).status, 0);
 }
 
+// A thermal label larger than the drawing library draws, or than a label
+// may be, is refused with its byte offset; it neither crashes the preview
+// nor takes gigabytes. Run in a child, so that a crash shows as one.
+TEST(PreviewCommand, AThermalLabelTooLargeToDrawIsRefusedWithItsOffset) {
+  struct Case {
+    const char* kind;
+    std::string stream;
+    std::string said;
+  };
+  for (const Case& c : {
+           Case{"zpl-203", "^XA^PW32768^LL100^FO0,0^A0N,25,25^FDA^FS^XZ",
+                "byte 3: ^PW: 32768 dots is more than the 4466 (22 in) a label may measure at 203 dpi"},
+           Case{"zpl-300", "^XA^PW100^LL32768^FO0,0^A0N,25,25^FDA^FS^XZ",
+                "byte 9: ^LL: 32768 dots is more than the 6600 (22 in) a label may measure at 300 dpi"},
+           Case{"zpl-600", "^XA^PW6000^LL6001^FO0,0^GB10,10,1^FS^XZ",
+                "byte 10: ^LL: a label of 6000 x 6001 dots covers more than the 100 square inches a label may at "
+                "600 dpi"},
+       }) {
+    const std::string in = WriteStream("large.zpl", c.stream);
+    const std::string out = TempPath("large.png");
+    std::filesystem::remove(out);
+    const Outcome run = PreviewInChild({"--kind", c.kind, in, "-o", out});
+    EXPECT_EQ(run.status, kExitRefused) << c.stream;
+    EXPECT_EQ(run.err, "stripewright-preview: " + in + ": " + c.said + "; nothing drawn\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
 // A run ended by a signal while it draws leaves the picture there was
 // before, and no temporary file beside it.
 TEST(PreviewCommand, AStopSignalWhileDrawingLeavesNoPictureCutShort) {

@@ -353,6 +353,77 @@ TEST(ZplReader, RefusesWhatTheProgramNeverSends) {
   EXPECT_TRUE(cancelled.labels.empty());
 }
 
+// A label row is drawn whole, so its size is bounded: a side and anything
+// on it at most 22 in at the head's resolution, the row at most 100 square
+// inches. Past that the stream is refused at the command that passes it.
+TEST(ZplReader, RefusesLabelsLargerThanTheBound) {
+  struct Case {
+    std::string stream;
+    int dpi;
+    std::size_t offset;  // none: read
+    std::string message;
+  };
+  const std::string side203 = " dots is more than the 4466 (22 in) a label may measure at 203 dpi";
+  const Case cases[] = {
+      // Past what the drawing library draws, and past the bound.
+      {"^XA^PW32768^LL100^FO0,0^GB10,10,1^FS^XZ", 203, 3, "^PW: 32768" + side203},
+      {"^XA^PW100^LL32768^FO0,0^GB10,10,1^FS^XZ", 203, 9, "^LL: 32768" + side203},
+      {"^XA^PW32000^LL32000^XZ", 600, 3, "^PW: 32000 dots is more than the 13200 (22 in) a label may measure at 600 dpi"},
+      // 22 in long at 4 in wide is a label; 10 x 10.01 in is not.
+      {"^XA^PW2400^LL13200^FO0,0^GB10,10,1^FS^XZ", 600, 0, ""},
+      {"^XA^PW2030^LL2031^XZ", 203, 10,
+       "^LL: a label of 2030 x 2031 dots covers more than the 100 square inches a label may at 203 dpi"},
+      // Nothing on a label may reach past the bound either.
+      {"^XA^PW100^LL100^FO4467,0^GB10,10,1^FS^XZ", 203, 15, "^FO: 4467" + side203},
+      {"^XA^PW100^LL100^LH0,5000^XZ", 203, 15, "^LH: 5000" + side203},
+      {"^XA^PW100^LL100^FO0,0^GB10,99999,1^FS^XZ", 203, 21, "^GB: 99999" + side203},
+      {"^XA^PW100^LL100^FO0,0^BY9999,3.0,10^B3N,N,10,N,N^FDA^FS^XZ", 203, 21, "^BY: 9999" + side203},
+      {"^XA^PW100^LL100^FO0,0^A0N,25,9999^FDA^FS^XZ", 203, 21, "^A0: 9999" + side203},
+      {"^XA^PW100^LL100^FO0,0^A0N,25,25^FB5000,1,0,C,0^FDA^FS^XZ", 203, 31, "^FB: 5000" + side203},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stream);
+    const ZplReading reading = ReadZpl(c.stream, c.dpi);
+    if (c.message.empty()) {
+      EXPECT_FALSE(reading.error) << reading.error->message;
+      continue;
+    }
+    ASSERT_TRUE(reading.error);
+    EXPECT_EQ(reading.error->offset, c.offset);
+    EXPECT_EQ(reading.error->message, c.message);
+  }
+}
+
+// A text stays inside its field block, drawn at the width ^A0 gives font 0.
+TEST(ZplRenderer, TextStaysInsideItsFieldBlockAtFontZerosWidth) {
+  const auto ink_columns = [](const std::string& stream) {
+    const ZplReading reading = ReadZpl(stream, 203);
+    EXPECT_FALSE(reading.error) << reading.error->message;
+    const GreyImage image = RenderZplLabel(reading.labels.at(0));
+    std::pair<int, int> inked{image.width, -1};
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        if (image.At(x, y) >= 128) continue;
+        inked.first = std::min(inked.first, x);
+        inked.second = std::max(inked.second, x);
+      }
+    }
+    return inked;
+  };
+  // Too long for its block, centred or not: cut at the block's edges.
+  for (const char* align : {"C", "L"}) {
+    const auto [left, right] = ink_columns(std::string("^XA^PW400^LL60^FO100,10^A0N,25,25^FB100,1,0,") + align +
+                                           ",0^FDWWWWWWWWWW^FS^XZ");
+    EXPECT_GE(left, 100) << align;
+    EXPECT_LT(right, 200) << align;
+    EXPECT_GT(right, 190) << align;  // the block is full
+  }
+  // Half the width, about half as wide.
+  const int wide = ink_columns("^XA^PW400^LL60^FO0,10^A0N,25,24^FDWWWW^FS^XZ").second;
+  const int narrow = ink_columns("^XA^PW400^LL60^FO0,10^A0N,25,12^FDWWWW^FS^XZ").second;
+  EXPECT_NEAR(narrow, wide / 2, 6) << wide;
+}
+
 TEST(ZplFormat, TestPatternFramesEveryLabelOfTheRow) {
   LabelStock stock = Stock(2 * kNanometresPerInch, 2);
   const ZplReading reading = ReadZpl(ZplTestPatternFormat(300, stock, 0));

@@ -129,6 +129,33 @@ TEST_F(ZplPrinterTest, PaperOutHoldsTheJobWithThePrintersReasonAndLosesNothing) 
   EXPECT_EQ(decoded, (std::vector<std::string>{"A1", "B2", "C3", "D4"}));
 }
 
+// Paper out in the middle of a job, given up: every format whose ^XZ the
+// printer took counts as printed (the printer prints it once paper is
+// back), and the summary says so; resuming where it says prints none twice.
+TEST_F(ZplPrinterTest, FormatsThePrinterTookBeforePaperOutCountAsPrinted) {
+  test::ZplTestPrinter printer;
+  std::vector<std::string> argv{STRIPEWRIGHT_BINARY, "print", "--kind", "zpl-203", "--wait", "1", "-p",
+                                printer.Value(), List("A1\nA2\nA3\nA4\nA5\nA6\n").string()};
+  ChildProcess::Options options;
+  options.environment["STRIPEWRIGHT_PRINTER"] = std::nullopt;
+  ChildProcess child(argv, options);
+  ASSERT_TRUE(printer.WaitForLabels(2));
+  printer.SetStatus({.paper_out = true});
+  const std::optional<int> status = child.Wait();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(test::ExitStatus(*status), 1) << child.Errors();
+  const std::size_t held = printer.LabelFormats().size();
+  ASSERT_LT(held, 6u);
+  const std::string errors = child.Errors();
+  EXPECT_NE(errors.find("printed " + std::to_string(held) +
+                        " of 6 labels; the printer holds the labels it took until its paper is back; resume with "
+                        "--skip " +
+                        std::to_string(held) + "\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(printer.Faults(), std::vector<std::string>{});
+}
+
 // A printer that answers nothing while its ribbon or paper is out: once it
 // has answered in the job, its silence holds the run with that reason and
 // the run is given up at --wait, instead of sending every label blind and

@@ -3,6 +3,7 @@
 // and answers from scripted lists of statuses. It can also wait as a real
 // port waits for a slow printer, asking the channel's watch at every step.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -33,6 +34,11 @@ class ScriptedPort : public PrinterPort, public PrinterJobPort {
   bool job_lost = false;
   // The reason of every answer that is not a ready one.
   std::string reason;
+  // What the last look at a give-up finds still on this side: the last
+  // `give_up_queue.bytes` bytes taken, dropped from `bytes` unless a reader
+  // holds them.
+  PortQueue give_up_queue;
+  int give_ups = 0;
   // A capture file: a cut label's bytes are taken back out of `bytes`.
   bool takes_back = false;
   std::vector<std::uint64_t> taken_back;
@@ -69,6 +75,13 @@ class ScriptedPort : public PrinterPort, public PrinterJobPort {
   PortAnswer PortEndJob() override;
   bool PortJobLost() const override { return job_lost; }
   void PortClose() override { ++closes; }
+  PortQueue PortGiveUp() override {
+    ++give_ups;
+    const PortQueue queue = give_up_queue;
+    if (!queue.reader_holds) bytes.resize(bytes.size() - std::min<std::size_t>(queue.bytes, bytes.size()));
+    give_up_queue = {};
+    return queue;
+  }
   bool PortTakeBack(std::uint64_t count) override {
     if (!takes_back || count > bytes.size()) return false;
     bytes.resize(bytes.size() - count);

@@ -30,6 +30,7 @@ void PrintTo(const PortAnswer& value, std::ostream* out) {
   static constexpr char kHex[] = "0123456789abcdef";
   *out << "0x" << kHex[value.status >> 4] << kHex[value.status & 15];
   if (!value.reason.empty()) *out << " (" << value.reason << ")";
+  if (value.printer_holds) *out << ", the printer holds what it took";
 }
 
 void PrintTo(PrinterKind value, std::ostream* out) {

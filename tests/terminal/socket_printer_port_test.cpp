@@ -351,8 +351,9 @@ TEST(SocketPrinterPortTest, ALateAnswerIsNotTakenForTheNextQuestion) {
 
   printer.SetStatus({.paper_out = true});
   printer.SetAnswerDelay(1500ms);
-  EXPECT_EQ(port.PortDrain(),
-            (PortAnswer{kStatusTimedOut, "the printer does not answer its status question: paper, ribbon or head?"}));
+  EXPECT_EQ(port.PortDrain(), (PortAnswer{kStatusTimedOut,
+                                          "the printer does not answer its status question: paper, ribbon or head?",
+                                          true}));
 
   printer.SetStatus({});
   printer.SetAnswerDelay(0ms);

@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "profiles/profile_choice.h"
-#include "profiles/stock_lengths.h"
+#include "label/stock_lengths.h"
 
 namespace sw {
 namespace {

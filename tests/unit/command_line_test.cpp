@@ -192,7 +192,7 @@ TEST(CommandLine, RefusesMisuseWithOneMessageAndStatusTwo) {
     const char* pins_setting = nullptr;
   };
   const std::string copies = "--copies takes a whole number from 1 to 10000, not ";
-  const std::string commands = "; the commands are " + test::Listed(test::kPrintingCommandNames, "and");
+  const std::string commands = "; the commands are " + test::Listed(test::kCommandNames, "and");
   const Case cases[] = {
       {{"--printer", "-"}, "a command is needed: " + test::Listed(test::kPrintingCommandNames, "or")},
       {{"--"}, "a command is needed: " + test::Listed(test::kPrintingCommandNames, "or")},
@@ -345,7 +345,10 @@ TEST(CommandLine, ReadsDelimitedFilesFormattedSeriesAndTheCode39Options) {
       {{"print", "--csv", "stock.csv", "--column", "SKU", "--copies-column", "2"},
        csv([](CommandLine& l) { l.csv = {',', true, {0, "SKU"}, CsvColumn{2, {}}}; })},
       {{"print", "--csv", "stock.csv", "--copies-column", "Qty"},
-       csv([](CommandLine& l) { l.csv = {',', true, {1, {}}, CsvColumn{0, "Qty"}}; })},
+       csv([](CommandLine& l) {
+         l.csv.header = true;
+         l.csv.copies = CsvColumn{0, "Qty"};
+       })},
       {{"series", "--format", "MCN %04d", "4721", "4760"}, Of(Command::kSeries, [](CommandLine& l) {
          l.from = "4721";
          l.to = "4760";

@@ -177,7 +177,8 @@ TEST(CommandRun, APrinterThatStopsMidRunLeavesWholeLabelsAndSaysHowToResume) {
             "stripewright: label 3 was cut after 99 bytes: the printer may still be inside a command and "
             "the stock off the label grid; switch the printer off and on and line the stock up "
             "(stripewright test-pattern) before going on\n"
-            "printed 2 of 3 labels; resume with --skip 2\n");
+            "printed 2 of 3 labels; label 3 was cut: line the stock up (stripewright test-pattern), then resume with "
+            "--skip 2\n");
 }
 
 // Given up 99 bytes into the third label, 4 columns into its second
@@ -293,7 +294,9 @@ TEST(CommandRun, APrinterGivenUpIsClosedAndTheSummarySaysWhatTheJobHolds) {
   EXPECT_EQ(run.Go(), kExitPrinterNotReady);
   EXPECT_EQ(run.port.closes, 1);
   EXPECT_TRUE(
-      run.host.told.ends_with("printed 2 of 3 labels; resume with --skip 2; " + run.port.job_summary + "\n"))
+      run.host.told.ends_with("printed 2 of 3 labels; label 3 was cut: line the stock up (stripewright "
+                                     "test-pattern), then resume with --skip 2; " +
+                                     run.port.job_summary + "\n"))
       << run.host.told;
 }
 
@@ -357,7 +360,8 @@ TEST(CommandRun, ASkippedRunSaysWhatItPrintedAndWhatItSkipped) {
     if (run.port.offered.size() == two_labels.size() + 100) run.port.print_status = kOffLine;
   };
   EXPECT_EQ(run.Go(), kExitPrinterNotReady);
-  EXPECT_TRUE(run.host.told.ends_with("printed 2 of 5 labels after skipping 4 of 9; resume with --skip 6\n"))
+  EXPECT_TRUE(run.host.told.ends_with("printed 2 of 5 labels after skipping 4 of 9; label 7 was cut: line the stock up "
+                                     "(stripewright test-pattern), then resume with --skip 6\n"))
       << run.host.told;
 }
 
@@ -405,7 +409,8 @@ TEST(CommandRun, StandardOutputThatCannotTakeTheLabelsEndsTheRunAtOnce) {
     EXPECT_EQ(run.host.told,
               "stripewright: the printer is not ready: standard output: the program reading it has ended; it "
               "cannot come back\n"
-              "printed 1 of 2 labels; resume with --skip 1\n");
+              "printed 1 of 2 labels; label 2 was cut: line the stock up (stripewright test-pattern), then resume with "
+            "--skip 1\n");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "code39_setup.h"
 
 namespace sw {
 namespace {
@@ -77,6 +78,35 @@ TEST(CsvList, ReadsTheFieldOfEveryRowOrNamesTheFirstFault) {
        "s.csv:1:1: the header row names no column 'sku'"},
       {"only a header", "sku\n", Named("sku"), {}, {}, "s.csv: the list holds no labels"},
       {"only blank rows", "\n\r\n", Column(1), {}, {}, "s.csv: the list holds no labels"},
+
+      // Lone CR line ends count lines, between rows and inside quotes.
+      {"lone CR line ends", "A1,x\rB2,y\r", Column(1), {"A1", "B2"}, {}, {}},
+      {"a fault after lone CRs is on its own line", "n,A\r\"x\ry\",B\r\rn,C#\r", Column(2), {}, {},
+       "s.csv:5:3: '#' cannot be printed in a Code 39 barcode (character 2 of the field)"},
+      {"CR LF is one line end, inside quotes too", "\"a\r\nb\",A\r\nB,#\r\n", Column(2), {}, {},
+       "s.csv:3:3: '#' cannot be printed in a Code 39 barcode (character 1 of the field)"},
+      {"a missing column after lone CRs", "sku\rA\rB,2\r,\r", Named("sku", "qty"), {}, {},
+       "s.csv:1:1: the header row names no column 'qty'"},
+      {"the row end of a missing column after a lone CR", "A,B\rC\r", Column(2), {}, {},
+       "s.csv:2:2: the row has 1 field; column 2 is missing"},
+
+      // A header that names the chosen column twice.
+      {"the text column named twice", "sku,qty,sku\nA,1,B\n", Named("sku"), {}, {},
+       "s.csv:1:9: the header row names column 'sku' twice (fields 1 and 3): which one is meant is not clear"},
+      {"the copies column named twice", "qty,sku,qty\n1,A,2\n", Named("sku", "qty"), {}, {},
+       "s.csv:1:9: the header row names column 'qty' twice (fields 1 and 3): which one is meant is not clear"},
+      {"another column named twice", "note,sku,note\nx,A,y\n", Named("sku"), {"A"}, {}, {}},
+
+      // A quote inside an unquoted field is literal where it is not printed.
+      {"inch marks in a column not printed", "A1,5\" pipe\nB2,3/4\" \"elbow\"\n", Column(1), {"A1", "B2"}, {}, {}},
+      {"inch marks in the header and a column not printed", "sku,size 5\"\nA1,5\"\n", Named("sku"), {"A1"}, {}, {}},
+      {"a column after one with inch marks", "5\" pipe,A1,\"x,y\"\n", Column(2), {"A1"}, {}, {}},
+      {"a quote inside the printed field", "A\",1\n", Column(1), {}, {},
+       "s.csv:1:1: a quote inside a field that does not begin with one (quote the field and double the quote)"},
+      {"a quote inside the copies field", "sku,qty\nA,2\"\n", Named("sku", "qty"), {}, {},
+       "s.csv:2:3: the copies field '2\"' is not a whole number from 1 to 10000"},
+      {"text after a closing quote in a column not printed", "A,\"5\" pipe\n", Column(1), {}, {},
+       "s.csv:1:3: a character after the closing quote of the field (double a quote inside a field)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
@@ -93,7 +123,7 @@ TEST(CsvList, MoreRowsThanTheLimitAreRefusedAtTheFirstOneTooMany) {
 }
 
 TEST(CsvList, FullAsciiKeepsSmallLettersAndCountsPairs) {
-  const Code39Options full{CheckDigit::kNone, true};
+  const LabelSetup full = test::Code39Setup({CheckDigit::kNone, true});
   EXPECT_EQ(ReadCsvList("a_b,\"x*y\"\n", "s.csv", Column(1), 10, full).texts, std::vector<std::string>{"a_b"});
   EXPECT_EQ(ReadCsvList("1,\"x*y\"\n", "s.csv", Column(2), 10, full).texts, std::vector<std::string>{"x*y"});
   EXPECT_EQ(ReadCsvList("1," + std::string(15, 'a') + "\n", "s.csv", Column(2), 10, full).error,

@@ -289,7 +289,7 @@ TEST(LabelStockLayout, StockThatDoesNotFitIsRefusedNamingTheLimit) {
       {kNine, just_fits_nine, ""},
       // The 24-pin label is 116/180 inch, a little longer.
       {kTwentyFour, just_fits_nine, "a pitch of 0.639 in is shorter than the label: it needs 116/180 in"},
-      {kNine, past_carriage, "a label 3.5 in wide from 5 in reach 8.5 in, past the 8 in carriage"},
+      {kNine, past_carriage, "a label 3.5 in wide from 5 in reaches 8.5 in, past the 8 in carriage"},
       {kNine, too_long, "a pitch of 23 in is longer than the 22 in the printer feeds"},
       {kNine, narrow_columns, "a column pitch of 2 in is narrower than the 2.5 in label"},
   };

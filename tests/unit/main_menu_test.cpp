@@ -244,5 +244,29 @@ TEST(MainMenu, EveryJobIsTitledAndWhereItWentShowsUnderTheBox) {
   }
 }
 
+// A job given up inside a label: the menu names the cut label under the
+// box, in the words the server's log uses.
+TEST(MainMenu, ALabelCutByAGiveUpIsNamedUnderTheBox) {
+  test::ScriptedProgram sp;
+  sp.port.on_print = [&] {
+    if (sp.port.offered.size() == 100) sp.port.print_status = 0x29;
+  };
+  sp.port.wait_steps = 1;
+  bool given_up = false;
+  sp.port.on_wait = [&] {
+    if (sp.backend.bells == 0 || given_up) return;
+    given_up = true;
+    sp.backend.Type({kKeyEsc});
+    sp.backend.Type(" ");
+  };
+  sp.backend.Type("2\r NAME\rA1\rQUIT\r");
+  EXPECT_FALSE(RunMenu(sp));
+  ASSERT_TRUE(given_up);
+  const std::string said = "label 1 was cut after 99 bytes: check that the stock is lined up";
+  EXPECT_EQ(TextAt(sp.Screen(), 41 - static_cast<int>(said.size()) / 2, 22, static_cast<int>(said.size())), said)
+      << test::RowText(sp.Screen(), 22);
+  EXPECT_EQ(TextAt(sp.Screen(), 33, 18, 15), "ENTER AN OPTION");
+}
+
 }  // namespace
 }  // namespace sw

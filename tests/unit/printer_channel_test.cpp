@@ -235,6 +235,57 @@ TEST(ChannelGiveUp, APrinterLeftInsideACommandGetsItFinishedBeforeTheNextJob) {
   }
 }
 
+// The last look at a printer given up while a label drains: a label it has
+// read whole by then counts; bytes no reader holds are dropped, and the cut
+// label is what the printer read of it, finished from there; bytes a live
+// reader holds may still print.
+TEST(ChannelGiveUp, TheLastLookCountsWhatThePrinterReadAndFinishesTheLabelFromThere) {
+  // A label of one inch: 108 line ends at 2/216 inch, the last 60 of them
+  // still on this side when the printer is given up.
+  std::string label = "\x1b\x33\x02";
+  for (int i = 0; i < 108; ++i) label += "\r\n";
+  struct Case {
+    const char* name;
+    PortQueue queue;
+    std::uint64_t ended;
+    PrinterChannel::CutLabel::Left left;
+    std::uint64_t bytes;
+    bool waiting;
+    std::string next_job;  // what the next job's readiness check sends first
+  };
+  const Case cases[] = {
+      {"read whole", {0, false}, 1, PrinterChannel::CutLabel::Left::kNothing, 0, false, ""},
+      {"dropped", {120, false}, 0, PrinterChannel::CutLabel::Left::kInside, label.size() - 120, false,
+       "\x1bJ\x78"},
+      {"held by a reader", {120, true}, 0, PrinterChannel::CutLabel::Left::kNothing, label.size(), true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScriptedProgram sp;
+    sp.printer.FollowCommands(CommandTrackerFor(LabelSetup{}));
+    sp.port.drain_status = kOffLine;
+    sp.port.give_up_queue = c.queue;
+    sp.port.wait_steps = 1;
+    sp.port.on_wait = [&] {
+      if (sp.backend.bells > 0) sp.backend.Type({kKeyEsc});
+    };
+    sp.printer.Write(label);
+    sp.printer.FinishLabel();
+    ASSERT_TRUE(sp.printer.PrinterAborted());
+    EXPECT_EQ(sp.port.give_ups, 1);
+    EXPECT_EQ(sp.printer.LabelsEnded(), c.ended);
+    const PrinterChannel::CutLabel cut = sp.printer.LastCut();
+    EXPECT_EQ(cut.left, c.left);
+    EXPECT_EQ(cut.bytes, c.bytes);
+    EXPECT_EQ(cut.waiting, c.waiting);
+    EXPECT_EQ(cut.label, c.ended + 1);
+    const std::string before = sp.Printed();
+    sp.port.drain_status = 0x90;
+    ASSERT_TRUE(sp.printer.CheckPrinterReady());
+    EXPECT_TRUE(test::SameStream(before + c.next_job, sp.Printed()));
+  }
+}
+
 // A port that keeps a list of jobs (a spooler) hears each job's title and
 // tells where each job went; the summary is kept until taken, and a close
 // that sent no job leaves it.

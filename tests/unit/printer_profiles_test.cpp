@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "profiles/profile_choice.h"
-#include "profiles/stock_lengths.h"
+#include "label/stock_lengths.h"
 #include "known_names.h"
 
 namespace sw {
@@ -155,10 +155,12 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
   const std::string kinds = test::Listed(test::kKindNames, "or");
   const Case cases[] = {
       {"[a]\ncolour = red\n",
-       "2: unknown key 'colour'; the keys are target, kind, stock, across, column-pitch, carriage, left, top, "
+       "2: unknown key 'colour'; the keys are target, kind, stock, across, column-pitch, carriage, left, top, symbology, "
        "check-digit, media, method, darkness, speed, full-ascii, head-width"},
       {"[a]\nkind = 18-pin\n", "2: kind takes " + kinds + ", not '18-pin'"},
       {"[a]\nacross = 5\n", "2: across takes 1 to 4, not '5'"},
+      {"[a]\nsymbology = ean13\n", "2: symbology takes " + test::Listed(test::kSymbologyNames, "or") + ", not 'ean13'"},
+      {"[a]\nfull-ascii = yes\nsymbology = code128\n", "2: full-ascii is an option of code39, not of code128"},
       {"[a]\nacross = two\n", "2: across takes 1 to 4, not 'two'"},
       {"[a]\nstock = 4in\n", "2: stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not '4in'"},
       {"[a]\nstock = 0in x 1in\n", "2: stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not '0in x 1in'"},
@@ -184,20 +186,31 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       {"[a]\njust words\n", "2: not a [section], a key = value line or a # comment"},
       {"[a\n", "1: not a [section], a key = value line or a # comment"},
       {"[a]\n# the first fault counts\nkind = 1\nacross = 9\n", "3: kind takes " + kinds + ", not '1'"},
-      // The stock must fit the printer, named by the limit.
-      {"[wide]\nstock = 4in x 1in\nacross = 3\n", "1: [wide]: 3 labels across reach 12 in, past the 8 in carriage"},
+      // The stock must fit the printer, named by the limit, on the last line
+      // of the keys the fault is about (the heading's when it gives none).
+      {"[wide]\nstock = 4in x 1in\nacross = 3\n", "3: [wide]: 3 labels across reach 12 in, past the 8 in carriage"},
+      {"[wide]\nacross = 3\nkind = 24-pin\nstock = 4in x 1in\n",
+       "4: [wide]: 3 labels across reach 12 in, past the 8 in carriage"},
       {"[wide]\nstock = 4in x 1in\nacross = 3\ncarriage = 13.6in\n", ""},
+      {"[one]\nstock = 9in x 1in\nkind = 24-pin\n", "2: [one]: a label 9 in wide reaches 9 in, past the 8 in carriage"},
       {"[close]\nstock = 4in x 1in\nacross = 2\ncolumn-pitch = 3.9in\n",
-       "1: [close]: a column pitch of 3.9 in is narrower than the 4 in label"},
-      {"[short]\nstock = 3.5in x 0.5in\n",
-       "1: [short]: a pitch of 0.5 in is shorter than the label: it needs 138/216 in"},
-      {"[low]\ntop = 0.5in\n", "1: [low]: a pitch of 1 in is shorter than the label and its top offset: it needs 138/216 in and 0.5 in"},
-      {"[long]\nstock = 3.5in x 23in\n", "1: [long]: a pitch of 23 in is longer than the 22 in the printer feeds"},
+       "4: [close]: a column pitch of 3.9 in is narrower than the 4 in label"},
+      {"[short]\nkind = 9-pin\nstock = 3.5in x 0.5in\ncheck-digit = none\n",
+       "3: [short]: a pitch of 0.5 in is shorter than the label: it needs 138/216 in"},
+      {"[low]\ntop = 0.5in\n", "2: [low]: a pitch of 1 in is shorter than the label and its top offset: it needs 138/216 in and 0.5 in"},
+      {"[long]\nstock = 3.5in x 23in\nacross = 1\n", "2: [long]: a pitch of 23 in is longer than the 22 in the printer feeds"},
+      {"[low]\nstock = 3.5in x 1in\n[long]\nstock = 3.5in x 23in\n",
+       "4: [long]: a pitch of 23 in is longer than the 22 in the printer feeds"},
+      // Lines end at a lone CR too.
+      {"[a]\r\rkind = 18-pin\r", "3: kind takes " + kinds + ", not '18-pin'"},
+      {"[a]\r\nkind = 9-pin\r\n\rkind = 9-pin\r\n", "4: kind is given twice in [a] (first on line 2)"},
       // A thermal printer's row is as wide as its head; its settings are its own.
       {"[t]\nkind = zpl-203\nstock = 4in x 6in\nacross = 2\n",
-       "1: [t]: 2 labels across reach 8 in, past the 4.09 in print head"},
-      {"[t]\nkind = zpl-600\nstock = 4.2in x 6in\n", "1: [t]: a label 4.2 in wide reach 4.2 in, past the 4.16 in print head"},
+       "4: [t]: 2 labels across reach 8 in, past the 4.09 in print head"},
+      {"[t]\nkind = zpl-600\nstock = 4.2in x 6in\n", "3: [t]: a label 4.2 in wide reaches 4.2 in, past the 4.16 in print head"},
       {"[t]\nkind = zpl-203\nstock = 4in x 6in\nacross = 2\nhead-width = 8.5in\n", ""},
+      {"[t]\nkind = zpl-203\nstock = 4in x 6in\nacross = 2\nhead-width = 7.5in\n",
+       "5: [t]: 2 labels across reach 8 in, past the 7.5 in print head"},
       {"[t]\nhead-width = 0in\nkind = zpl-300\n", "2: head-width takes a length"},
       {"[d]\nmedia = gap\nkind = 24-pin\n", "2: media is a thermal printer's setting, and this profile's kind is 24-pin"},
       {"[d]\nhead-width = 4in\n", "2: head-width is a thermal printer's setting, and this profile's kind is 9-pin"},
@@ -217,6 +230,20 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
   EXPECT_EQ(windows.profiles[0].setup.stock.across, 2);
   const std::string long_line = "[a]\ntarget = /tmp/" + std::string(190, 'x') + "\n";
   EXPECT_EQ(FromTexts(long_line.c_str()).fault, kUser + ":2: the line is longer than 196 characters");
+  // A heading longer than the 49 bytes inih keeps keeps its keys, and a
+  // shorter one with the same start keeps its own.
+  const std::string name49(49, 'n');
+  const std::string name58 = name49 + "-ninebyte";
+  const std::string long_names =
+      "[" + name49 + "]\nkind = 24-pin\n[" + name58 + "]\nkind = zpl-203\nstock = 4in x 6in\n";
+  const PrinterProfiles named = FromTexts(long_names.c_str());
+  ASSERT_EQ(named.fault, "");
+  ASSERT_EQ(named.profiles.size(), 2u);
+  EXPECT_EQ(named.profiles[0].setup.kind, PrinterKind::kTwentyFourPin);
+  EXPECT_EQ(named.profiles[0].setup.stock, LabelStock{});
+  EXPECT_EQ(named.profiles[1].name, name58);
+  EXPECT_EQ(named.profiles[1].setup.kind, PrinterKind::kZpl203);
+  EXPECT_EQ(named.profiles[1].setup.stock.pitch_nm, 6 * kInch);
   // A fault of the machine's file is named with that file.
   EXPECT_EQ(FromTexts("[a]\n", "[b]\nacross = 0\n").fault, kMachine + ":2: across takes 1 to 4, not '0'");
 }
@@ -376,11 +403,11 @@ TEST(PrinterProfiles, FilesOnDiskMissingUnreadableOrNotFiles) {
 TEST(PrinterProfiles, TheListingShowsWhatEachProfileGivesAndMarksTheDefault) {
   const PrinterProfiles profiles =
       FromTexts("default = dock\n[dock]\ntarget = cups:dock\nstock = 4in x 25mm\nacross = 2\n",
-                "[stockroom]\nkind = 24-pin\n");
+                "[stockroom]\nkind = 24-pin\nsymbology = code128\n");
   EXPECT_EQ(ProfileListing(profiles),
-            "  PROFILE    TARGET     KIND    STOCK                 FROM\n"
-            "* dock       cups:dock  9-pin   4in x 25mm, 2 across  " + kUser + ":2\n"
-            "  stockroom  /dev/lp0   24-pin  3.5in x 1in           " + kMachine + ":1\n"
+            "  PROFILE    TARGET     KIND    STOCK                 SYMBOLOGY  FROM\n"
+            "* dock       cups:dock  9-pin   4in x 25mm, 2 across  code39     " + kUser + ":2\n"
+            "  stockroom  /dev/lp0   24-pin  3.5in x 1in           code128    " + kMachine + ":1\n"
             "* the default (default = dock in " + kUser + ":1)\n");
   EXPECT_EQ(ProfileListing(FromTexts(nullptr)), "no profiles: there is no " + kUser + " nor " + kMachine + "\n");
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "program_fixture.h"
@@ -20,6 +21,9 @@ struct CellCase {
   std::string text;   // UTF-8, as the port words it
   std::string cells;  // code page 437
 };
+
+// A case shows as what it holds, in test names too.
+void PrintTo(const CellCase& c, std::ostream* out) { *out << c.what; }
 
 class ReasonCellsTest : public ::testing::TestWithParam<CellCase> {};
 
@@ -69,6 +73,29 @@ TEST(ReasonLineTest, ALongTargetLosesItsMiddleSoItsStartAndTheReasonStay) {
     const std::string line = ReasonLine(c.target + what);
     EXPECT_EQ(line.size(), kReasonWidth) << line;
     EXPECT_EQ(line, c.shown + what);
+  }
+}
+
+TEST(ReasonLineTest, TheSchemeAndHostOrTheDeviceStayWholeWhateverElseGoes) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  for (const Case& c : {
+           // The path goes, from its middle, not the host's port.
+           Case{"ipp://...@127.0.0.1:18600/printers/stockroom-dispatch-annex: no user name or password in the "
+                "printer's URI",
+                "ipp://...@127.0.0.1:18600...nex: no user name or password in the printer's URI"},
+           // No room for the device beside the reason: the reason's end goes.
+           Case{"serial:/dev/ttyUSB0?baud=9600+bits=8+parity=none+flow=soft+speed=9600: unknown option speed "
+                "(known: baud, bits, parity, stop, flow)",
+                "serial:/dev/ttyUSB0...: unknown option speed (known: baud, bits, parity, st..."},
+           Case{"socket://printer.example:9100: " + std::string(60, 'w'),
+                "socket://printer.example:9100: " + std::string(44, 'w') + "..."},
+       }) {
+    const std::string line = ReasonLine(c.text);
+    EXPECT_EQ(line.size(), kReasonWidth) << line;
+    EXPECT_EQ(line, c.shown);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "label/zpl_host_status.h"
 #include "scripted_port.h"
+#include "value_printers.h"
 
 namespace sw {
 namespace {
@@ -58,8 +59,9 @@ TEST(StatusAskingPort, APrinterThatSaysPaperOutHoldsTheLabelWithItsReason) {
   a.inner->answers = {Answer(false, false), Answer(true, false), Answer(false, true), Answer(false, false)};
 
   EXPECT_TRUE(a.port.PortStatus().Ready());
-  EXPECT_EQ(a.port.PortDrain(), (PortAnswer{kStatusSelected | kStatusOutOfPaper, "printer paper out"}));
-  EXPECT_EQ(a.port.PortDrain(), (PortAnswer{kStatusTimedOut, "printer head open"}));
+  // Every byte reached the printer: it holds what it took.
+  EXPECT_EQ(a.port.PortDrain(), (PortAnswer{kStatusSelected | kStatusOutOfPaper, "printer paper out", true}));
+  EXPECT_EQ(a.port.PortDrain(), (PortAnswer{kStatusTimedOut, "printer head open", true}));
   EXPECT_EQ(a.port.PortDrain(), PortAnswer{});
   EXPECT_EQ(a.inner->questions, std::vector<std::string>(4, "~HS"));
   // Each question waits a short time, not the port's time-out.
@@ -89,7 +91,8 @@ TEST(StatusAskingPort, APrinterThatFallsSilentIsNotReadyUntilItAnswersAgain) {
   Asked a;
   a.inner->answers = {Answer(false, false), "", "", Answer(false, false)};
   EXPECT_TRUE(a.port.PortStatus().Ready());
-  const PortAnswer silent{kStatusTimedOut, "the printer does not answer its status question: paper, ribbon or head?"};
+  const PortAnswer silent{kStatusTimedOut, "the printer does not answer its status question: paper, ribbon or head?",
+                          true};
   EXPECT_EQ(a.port.PortDrain(), silent);
   EXPECT_EQ(a.port.PortStatus(), silent);
   EXPECT_EQ(a.port.PortDrain(), PortAnswer{});

@@ -81,6 +81,27 @@ TEST(TypedLabels, WithFullAsciiTheFieldTakesEveryPrintableCharacterAsTyped) {
   EXPECT_EQ(job.sp.backend.KeysLeft(), 0u);
 }
 
+// Full ASCII's pairs can make a text that fills the field too long for a
+// narrow label: it is refused with a box and typed again; nothing prints
+// of it.
+TEST(TypedLabels, ATextTooLongForTheLabelIsTypedAgain) {
+  const Code39Options full{CheckDigit::kNone, true};
+  TypedJob job({"abcde\r", " ", "ab\r", "QUIT\r"});
+  job.sp.program.label_setup.kind = PrinterKind::kZpl203;
+  job.sp.program.label_setup.stock.width_nm = 2 * kNanometresPerInch;  // 9 symbol characters
+  job.sp.program.label_setup.code39 = full;
+  job.sp.backend.record_frames_at_key_reads = true;
+  job.Run();
+  bool boxed = false;
+  for (const ScreenModel& frame : job.sp.backend.frames_at_key_reads)
+    for (int column = 1; column <= 59; ++column) boxed = boxed || TextAt(frame, column, 10, 22) == "TOO LONG FOR THE LABEL";
+  EXPECT_TRUE(boxed);
+  const std::string printed = job.sp.Printed();
+  EXPECT_NE(printed.find("+A+B"), std::string::npos);
+  EXPECT_EQ(printed.find("+A+B+C"), std::string::npos);
+  EXPECT_EQ(job.sp.backend.KeysLeft(), 0u);
+}
+
 TEST(TypedLabels, FiftyEntriesEndEntryByThemselves) {
   std::vector<std::string> entries, texts;
   for (int i = 1; i <= 50; ++i) {

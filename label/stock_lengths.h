@@ -2,12 +2,15 @@
 // Lengths of label stock as a user writes them, in a profile or on the
 // command line: a number and its unit, inches or millimetres
 // ("3.5in", "101.6mm", "15/16in", "1-7/16in", "0.5 mm"), and a label's
-// size as WIDTH x PITCH ("4in x 1.5in"). Held in whole nanometres.
+// size as WIDTH x PITCH ("4in x 1.5in"). Held in whole nanometres. And a
+// whole stock as the listing, the menu and the messages show it.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "label/label_stock.h"
 
 namespace sw {
 
@@ -36,5 +39,10 @@ inline constexpr std::string_view kLengthForm = "a number and in or mm, such as 
 // A length as the program shows it: in inches when it is a whole number of
 // 1/100000 inch ("3.5in", "1.4375in"), else in millimetres ("25mm").
 std::string LengthText(std::int64_t nm);
+
+// How the listing and messages describe a stock: "3.5in x 1in", and for
+// several across "3.5in x 1in, 2 across 3.6in apart", then any offsets and
+// a carriage other than 8 inches.
+std::string StockText(const LabelStock& stock);
 
 }  // namespace sw

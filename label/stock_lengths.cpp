@@ -1,4 +1,4 @@
-#include "profiles/stock_lengths.h"
+#include "label/stock_lengths.h"
 
 #include <array>
 
@@ -122,6 +122,18 @@ std::string LengthText(std::int64_t nm) {
   constexpr std::int64_t kHundredThousandthInch = kNanometresPerInch / 100'000;
   if (nm % kHundredThousandthInch == 0) return decimal(nm / kHundredThousandthInch, 100'000, 5) + "in";
   return decimal(nm, kNanometresPerMillimetre, 6) + "mm";
+}
+
+std::string StockText(const LabelStock& stock) {
+  std::string text = LengthText(stock.width_nm) + " x " + LengthText(stock.pitch_nm);
+  if (stock.across > 1) {
+    text += ", " + std::to_string(stock.across) + " across";
+    if (stock.column_pitch_nm != 0) text += " " + LengthText(stock.column_pitch_nm) + " apart";
+  }
+  if (stock.left_nm != 0) text += ", left " + LengthText(stock.left_nm);
+  if (stock.top_nm != 0) text += ", top " + LengthText(stock.top_nm);
+  if (stock.carriage_nm != LabelStock{}.carriage_nm) text += ", " + LengthText(stock.carriage_nm) + " carriage";
+  return text;
 }
 
 }  // namespace sw
