@@ -19,11 +19,13 @@ class NoCommands final : public CommandTracker {
   std::unique_ptr<CommandTracker> Copy() const override { return std::make_unique<NoCommands>(); }
 };
 
-// "label 3 may not have printed", "labels 4 to 8 may not have printed".
-std::string DoubtText(const PrinterChannel::LabelsInDoubt& doubt) {
+// "label 3 may not have printed", "labels 4 to 8 may not have printed";
+// with why, where the port said it (a spooler's job never closed).
+std::string DoubtText(const PrinterChannel::LabelsInDoubt& doubt, std::string_view why = {}) {
   std::string text = doubt.first == doubt.last
                          ? "label " + std::to_string(doubt.first)
                          : "labels " + std::to_string(doubt.first) + " to " + std::to_string(doubt.last);
+  if (!why.empty()) return text + " of the job may not have printed: " + std::string(why);
   return text + " of the job may not have printed (the printer did not confirm it read them)";
 }
 
@@ -202,6 +204,8 @@ void PrinterChannel::FinishLabel() {
 }
 
 void PrinterChannel::FinishJob() {
+  // Every label was drained at its end: what is left is the job's close.
+  if (PrinterJobPort* const jobs = port_.Jobs(); jobs != nullptr && !aborted_) jobs->PortClosingBytes();
   if (Drain()) {
     MarkLabelEnd();
     // The port ends the job where the printer keeps a list of them, or asks
@@ -239,8 +243,10 @@ void PrinterChannel::EndJobAccount() {
         std::lower_bound(label_ends_.begin(), label_ends_.end(), doubt_until_) - label_ends_.begin());
     if (before < finished) {
       doubt_ = {before + 1, std::min(finished, ended_before_last + 1)};
-      give_up_reason_ = (reason_.empty() ? std::string() : reason_ + "; ") + DoubtText(doubt_);
-      job_summary_ = DoubtText(doubt_);
+      // What the port said of the job (how to find it) says why.
+      const std::string why = std::move(job_summary_);
+      give_up_reason_ = (reason_.empty() ? std::string() : reason_ + "; ") + DoubtText(doubt_, why);
+      job_summary_ = DoubtText(doubt_, why);
       aborted_ = true;
     }
   }
