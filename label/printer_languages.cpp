@@ -68,7 +68,14 @@ std::string PrinterKindNames() {
 }
 
 std::size_t PrinterLanguage::LongestText(const LabelSetup& setup) const {
+  if (setup.symbology->IsMatrix()) return LongestMatrixText(setup);
   return setup.symbology->MaxLength(setup);
+}
+
+std::size_t PrinterLanguage::LongestMatrixText(const LabelSetup& setup) const {
+  const std::optional<QrLabelGrid> grid = QrGrid();
+  if (!grid) return 0;
+  return QrLongestText(LargestQrModules(*grid, setup.stock), setup.qr_level);
 }
 
 std::string PrinterLanguage::MatrixFault(const SymbolMatrix& matrix, const LabelStock& stock) const {

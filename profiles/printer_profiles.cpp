@@ -28,6 +28,7 @@ std::string TakeTarget(std::string_view value, PrinterProfile& profile) {
   const PrinterTarget target = PrinterTargetFromEnvironment(std::string(value).c_str());
   if (const auto* refused = std::get_if<RefusedTarget>(&target)) return "target: " + refused->reason;
   profile.target = std::string(value);
+  profile.read_target = target;
   return {};
 }
 

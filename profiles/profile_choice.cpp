@@ -104,10 +104,15 @@ RunSetup ResolveProfileSetup(const PrinterProfile* profile, bool named, const Se
     run.target_text = std::string(variables.printer);
     run.target_source = TargetSource::kVariable;
   }
-  // The one reading of the target; only the option names standard output.
+  // The one reading of the target (a profile's was read with its file);
+  // only the option names standard output.
   const char* const text = run.target_text ? run.target_text->c_str() : nullptr;
-  run.target = run.target_source == TargetSource::kOption ? ReadPrinterTarget(text, nullptr)
-                                                          : ReadPrinterTarget(nullptr, text);
+  if (run.target_source == TargetSource::kProfile && profile->read_target) {
+    run.target = *profile->read_target;
+  } else {
+    run.target = run.target_source == TargetSource::kOption ? ReadPrinterTarget(text, nullptr)
+                                                            : ReadPrinterTarget(nullptr, text);
+  }
   return run;
 }
 
