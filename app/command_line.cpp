@@ -28,7 +28,7 @@ constexpr std::string_view kProgram = "stripewright";
 enum class Option {
   kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
   kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
-  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology,
+  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology, kQrLevel, kCount,
 };
 
 // A set of commands, one bit for each.
@@ -92,6 +92,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kPrinter, "printer", 'p', true, kForAll},
     {Option::kWait, "wait", 0, true, kForAll},
     {Option::kSkip, "skip", 0, true, kForAll},
+    {Option::kCount, "count", 0, true, kForAll},
     {Option::kPins, "pins", 0, true, kForAll},
     {Option::kKind, "kind", 0, true, kForAll},
     {Option::kProfile, "profile", 'P', true, kForAll | kForFullScreen},
@@ -114,6 +115,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kCheckDigit, "check-digit", 0, true, kForPrint | kForSeries},
     {Option::kFullAscii, "full-ascii", 0, false, kForPrint | kForSeries},
     {Option::kNoFullAscii, "no-full-ascii", 0, false, kForPrint | kForSeries},
+    {Option::kQrLevel, "qr-level", 0, true, kForPrint | kForSeries},
 };
 
 // The options that give a setting of the label setup: each is read by the
@@ -121,7 +123,7 @@ constexpr OptionEntry kOptions[] = {
 bool IsSetting(Option option) {
   return option == Option::kKind || option == Option::kStock || option == Option::kAcross ||
          option == Option::kColumnPitch || option == Option::kLeft || option == Option::kTop ||
-         option == Option::kCheckDigit || option == Option::kSymbology;
+         option == Option::kCheckDigit || option == Option::kSymbology || option == Option::kQrLevel;
 }
 
 // The options that say how a delimited file is read: only with --csv.
@@ -257,6 +259,9 @@ std::string HelpText() {
          "                           (small letters stay small; print, series)\n"
          "      --no-full-ascii    plain Code 39 for this run, whatever the profile\n"
          "                           says (print, series)\n"
+         "      --qr-level L|M|Q|H how much of a QR code may be lost and still read:\n"
+         "                           about 7, 15, 25 or 30 per cent (default M; print,\n"
+         "                           series)\n"
          "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n" +
          Wrapped(TargetForms() + ", or - for standard output", 27) +
          "                           (default: the profile's target, STRIPEWRIGHT_PRINTER\n"
@@ -269,6 +274,11 @@ std::string HelpText() {
          "                           (" +
          RangeText(kSkipRange) +
          ", default 0)\n"
+         "      --count N          print at most N labels after those left out, to\n"
+         "                           print only those a run names again\n"
+         "                           (" +
+         RangeText(kCountRange) +
+         ")\n"
          "      --pins 9|24        the printer's kind, 9-pin or 24-pin (default: the\n"
          "                           profile's kind, STRIPEWRIGHT_PINS over the default\n"
          "                           profile's, else 9)\n"
@@ -407,6 +417,12 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kMaxLabels: return number(kMaxLabelsRange, line.max_labels);
     case Option::kWait: return number(kWaitRange, line.wait_seconds);
     case Option::kSkip: return number(kSkipRange, line.skip);
+    case Option::kCount: {
+      std::uint64_t count = 0;
+      if (std::string fault = number(kCountRange, count); !fault.empty()) return fault;
+      line.count = count;
+      return {};
+    }
     case Option::kPrinter:
       if (value.empty()) return use.typed + " needs a TARGET";
       // Read once, with the rest of the setup; a target it refuses is
@@ -467,7 +483,8 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kLeft:
     case Option::kTop:
     case Option::kCheckDigit:
-    case Option::kSymbology: return {};  // read above, by the table
+    case Option::kSymbology:
+    case Option::kQrLevel: return {};  // read above, by the table
     case Option::kHelp:
     case Option::kVersion: break;
   }
@@ -476,8 +493,10 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
 
 // The setting an option gives a value of that one symbology's options
 // leave unset, if any: --full-ascii and --check-digit visible, not
-// --no-full-ascii or --check-digit none.
+// --no-full-ascii or --check-digit none. --qr-level has no value that says
+// nothing: any level names QR.
 const Setting* SymbologyOptionSet(const OptionUse& use) {
+  if (use.entry->option == Option::kQrLevel) return FindSetting("qr-level");
   const bool full_ascii = use.entry->option == Option::kFullAscii;
   if (!full_ascii && use.entry->option != Option::kCheckDigit) return nullptr;
   const Setting* setting = FindSetting(full_ascii ? "full-ascii" : "check-digit");

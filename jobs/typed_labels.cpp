@@ -52,7 +52,9 @@ int EnterTexts(Screen& screen, LabelList& slots, const LabelSetup& setup) {
   const std::size_t longest = code39.check_digit == CheckDigit::kNone ? carried : carried - std::min<std::size_t>(carried, 1);
   // The field counts typed characters, which only Code 39 puts one to a
   // symbol character; another symbology's fit is asked of the whole text.
-  const auto field = static_cast<int>(std::min<std::size_t>(kBarcodeTextMax, code39_symbol ? longest : kBarcodeTextMax));
+  // A QR code's field holds what fits the label whatever is typed.
+  const bool counted = code39_symbol || setup.symbology->IsMatrix();
+  const auto field = static_cast<int>(std::min<std::size_t>(kBarcodeTextMax, counted ? longest : kBarcodeTextMax));
   const bool small_letters = code39.full_ascii || !code39_symbol;
   CharFilter allowed = nullptr;
   if (!code39_symbol) {
@@ -73,7 +75,9 @@ int EnterTexts(Screen& screen, LabelList& slots, const LabelSetup& setup) {
     }
     // A text the symbology cannot carry whole (a GS1 text's identifiers) is
     // refused before anything prints, and typed again.
-    if (!code39_symbol && !setup.symbology->Fault(slots[index], setup).empty()) {
+    // An empty entry after the first ends the list and is never printed.
+    const bool ends_list = index > 0 && slots[index].empty();
+    if (!code39_symbol && !ends_list && !setup.symbology->Fault(slots[index], setup).empty()) {
       ShowErrorBox(screen, "CANNOT BE PRINTED IN " + std::string(setup.symbology->Title()));
       DrawEntryScreen(screen);
       slots[index].clear();
@@ -95,6 +99,11 @@ int EnterTexts(Screen& screen, LabelList& slots, const LabelSetup& setup) {
 }  // namespace
 
 void RunTypedLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& setup, std::string_view label_name) {
+  // A label too small for any QR code takes no text at all.
+  if (setup.symbology->IsMatrix() && LanguageFor(setup.kind).LongestText(setup) == 0) {
+    ShowErrorBox(screen, "LABEL TOO SMALL");
+    return;
+  }
   DrawEntryScreen(screen);
   LabelList slots;
   const int entered = EnterTexts(screen, slots, setup);

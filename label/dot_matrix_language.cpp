@@ -253,6 +253,7 @@ PrinterWrites DotMatrixLanguage::AdvanceFrom(const LabelStock& stock, std::int64
 }
 
 std::size_t DotMatrixLanguage::LongestText(const LabelSetup& setup) const {
+  if (setup.symbology->IsMatrix()) return LongestMatrixText(setup);
   const Symbology& symbology = *setup.symbology;
   const std::size_t most = symbology.MaxLength(setup);
   // The seed stock keeps the 28 Code 39 characters its labels have always

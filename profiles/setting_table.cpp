@@ -6,6 +6,7 @@
 #include "label/code39_options.h"
 #include "label/printer_kind.h"
 #include "label/printer_language.h"
+#include "label/qr_code.h"
 #include "label/stock_lengths.h"
 #include "system/outside_text.h"
 
@@ -154,6 +155,13 @@ std::span<const Setting> Settings() {
          return full_ascii.has_value();
        },
        "code39", "no"},
+      {"qr-level", "L, M, Q or H", false,
+       [](std::string_view value, LabelSetup& setup) {
+         const std::optional<QrLevel> level = ParseQrLevel(value);
+         if (level) setup.qr_level = *level;
+         return level.has_value();
+       },
+       "qr", "M"},
       {"head-width", kLengthTakes, true,
        [](std::string_view value, LabelSetup& setup) {
          return Length(value, setup.stock.head_width_nm) && setup.stock.head_width_nm > 0;

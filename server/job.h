@@ -11,6 +11,7 @@
 
 #include "jobs/label_job.h"
 #include "label/code39_options.h"
+#include "label/qr_code.h"
 #include "label/symbology.h"
 #include "label/label_setup.h"
 
@@ -40,6 +41,8 @@ struct JobPlan {
   // print in.
   Code39Options code39;
   const Symbology* symbology = &DefaultSymbology();
+  // A QR code's error-correction level.
+  QrLevel qr_level = kDefaultQrLevel;
 
   std::uint64_t Total() const { return kind == JobKind::kTestPattern ? passes : texts.size() * copies; }
   // The text of label `i` (0-based).

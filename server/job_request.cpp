@@ -37,6 +37,7 @@ LabelSetup ReadingSetup(const JobPlan& plan) {
   LabelSetup setup;
   setup.symbology = plan.symbology;
   setup.code39 = plan.code39;
+  setup.qr_level = plan.qr_level;
   return setup;
 }
 
@@ -101,6 +102,7 @@ struct AskedVariant {
   const Symbology* symbology = nullptr;
   std::optional<CheckDigit> check_digit;
   std::optional<bool> full_ascii;
+  std::optional<QrLevel> qr_level;
 };
 // The symbology a request asks for, read by the setting's one reader.
 const Symbology* SymbologyAsked(std::string_view named, std::string_view value, Faults& faults) {
@@ -111,6 +113,16 @@ const Symbology* SymbologyAsked(std::string_view named, std::string_view value, 
     return nullptr;
   }
   return setup.symbology;
+}
+// The QR level a request asks for, read by the setting's one reader.
+std::optional<QrLevel> QrLevelAsked(std::string_view named, std::string_view value, Faults& faults) {
+  LabelSetup setup;
+  const std::string fault = ReadSetting(*FindSetting("qr-level"), named, value, setup);
+  if (!fault.empty()) {
+    faults.Say(fault);
+    return std::nullopt;
+  }
+  return setup.qr_level;
 }
 // The check digit a request asks for, read by the setting's one reader.
 std::optional<CheckDigit> CheckDigitAsked(std::string_view named, std::string_view value, Faults& faults) {
@@ -127,7 +139,7 @@ std::optional<CheckDigit> CheckDigitAsked(std::string_view named, std::string_vi
 // them; Code 39's options asked for another symbology are refused, naming
 // both (`check_digit` and `full_ascii` as the request names them).
 void ChooseVariant(JobPlan& plan, const AskedVariant& asked, const JobRules& rules, std::string_view check_digit,
-                   std::string_view full_ascii, Faults& faults) {
+                   std::string_view full_ascii, std::string_view qr_level, Faults& faults) {
   const auto printer = std::find(rules.printers.begin(), rules.printers.end(), plan.printer);
   const auto index = static_cast<std::size_t>(printer - rules.printers.begin());
   LabelSetup setup = index < rules.setups.size() ? rules.setups[index] : LabelSetup{};
@@ -145,9 +157,17 @@ void ChooseVariant(JobPlan& plan, const AskedVariant& asked, const JobRules& rul
     check("full-ascii", *asked.full_ascii ? "yes" : "no", full_ascii);
     setup.code39.full_ascii = *asked.full_ascii;
   }
+  if (asked.qr_level) {
+    // Any level asked for names QR: "M" too, for a job of another symbology.
+    if (std::string fault = CheckSettingSymbology(*FindSetting("qr-level"), qr_level, setup); !fault.empty()) {
+      faults.Say(fault);
+    }
+    setup.qr_level = *asked.qr_level;
+  }
   UnsetOtherSymbologies(setup);
   plan.symbology = setup.symbology;
   plan.code39 = setup.code39;
+  plan.qr_level = setup.qr_level;
 }
 
 // The job checked as the command line checks a run: every text against
@@ -303,6 +323,8 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
       plan.kind = JobKind::kTestPattern;
     } else if (key == "symbology") {
       asked.symbology = SymbologyAsked(key, value.is_string() ? value.get<std::string>() : value.dump(), faults);
+    } else if (key == "qr_level") {
+      asked.qr_level = QrLevelAsked(key, value.is_string() ? value.get<std::string>() : value.dump(), faults);
     } else if (key == "check_digit") {
       asked.check_digit = CheckDigitAsked(key, value.is_string() ? value.get<std::string>() : value.dump(), faults);
     } else if (key == "full_ascii") {
@@ -321,7 +343,7 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
   }
   // The texts are checked in the variant of the printer they print on.
   CheckPrinter(plan, printer_given, rules, faults);
-  ChooseVariant(plan, asked, rules, "check_digit", "full_ascii", faults);
+  ChooseVariant(plan, asked, rules, "check_digit", "full_ascii", "qr_level", faults);
   if (plan.kind == JobKind::kTexts) {
     ReadTexts(document["texts"], plan, faults, items);
   } else if (plan.kind == JobKind::kSeries) {
@@ -340,7 +362,8 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
           const std::optional<std::int64_t> number =
               value.is_number_integer() ? ReadWholeNumber(value.dump()) : std::nullopt;
           if (!number || *number == 0) {
-            faults.Say("series.step: a whole number other than 0 of up to 18 digits, not " + ShowText(value.dump()));
+            faults.Say("series.step: a whole number other than 0 of up to 18 digits, not " +
+                       ShowText(value.dump()));
           } else {
             step = *number;
           }
@@ -468,6 +491,8 @@ JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::s
       }
     } else if (key == "symbology") {
       asked.symbology = SymbologyAsked(key, value, faults);
+    } else if (key == "qr-level") {
+      asked.qr_level = QrLevelAsked(key, value, faults);
     } else if (key == "check-digit") {
       asked.check_digit = CheckDigitAsked(key, value, faults);
     } else if (key == "full-ascii") {
@@ -501,7 +526,7 @@ JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::s
   }
   if (copies_given && layout.copies) faults.Say("copies and copies-column cannot be given together");
   CheckPrinter(plan, printer_given, rules, faults);
-  ChooseVariant(plan, asked, rules, "check-digit", "full-ascii", faults);
+  ChooseVariant(plan, asked, rules, "check-digit", "full-ascii", "qr-level", faults);
   std::vector<std::size_t> lines;  // of each text of a text/plain body
   if (faults.list.empty()) {
     if (kind == TextBody::kCsv) {

@@ -87,6 +87,18 @@ TEST(JobRefusal, TheServerRefusesWhatTheCommandLineRefusesWithItsWords) {
        "fits carries 9"},
       {"a character Code 39 has not", {}, {}, TextBody::kLines, "A1\nB#2\n",
        "'#' cannot be printed in a Code 39 barcode"},
+      // QR: a symbol bigger than the label, named by the label it needs; a
+      // text longer than the largest version holds; a character it has not.
+      {"a QR code too big for the label", {"--symbology", "qr"}, {{"symbology", "qr"}}, TextBody::kLines,
+       "A1\n" + std::string(200, 'a') + "\n",
+       std::string(200, 'a') + " does not fit the label at 203 dpi: its QR code, version 10, 57 modules a side, "
+       "needs a label 0.961 in wide and 1.084 in tall; the label is 2 in wide and 1 in tall"},
+      {"a text too long for any QR code", {"--symbology", "qr", "--qr-level", "H"},
+       {{"symbology", "qr"}, {"qr-level", "H"}}, TextBody::kLines, std::string(1274, 'a') + "\n",
+       "a text of 1274 characters is too long for a QR code at level H: the largest (version 40, 177 modules a "
+       "side) holds 1273 characters (more of digits or upper-case letters only)"},
+      {"a character a QR label has not", {"--symbology", "qr"}, {{"symbology", "qr"}}, TextBody::kLines,
+       "A1\n\tB\n", "U+0009 cannot be printed in a QR barcode"},
       {"a character Code 128 has not", {"--symbology", "code128"}, {{"symbology", "code128"}}, TextBody::kLines,
        "a#1\nb\xC3\xA9\n", "'\xC3\xA9' cannot be printed in a Code 128 barcode"},
       // 2 in at 203 dpi: 406 dots less 20 modules of quiet zone, 22 dots a
@@ -146,6 +158,16 @@ TEST(JobRefusal, CodeThirtyNinesOptionsAreRefusedWithAnotherSymbology) {
   EXPECT_EQ(json.faults[0].message, "full_ascii is an option of code39, not of code128");
   // Unset, they say nothing against it.
   EXPECT_TRUE(ReadJsonJob(R"({"texts":["a"],"symbology":"code128","check_digit":"none"})", rules).faults.empty());
+  // A QR level, any one, names QR.
+  EXPECT_EQ(CommandLineRefusal({"print", "--qr-level", "M"}, "A\n"),
+            "stripewright: --qr-level is an option of qr, not of code39" + usage);
+  const JobRequest level = ReadTextJob("A\n", {{"symbology", "code128"}, {"qr-level", "H"}}, rules, TextBody::kLines);
+  ASSERT_EQ(level.faults.size(), 1u);
+  EXPECT_EQ(level.faults[0].message, "qr-level is an option of qr, not of code128");
+  const JobRequest json_level = ReadJsonJob(R"({"texts":["A"],"qr_level":"Q"})", rules);
+  ASSERT_EQ(json_level.faults.size(), 1u);
+  EXPECT_EQ(json_level.faults[0].message, "qr_level is an option of qr, not of code39");
+  EXPECT_TRUE(ReadJsonJob(R"({"texts":["a"],"symbology":"qr","qr_level":"q"})", rules).faults.empty());
   const JobRequest unknown = ReadJsonJob(R"({"texts":["A"],"symbology":"ean13"})", rules);
   ASSERT_EQ(unknown.faults.size(), 1u);
   EXPECT_EQ(unknown.faults[0].message, "symbology takes " + test::Listed(test::kSymbologyNames, "or") + ", not 'ean13'");

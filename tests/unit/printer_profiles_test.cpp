@@ -156,7 +156,7 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
   const Case cases[] = {
       {"[a]\ncolour = red\n",
        "2: unknown key 'colour'; the keys are target, kind, stock, across, column-pitch, carriage, left, top, symbology, "
-       "check-digit, media, method, darkness, speed, full-ascii, head-width"},
+       "check-digit, media, method, darkness, speed, full-ascii, qr-level, head-width"},
       {"[a]\nkind = 18-pin\n", "2: kind takes " + kinds + ", not '18-pin'"},
       {"[a]\nacross = 5\n", "2: across takes 1 to 4, not '5'"},
       {"[a]\nsymbology = ean13\n", "2: symbology takes " + test::Listed(test::kSymbologyNames, "or") + ", not 'ean13'"},
