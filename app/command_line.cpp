@@ -10,6 +10,7 @@
 #include "label/stock_placement.h"
 #include "system/outside_text.h"
 #include "label/printer_kind.h"
+#include "label/printer_language.h"
 #include "label/symbology.h"
 #include "printer_port/printer_target.h"
 #include "profiles/profile_choice.h"
@@ -661,6 +662,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
                                                                  : std::string("STRIPEWRIGHT_PRINTER")) +
                    " names no printer: " + refused->reason);
   }
+
+  // A profile's media setting the kind given here does not take.
+  const std::string media_fault = LanguageFor(line.label.kind).MediaFault(line.label.zpl_media);
+  if (!media_fault.empty()) return UsageError(media_fault);
 
   const std::string stock_fault = CheckStockFits(line.label);
   if (!stock_fault.empty()) {

@@ -88,8 +88,9 @@ DotMatrixLanguage::RowSteps DotMatrixLanguage::StepsOfRow(const LabelStock& stoc
           NearestSteps((index + 1) * stock.pitch_nm, steps_per_inch_)};
 }
 
-PrinterWrites DotMatrixLanguage::Row(const LabelStock& stock, const LabelRow& row) const {
+PrinterWrites DotMatrixLanguage::Row(const LabelSetup& setup, const LabelRow& row) const {
   assert(!row.labels.empty());
+  const LabelStock& stock = setup.stock;
   if (row.labels.front().bars.symbol.IsMatrix()) return MatrixRow(stock, row);
   const auto [top, start, next] = StepsOfRow(stock, row.index);
   const std::vector<int> lefts = ColumnLefts(stock, row.labels.size());

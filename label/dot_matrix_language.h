@@ -19,7 +19,7 @@ namespace sw {
 
 class DotMatrixLanguage : public PrinterLanguage {
  public:
-  PrinterWrites Row(const LabelStock& stock, const LabelRow& row) const override;
+  PrinterWrites Row(const LabelSetup& setup, const LabelRow& row) const override;
   PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const override;
   PrinterWrites AdvanceAfter(const LabelStock& stock, const LabelRow& row, LabelJobKind job) const override;
   PrinterWrites EndLabels() const override;
