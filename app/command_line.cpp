@@ -278,7 +278,7 @@ std::string HelpText() {
          "                           profile's kind, STRIPEWRIGHT_PINS over the default\n"
          "                           profile's, else 9)\n"
          "      --kind KIND        the printer's kind, a dot-matrix one as --pins or a\n"
-         "                           thermal label printer speaking ZPL:\n" +
+         "                           thermal label printer speaking ZPL or EPL2:\n" +
          Wrapped(PrinterKindNames(), 27) +
          "  -P, --profile NAME     the printer profile of printers.conf to use, also for\n"
          "                           the full-screen program (default:\n"

@@ -115,8 +115,8 @@ void AddLabel(std::string& form, int dpi, const LabelStock& stock, std::int64_t 
 
 // N, the row's width and its length: on continuous stock each row's
 // length is worked out from the exact pitch so that rows do not drift; on
-// die-cut stock the label's length without its gap, and on marked stock
-// the same with the mark's height.
+// die-cut and marked stock (the default) the label's length without its
+// gap or mark, the printer finding each label's top itself.
 std::string FormHead(int dpi, const LabelStock& stock, std::int64_t row, const ZplMedia& media) {
   const std::int64_t across = std::max(1, stock.across);
   const std::int64_t row_width = (across - 1) * ColumnPitchNm(stock) + stock.width_nm;
@@ -125,7 +125,8 @@ std::string FormHead(int dpi, const LabelStock& stock, std::int64_t row, const Z
   Line(form, "N");
   Line(form, "q" + Number(DotsFrom(stock.left_nm + row_width, dpi)));
   const ZplMedia::Tracking tracking = media.tracking.value_or(ZplMedia::Tracking::kGap);
-  const std::int64_t printed = std::max<std::int64_t>(1, length - kEplGapDots);
+  // The printer finds each die-cut label's top by its gap or mark itself.
+  const std::int64_t printed = std::max<std::int64_t>(1, DotsFrom(stock.pitch_nm, dpi) - kEplGapDots);
   switch (tracking) {
     case ZplMedia::Tracking::kContinuous: Line(form, "Q" + Number(length) + ",0"); break;
     case ZplMedia::Tracking::kGap: Line(form, "Q" + Number(printed) + "," + Number(kEplGapDots)); break;

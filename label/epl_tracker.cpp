@@ -28,7 +28,9 @@ std::string EplTracker::Completion() const {
   std::string bytes;
   if (escaped_) bytes += '\\';
   if (quoted_) bytes += '"';
-  if (first_ == 'P' && line_bytes_ == 1) bytes += '0';
+  // A P line cut before its line end would print the cut label: a letter
+  // after it makes it one the printer refuses.
+  if (first_ == 'P') bytes += 'X';
   return bytes + std::string(kEplLineEnd);
 }
 

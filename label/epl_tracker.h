@@ -17,8 +17,8 @@ class EplTracker : public CommandTracker {
   std::unique_ptr<CommandTracker> Copy() const override { return std::make_unique<EplTracker>(*this); }
   void Take(std::uint8_t byte) override;
   // A quote left open closed (its pending escape made a backslash), a P
-  // line made one that prints nothing (P0, which no printer takes as a
-  // count), then the line end; nothing between lines.
+  // line made one the printer refuses (a letter after its count, so that
+  // it prints nothing), then the line end; nothing between lines.
   std::string Completion() const override;
 
  private:

@@ -137,6 +137,12 @@ FileProfiles ReadFile(const std::string& shown_name, const IniFile& file) {
     if (setting == nullptr || section == by_name.end()) continue;
     const LabelSetup& setup = out.profiles[section->second].setup;
     std::string fault = CheckSettingKind(*setting, setup.kind);
+    // A symbology the kind's language cannot draw.
+    if (fault.empty() && setting->key == "symbology" && setup.symbology->IsMatrix() &&
+        !LanguageFor(setup.kind).QrGrid()) {
+      fault = std::string(NameOf(*setup.symbology)) + " symbols cannot be printed on a printer of kind " +
+              std::string(NameOf(setup.kind));
+    }
     // A thermal language without the setting, or with a narrower range.
     if (fault.empty() && setting->thermal) {
       const std::string media = LanguageFor(setup.kind).MediaFault(setup.zpl_media);
