@@ -21,6 +21,8 @@ struct Setting {
   bool thermal = false;
   // Reads a value into the setup; false when it is not one `takes` allows.
   bool (*read)(std::string_view value, LabelSetup& setup) = nullptr;
+  // A dot-matrix printer's setting: refused for a thermal kind.
+  bool dot_matrix = false;
 };
 
 // Every row, in the order the help and the messages list them.

@@ -32,7 +32,7 @@ class StubTracker : public CommandTracker {
 
 class StubLanguage : public PrinterLanguage {
  public:
-  PrinterWrites Row(const LabelStock&, const LabelRow& row) const override {
+  PrinterWrites Row(const LabelSetup&, const LabelRow& row) const override {
     PrinterWrites writes;
     for (const LabelDrawing& label : row.labels) writes.push_back("LABEL " + label.name.text + "|" + label.readable.text + "\n");
     return writes;
@@ -51,7 +51,7 @@ const StubLanguage kStub;
 const PrinterKindRow kStubRow{PrinterKind::kNinePin, "stub", &kStub, PreviewReader::kNone};
 
 TEST(StubLanguage, AGiveUpInsideItsLabelSendsOnlyItsOwnCompletion) {
-  const std::string label = kStub.Row(LabelStock{}, {{DrawLabel("STOCKROOM", "A1")}, 0}).at(0);
+  const std::string label = kStub.Row(LabelSetup{}, {{DrawLabel("STOCKROOM", "A1")}, 0}).at(0);
   for (std::size_t cut = 0; cut <= label.size(); ++cut) {
     SCOPED_TRACE("given up after " + std::to_string(cut) + " bytes");
     ScriptedPort port;
