@@ -11,6 +11,7 @@
 #include "system/outside_text.h"
 #include "label/printer_kind.h"
 #include "label/printer_language.h"
+#include "label/symbology.h"
 #include "printer_port/printer_target.h"
 #include "profiles/profile_choice.h"
 #include "label/stock_lengths.h"
@@ -28,7 +29,7 @@ constexpr std::string_view kProgram = "stripewright";
 enum class Option {
   kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
   kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
-  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kDensity,
+  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology, kQrLevel, kCount, kDensity,
 };
 
 // A set of commands, one bit for each.
@@ -92,6 +93,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kPrinter, "printer", 'p', true, kForAll},
     {Option::kWait, "wait", 0, true, kForAll},
     {Option::kSkip, "skip", 0, true, kForAll},
+    {Option::kCount, "count", 0, true, kForAll},
     {Option::kPins, "pins", 0, true, kForAll},
     {Option::kKind, "kind", 0, true, kForAll},
     {Option::kProfile, "profile", 'P', true, kForAll | kForFullScreen},
@@ -110,10 +112,12 @@ constexpr OptionEntry kOptions[] = {
     {Option::kCopiesColumn, "copies-column", 0, true, kForPrint},
     {Option::kFormat, "format", 0, true, kForSeries},
     {Option::kStep, "step", 0, true, kForSeries},
+    {Option::kSymbology, "symbology", 0, true, kForPrint | kForSeries},
     {Option::kCheckDigit, "check-digit", 0, true, kForPrint | kForSeries},
     {Option::kFullAscii, "full-ascii", 0, false, kForPrint | kForSeries},
     {Option::kNoFullAscii, "no-full-ascii", 0, false, kForPrint | kForSeries},
     {Option::kDensity, "density", 0, true, kForPrint | kForSeries},
+    {Option::kQrLevel, "qr-level", 0, true, kForPrint | kForSeries},
 };
 
 // The options that give a setting of the label setup: each is read by the
@@ -121,7 +125,7 @@ constexpr OptionEntry kOptions[] = {
 bool IsSetting(Option option) {
   return option == Option::kKind || option == Option::kStock || option == Option::kAcross ||
          option == Option::kColumnPitch || option == Option::kLeft || option == Option::kTop ||
-         option == Option::kCheckDigit;
+         option == Option::kCheckDigit || option == Option::kSymbology || option == Option::kQrLevel;
 }
 
 // The options that say how a delimited file is read: only with --csv.
@@ -196,8 +200,9 @@ std::string HelpText() {
          "  or:  stripewright test-pattern [--passes N] [OPTION]...\n"
          "  or:  stripewright profiles\n"
          "  or:  stripewright serve [OPTION]...\n"
-         "Print Code 39 barcode labels on label printers: Epson-compatible 9-pin and\n"
-         "24-pin dot-matrix printers and ZPL thermal label printers.\n"
+         "Print barcode labels (Code 39 unless --symbology or a profile says another)\n"
+         "on label printers: Epson-compatible 9-pin and 24-pin dot-matrix printers\n"
+         "and ZPL thermal label printers.\n"
          "With no arguments, run the full-screen program.\n"
          "\n"
          "Commands:\n"
@@ -246,10 +251,12 @@ std::string HelpText() {
          "                           are whole numbers\n"
          "      --step N           count the series in steps of N, negative to count\n"
          "                           down from FROM to a lower TO (default 1)\n"
+         "      --symbology NAME   the symbol every label carries (print, series):\n"
+         "                           " + SymbologyNames() + "; default code39\n"
          "      --check-digit none|visible|hidden\n"
          "                         add the modulo-43 check character to every symbol,\n"
          "                           shown under the bars or not; none leaves out the\n"
-         "                           one a profile adds (print, series)\n"
+         "                           one a profile adds (Code 39; print, series)\n"
          "      --full-ascii       carry every ASCII character in full-ASCII Code 39\n"
          "                           (small letters stay small; print, series)\n"
          "      --no-full-ascii    plain Code 39 for this run, whatever the profile\n"
@@ -258,6 +265,9 @@ std::string HelpText() {
          "                         double strikes the bars twice, in one direction,\n"
          "                           and the text in double-strike, for a worn\n"
          "                           ribbon (dot-matrix printers; print, series)\n"
+         "      --qr-level L|M|Q|H how much of a QR code may be lost and still read:\n"
+         "                           about 7, 15, 25 or 30 per cent (default M; print,\n"
+         "                           series)\n"
          "  -p, --printer TARGET   where the labels go: a printer device, a capture file,\n" +
          Wrapped(TargetForms() + ", or - for standard output", 27) +
          "                           (default: the profile's target, STRIPEWRIGHT_PRINTER\n"
@@ -270,6 +280,11 @@ std::string HelpText() {
          "                           (" +
          RangeText(kSkipRange) +
          ", default 0)\n"
+         "      --count N          print at most N labels after those left out, to\n"
+         "                           print only those a run names again\n"
+         "                           (" +
+         RangeText(kCountRange) +
+         ")\n"
          "      --pins 9|24        the printer's kind, 9-pin or 24-pin (default: the\n"
          "                           profile's kind, STRIPEWRIGHT_PINS over the default\n"
          "                           profile's, else 9)\n"
@@ -408,6 +423,12 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kMaxLabels: return number(kMaxLabelsRange, line.max_labels);
     case Option::kWait: return number(kWaitRange, line.wait_seconds);
     case Option::kSkip: return number(kSkipRange, line.skip);
+    case Option::kCount: {
+      std::uint64_t count = 0;
+      if (std::string fault = number(kCountRange, count); !fault.empty()) return fault;
+      line.count = count;
+      return {};
+    }
     case Option::kPrinter:
       if (value.empty()) return use.typed + " needs a TARGET";
       // Read once, with the rest of the setup; a target it refuses is
@@ -468,11 +489,25 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kColumnPitch:
     case Option::kLeft:
     case Option::kTop:
-    case Option::kCheckDigit: return {};  // read above, by the table
+    case Option::kCheckDigit:
+    case Option::kSymbology:
+    case Option::kQrLevel: return {};  // read above, by the table
     case Option::kHelp:
     case Option::kVersion: break;
   }
   return {};
+}
+
+// The setting an option gives a value of that one symbology's options
+// leave unset, if any: --full-ascii and --check-digit visible, not
+// --no-full-ascii or --check-digit none. --qr-level has no value that says
+// nothing: any level names QR.
+const Setting* SymbologyOptionSet(const OptionUse& use) {
+  if (use.entry->option == Option::kQrLevel) return FindSetting("qr-level");
+  const bool full_ascii = use.entry->option == Option::kFullAscii;
+  if (!full_ascii && use.entry->option != Option::kCheckDigit) return nullptr;
+  const Setting* setting = FindSetting(full_ascii ? "full-ascii" : "check-digit");
+  return (full_ascii ? "yes" : std::string_view(use.value)) == setting->unset ? nullptr : setting;
 }
 
 // What the options say together that none says alone.
@@ -480,6 +515,9 @@ std::string CheckOptionsTogether(const std::vector<OptionUse>& uses, const Comma
   const OptionUse* copies = nullptr;
   const OptionUse* copies_column = nullptr;
   for (const OptionUse& use : uses) {
+    if (const Setting* setting = SymbologyOptionSet(use)) {
+      if (std::string fault = CheckSettingSymbology(*setting, use.typed, line.label); !fault.empty()) return fault;
+    }
     if (ReadsCsv(use.entry->option) && !line.csv_list) return use.typed + " is for a list read with --csv";
     if (use.entry->option == Option::kCopies) copies = &use;
     if (use.entry->option == Option::kCopiesColumn) copies_column = &use;
@@ -637,6 +675,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
     stock_given = stock_given || SetsStock(use.entry->option);
   }
   std::string fault = CheckOptionsTogether(uses, line);
+  UnsetOtherSymbologies(line.label);
   if (fault.empty()) fault = TakeArguments(command->word, words, line);
   if (fault.empty()) fault = profile_fault;
   if (!fault.empty()) return UsageError(fault);

@@ -1,6 +1,7 @@
 #include "jobs/label_job.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,44 +13,6 @@
 
 namespace sw {
 namespace {
-
-// The job's start (the test pattern's, or a label job's media settings),
-// its rows until the last, the printer given up, or `after_row` says stop;
-// returns how far the job came: the end of its last whole row.
-std::uint64_t PrintRows(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks) {
-  const LabelSetup& setup = job.setup;
-  const bool test_pattern = job.kind == LabelRunKind::kTestPattern;
-  if (test_pattern) {
-    StartTestPattern(printer, setup);
-  } else {
-    StartLabelJob(printer, setup);
-  }
-  // A row of labels at a time (a test pattern's pass is a row of its own).
-  const std::uint64_t across = test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, setup.stock.across));
-  const std::uint64_t total = job.Total();
-  std::uint64_t done = job.skip;
-  std::vector<std::string_view> row;
-  for (std::uint64_t i = job.skip; i < total; i += across) {
-    const std::uint64_t row_end = std::min(total, i + across);
-    const auto row_index = static_cast<std::int64_t>((i - job.skip) / across);
-    if (hooks.before_row) hooks.before_row(i, row_end);
-    row.clear();
-    for (std::uint64_t j = i; j < row_end; ++j) row.push_back(job.Text(j));
-    const std::uint64_t ended = printer.LabelsEnded();
-    switch (job.kind) {
-      case LabelRunKind::kTestPattern: PrintTestPatternPass(printer, setup, row_index); break;
-      case LabelRunKind::kTyped: PrintTypedRow(printer, setup, job.name, row, row_index); break;
-      case LabelRunKind::kSeries: PrintSeriesRow(printer, setup, job.name, row, row_index); break;
-    }
-    // A row the printer was given up at counts when the last look at the
-    // printer found it read whole all the same.
-    if (printer.LabelsEnded() == ended) break;
-    done = row_end;
-    if (hooks.after_row && !hooks.after_row(i, row_end)) break;
-    if (printer.PrinterAborted()) break;
-  }
-  return done;
-}
 
 // After the rows, however they ended: a label job's end as the menu's, or,
 // for a test pattern or a printer given up, the printer closed all the
@@ -79,8 +42,80 @@ std::string TextFits(std::string_view text, const LabelSetup& setup) {
 
 }  // namespace
 
+LabelRows PrintLabelRows(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks) {
+  const LabelSetup& setup = job.setup;
+  const bool test_pattern = job.kind == LabelRunKind::kTestPattern;
+  if (test_pattern) {
+    StartTestPattern(printer, setup);
+  } else {
+    StartLabelJob(printer, setup);
+  }
+  if (hooks.started) hooks.started();
+  // A row of labels at a time (a test pattern's pass is a row of its own).
+  const std::uint64_t across = test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, setup.stock.across));
+  const std::uint64_t total = job.End();
+  LabelRows rows{.done = job.skip, .all_sent = false};
+  // A counted series: the next number to print, and the row's texts.
+  std::optional<SeriesNumber> next;
+  if (job.counted) next = job.counted->first;
+  std::vector<std::string> counted_texts;
+  std::vector<std::string_view> row;
+  for (std::uint64_t i = job.skip;; i += across) {
+    row.clear();
+    bool series_done = false;
+    if (next) {
+      // The row's first number always prints, however it stands to the
+      // last; then numbers until the row is full or one passes the last.
+      counted_texts.assign(1, next->ToText());
+      for (;;) {
+        *next = next->PlusOne();
+        series_done = *next > job.counted->last;
+        if (series_done || counted_texts.size() == across) break;
+        counted_texts.push_back(next->ToText());
+      }
+      row.assign(counted_texts.begin(), counted_texts.end());
+    } else {
+      if (i >= total) break;
+      for (std::uint64_t j = i; j < std::min(total, i + across); ++j) row.push_back(job.Text(j));
+    }
+    const std::uint64_t row_end = i + row.size();
+    const auto row_index = static_cast<std::int64_t>((i - job.skip) / across);
+    if (hooks.before_row && !hooks.before_row(i, row_end, row.empty() ? std::string_view() : row.front())) {
+      return rows;
+    }
+    const std::uint64_t ended = printer.LabelsEnded();
+    switch (job.kind) {
+      case LabelRunKind::kTestPattern: PrintTestPatternPass(printer, setup, row_index); break;
+      case LabelRunKind::kTyped: PrintTypedRow(printer, setup, job.name, row, row_index); break;
+      case LabelRunKind::kSeries: PrintSeriesRow(printer, setup, job.name, row, row_index); break;
+    }
+    const bool last = next ? series_done : row_end >= total;
+    // A printer given up ends the job at once, or lets the asker say why.
+    const auto given_up = [&] {
+      rows.all_sent = last;
+      return !hooks.ask_after_give_up || last;
+    };
+    // A row the printer was given up at counts when the last look at the
+    // printer found it read whole all the same.
+    if (printer.LabelsEnded() == ended) {
+      if (given_up()) return rows;
+      continue;
+    }
+    rows.done = row_end;
+    if (hooks.after_row && !hooks.after_row(i, row_end)) return rows;
+    if (printer.PrinterAborted()) {
+      if (given_up()) return rows;
+      continue;
+    }
+    if (last) break;
+  }
+  rows.all_sent = true;
+  return rows;
+}
+
 std::uint64_t LabelJob::Total() const {
   if (kind == LabelRunKind::kTestPattern) return passes;
+  if (counted) return UINT64_MAX;
   if (!copies_end.empty()) return copies_end.back();
   return texts.size() * copies;
 }
@@ -100,11 +135,7 @@ LabelJobFault CheckLabelJob(const LabelJob& job, std::uint64_t max_labels) {
     for (std::size_t i = 0; i < job.texts.size(); ++i) {
       std::string taken;
       std::size_t column = 0;
-      // Code 39 reads a text as a list's field (small letters as capitals);
-      // another symbology says itself what it cannot carry.
-      std::string fault = job.setup.symbology == &DefaultSymbology()
-                              ? ReadLabelText(job.texts[i], job.setup.code39, taken, column)
-                              : job.setup.symbology->Fault(job.texts[i], job.setup);
+      std::string fault = ReadLabelText(job.texts[i], job.setup, taken, column);
       if (fault.empty()) fault = TextFits(job.texts[i], job.setup);
       if (!fault.empty()) return {LabelJobFault::Kind::kText, i, std::move(fault)};
     }
@@ -127,9 +158,10 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   }
   if (hooks.ready) hooks.ready();
   const bool test_pattern = job.kind == LabelRunKind::kTestPattern;
-  printer.TitleJob(JobTitle(job.name, test_pattern ? "test pattern" : LabelCount(job.Total() - job.skip)));
-  const std::uint64_t done = PrintRows(printer, job, hooks);
+  printer.TitleJob(JobTitle(job.name, test_pattern ? "test pattern" : LabelCount(job.End() - job.skip)));
+  const std::uint64_t done = PrintLabelRows(printer, job, hooks).done;
   outcome.printed = done - job.skip;
+  outcome.whole = outcome.printed;
   // A label cut short is finished now when the asker says so (the printer
   // taking bytes again at once); otherwise the next job's check finishes it.
   if (printer.PrinterAborted()) {
@@ -150,7 +182,13 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   outcome.lost = printer.JobLost();
   if (outcome.lost) outcome.printed = 0;
   outcome.summary = printer.TakeJobSummary();
+  outcome.restarted = printer.RestartedLabel();
   return outcome;
+}
+
+std::string RestartedLabelWords(std::uint64_t label) {
+  return "label " + std::to_string(label) + " was cut by a reset and printed again whole: check that the stock is "
+         "lined up";
 }
 
 std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut) {

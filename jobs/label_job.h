@@ -6,6 +6,7 @@
 // sequence, so the same job gives the same bytes and the same refusal
 // whichever asked for it.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "label/label_setup.h"
 #include "channel/printer_channel.h"
+#include "lists/series_number.h"
 
 namespace sw {
 
@@ -29,15 +31,30 @@ struct LabelJob {
   std::vector<std::string> texts;
   std::uint64_t copies = 1;
   std::vector<std::uint64_t> copies_end;
+  // kSeries as the menu counts it while it prints (how many numbers it
+  // holds is known only once it is printed): from `first`, one label for
+  // every number until one passes `last`. Without it, the series is `texts`.
+  struct Counted {
+    SeriesNumber first;
+    SeriesNumber last;
+  };
+  std::optional<Counted> counted;
   // kTestPattern: how many patterns.
   std::uint64_t passes = 1;
   // Labels left out at the start (a run resumed): rows are counted from
   // the first label printed, as a resumed run starts on the stock's first row.
   std::uint64_t skip = 0;
+  // At most this many labels after those skipped (a run that prints again
+  // only the labels in doubt); none: to the end.
+  std::optional<std::uint64_t> count;
   // The printer's kind, stock, Code 39 variant and media settings.
   LabelSetup setup;
 
+  // How many labels (or patterns) the job holds; for a counted series,
+  // not known before it is printed, the most a series could hold.
   std::uint64_t Total() const;
+  // Where the run ends: the total, or `count` labels after those skipped.
+  std::uint64_t End() const { return count ? std::min(Total(), skip + *count) : Total(); }
   // The text of label `i` (0-based; nothing for a test pattern).
   std::string_view Text(std::uint64_t i) const;
 };
@@ -67,6 +84,9 @@ struct LabelJobOutcome {
   // Labels after the skipped ones that the printer holds whole: not those a
   // network printer may have lost, none when the spooler lost the job.
   std::uint64_t printed = 0;
+  // Labels after the skipped ones that reached the printer whole, those in
+  // doubt among them.
+  std::uint64_t whole = 0;
   // The printer was given up, and why (a job `after_row` stopped is not).
   bool given_up = false;
   std::string reason;
@@ -76,6 +96,9 @@ struct LabelJobOutcome {
   // took until it is ready again.
   std::optional<std::uint64_t> cut_label;
   PrinterChannel::CutLabel cut;
+  // The label (1-based after the skipped ones) a reset cut, printed again
+  // whole; 0 when none.
+  std::uint64_t restarted = 0;
   // A job the spooler ended on its side: none of its labels print.
   bool lost = false;
   // Labels a network printer may have lost after taking them.
@@ -87,8 +110,14 @@ struct LabelJobOutcome {
 struct LabelJobHooks {
   // Once the printer was found ready, before anything is sent.
   std::function<void()> ready = nullptr;
-  // Before a row of labels [first, end) goes out.
-  std::function<void(std::uint64_t first, std::uint64_t end)> before_row = nullptr;
+  // Once the job's start went out, before its first row.
+  std::function<void()> started = nullptr;
+  // Before a row of labels [first, end) goes out, its first label's text
+  // beside: false ends the job before it.
+  std::function<bool(std::uint64_t first, std::uint64_t end, std::string_view text)> before_row = nullptr;
+  // A printer given up inside a row ends the job at once; the menu asks
+  // `before_row` once more instead, which shows why it stops.
+  bool ask_after_give_up = false;
   // Once a row of labels [first, end) is whole at the printer: false ends
   // the job there.
   std::function<bool(std::uint64_t first, std::uint64_t end)> after_row = nullptr;
@@ -97,6 +126,21 @@ struct LabelJobHooks {
   std::function<bool()> finish_cut = nullptr;
   std::function<void(std::uint64_t label, const PrinterChannel::CutLabel& cut)> cut = nullptr;
 };
+
+// How far the rows of a job came.
+struct LabelRows {
+  // The end of the last row whole at the printer.
+  std::uint64_t done = 0;
+  // Every row was sent (the last may have been cut by a give-up); false
+  // when `before_row` or `after_row` ended the job, or a give-up did.
+  bool all_sent = false;
+};
+
+// The job's start (the test pattern's, or a label job's media settings)
+// and its rows, a row of the stock at a time, until the last, the printer
+// given up, or a hook says stop. The menu's jobs print so, their
+// readiness, title and end their own; RunLabelJob does the rest.
+LabelRows PrintLabelRows(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks);
 
 // The job on `printer` (following the commands of the job's language, as
 // the asker set it to: the print server's channel keeps its tracker from
@@ -111,5 +155,7 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
 // stock is lined up"); empty when it left nothing to say (a label taken
 // back out of a capture file, or none cut).
 std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut);
+// The same for a label a reset cut and the channel printed again whole.
+std::string RestartedLabelWords(std::uint64_t label);
 
 }  // namespace sw

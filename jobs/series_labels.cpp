@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "jobs/job_output.h"
+#include "jobs/label_job.h"
 #include "jobs/job_screen.h"
 #include "jobs/printing_screen.h"
 #include "lists/series_number.h"
@@ -47,37 +48,40 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& 
   SeriesNumber current = SeriesNumber::Read(start_text);
   const SeriesNumber end = SeriesNumber::Read(end_text);
   // A number written longer than a symbol holds (only from an exponent) is
-  // refused. Counting up never makes a text longer: adding 1 stops changing
-  // the value long before that.
-  if (setup.symbology->Length(current.ToText(), setup) > LanguageFor(setup.kind).LongestText(setup)) {
+  // refused. Counting up never makes a text longer than a symbol holds:
+  // adding 1 stops changing the value long before that. On a label
+  // narrower than that, the series' end is its longest number, and must
+  // fit too.
+  const std::size_t longest = LanguageFor(setup.kind).LongestText(setup);
+  const bool stock_limits = longest < setup.symbology->MaxLength(setup);
+  if (setup.symbology->Length(current.ToText(), setup) > longest ||
+      (stock_limits && !(current > end) && setup.symbology->Length(end.ToText(), setup) > longest)) {
     ShowErrorBox(screen, "NUMBER TOO LARGE");
     return;
   }
   // How many numbers the series holds is only known once it is printed.
   printer.TitleJob(JobTitle(label_name, "series " + current.ToText() + " to " + end.ToText()));
-  StartLabelJob(printer, setup);
-  console.ClearScreen();
-  SetCursorShape(console, HiddenCursor);
-  // A row of labels at a time, left to right, the numbers counted on
-  // until the row is full or the series done; the keyboard is looked at
-  // before each row.
-  const std::size_t across = static_cast<std::size_t>(std::max(1, setup.stock.across));
-  std::vector<std::string> texts;
-  for (std::int64_t row = 0;; ++row) {
-    texts.assign(1, current.ToText());
-    bool done = false;
-    for (;;) {
-      current = current.PlusOne();
-      done = current > end;
-      if (done || texts.size() == across) break;
-      texts.push_back(current.ToText());
-    }
-    ShowPrintingLabel(screen, texts.front());
-    if (!GoOnPrinting(screen, printer)) return;
-    const std::vector<std::string_view> views(texts.begin(), texts.end());
-    PrintSeriesRow(printer, setup, label_name, views, row);
-    if (done) break;
-  }
+  LabelJob job;
+  job.kind = LabelRunKind::kSeries;
+  job.name = std::string(label_name);
+  job.counted = LabelJob::Counted{current, end};
+  job.setup = setup;
+  // A row of labels at a time, left to right, the numbers counted on until
+  // the row is full or the series done, through the one runner of label
+  // rows; the keyboard is looked at before each row.
+  const LabelRows rows = PrintLabelRows(printer, job,
+                                        {.started =
+                                             [&] {
+                                               console.ClearScreen();
+                                               SetCursorShape(console, HiddenCursor);
+                                             },
+                                         .before_row =
+                                             [&](std::uint64_t, std::uint64_t, std::string_view text) {
+                                               ShowPrintingLabel(screen, text);
+                                               return GoOnPrinting(screen, printer);
+                                             },
+                                         .ask_after_give_up = true});
+  if (!rows.all_sent) return;
   console.ClearScreen();
   console.SetBackground(pc::kBlack);
 }

@@ -277,9 +277,14 @@ PrinterWrites DotMatrixLanguage::AdvanceFrom(const LabelStock& stock, std::int64
 }
 
 std::size_t DotMatrixLanguage::LongestText(const LabelSetup& setup) const {
+  if (setup.symbology->IsMatrix()) return LongestMatrixText(setup);
   const Symbology& symbology = *setup.symbology;
   const std::size_t most = symbology.MaxLength(setup);
-  if (!symbology.DotMatrixHeldToLabelWidth()) return most;
+  // The seed stock keeps the 28 Code 39 characters its labels have always
+  // carried; a stock named (a profile's or --stock) holds every symbol to
+  // its label.
+  const bool seed = setup.stock.across == 1 && setup.stock.width_nm == LabelStock{}.width_nm;
+  if (seed && !symbology.DotMatrixHeldToLabelWidth()) return most;
   const int columns = ColumnsPerInch();
   const ModuleDots module = symbology.DotMatrixModule(columns);
   const std::int64_t label = setup.stock.width_nm * columns / kNanometresPerInch;

@@ -28,7 +28,8 @@ class DotMatrixLanguage : public PrinterLanguage {
   int PaperStepsPerInch() const override { return steps_per_inch_; }
   int LabelSteps() const override { return label_steps_; }
   // What fits from the bars' margin to the label's right edge with the
-  // symbology's quiet zone, where the symbology is held to the label.
+  // symbology's quiet zone; on the one-across 3.5 in stock the program was
+  // made for, a symbology not held to it (Code 39) carries its most.
   std::size_t LongestText(const LabelSetup& setup) const override;
   // ESC/P followed on the stock's label grid.
   std::unique_ptr<CommandTracker> Tracker(const LabelStock& stock) const override;

@@ -86,6 +86,10 @@ class PrinterLanguage {
   // The grid a QR label is laid out on; nothing for a language that draws
   // no 2-D symbols.
   virtual std::optional<QrLabelGrid> QrGrid() const { return std::nullopt; }
+  // The most characters of any kind a QR code of the setup's level may
+  // carry and still fit the setup's label, whatever they are: what a
+  // field's width or a series' number is held to.
+  std::size_t LongestMatrixText(const LabelSetup& setup) const;
   // Why a label of the stock does not hold a 2-D symbol of the matrix
   // (naming the label it needs); empty when it does.
   std::string MatrixFault(const SymbolMatrix& matrix, const LabelStock& stock) const;

@@ -90,6 +90,26 @@ std::string QrTextFault(std::string_view text, QrLevel level) {
   return {};
 }
 
+std::size_t QrLongestText(int modules, QrLevel level) {
+  // Small letters go as bytes, the densest any text may need: the longest
+  // run of them that stays within the size, found by halving.
+  const auto holds = [&](std::size_t length) {
+    const Code code = Encode(std::string(length, 'a'), level);
+    return code && code->width <= modules;
+  };
+  std::size_t low = 0;
+  std::size_t high = QrLargestText(level);
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (holds(middle)) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return low;
+}
+
 std::optional<SymbolMatrix> EncodeQr(std::string_view text, QrLevel level) {
   const Code code = text.empty() ? nullptr : Encode(text, level);
   if (!code) return std::nullopt;

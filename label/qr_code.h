@@ -41,6 +41,11 @@ constexpr int QrVersionOf(int modules) { return (modules - 17) / 4; }
 std::size_t QrLargestText(QrLevel level);
 std::size_t QrMostDigits(QrLevel level);
 
+// The most characters a text of any printable ASCII may have and still be
+// held by a symbol at most `modules` a side at the level (texts of digits
+// or upper-case letters may be longer); 0 below version 1.
+std::size_t QrLongestText(int modules, QrLevel level);
+
 // What is wrong with a label text for a QR code at the level, or an empty
 // string: an empty text, a character other than printable ASCII (the
 // readable line prints it and every printer's font has it), or more than

@@ -66,6 +66,13 @@ std::optional<QrLabelPlaces> PlaceQrLabel(const QrLabelGrid& grid, const LabelSt
   return places;
 }
 
+int LargestQrModules(const QrLabelGrid& grid, const LabelStock& stock) {
+  int largest = 0;
+  // Versions 1 to 40: 21 to 177 modules, 4 more each.
+  for (int modules = 21; modules <= 177 && QrFitFault(grid, stock, modules).empty(); modules += 4) largest = modules;
+  return largest;
+}
+
 std::string QrFitFault(const QrLabelGrid& grid, const LabelStock& stock, int modules) {
   const Room room = RoomOf(grid, stock);
   const Room needed = Needed(grid, modules);

@@ -49,6 +49,10 @@ struct QrLabelPlaces {
 std::optional<QrLabelPlaces> PlaceQrLabel(const QrLabelGrid& grid, const LabelStock& stock, int modules,
                                           int row_modules, std::size_t readable_characters);
 
+// The largest symbol, in modules a side, whose label fits the stock; 0 when
+// not even version 1's does.
+int LargestQrModules(const QrLabelGrid& grid, const LabelStock& stock);
+
 // Empty when a symbol of `modules` a side fits the label; otherwise the
 // refusal, naming the label it needs ("its QR code,
 // version 3, 29 modules a side, needs a label 1.542 in wide and 1.583 in

@@ -10,7 +10,7 @@ namespace {
 
 class Qr final : public Symbology {
  public:
-  std::string_view Title() const override { return "QR code"; }
+  std::string_view Title() const override { return "QR"; }
 
   bool TakesCharacter(std::uint8_t character, const LabelSetup& setup) const override {
     static_cast<void>(setup);

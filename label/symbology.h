@@ -65,8 +65,10 @@ class Symbology {
   // How a dot-matrix head with `columns_per_inch` graphics columns draws a
   // module.
   virtual ModuleDots DotMatrixModule(int columns_per_inch) const = 0;
-  // Whether a dot-matrix label refuses a symbol wider than the label; when
-  // not, it holds MaxLength characters whatever the stock.
+  // Whether a dot-matrix label on the one-across 3.5 in stock refuses a
+  // symbol wider than the label; when not, that stock holds MaxLength
+  // characters (Code 39's 28, as it always has). Any other stock holds
+  // every symbol to its label.
   virtual bool DotMatrixHeldToLabelWidth() const { return true; }
 };
 
@@ -87,6 +89,8 @@ struct SymbologyRow {
 
 // Every symbology a run may choose, the default first.
 std::span<const SymbologyRow> Symbologies();
+// The program's own rows, which Symbologies() gives.
+std::span<const SymbologyRow> ProgramSymbologies();
 // The symbology of a name; nullptr for a name that is none of them.
 const Symbology* SymbologyNamed(std::string_view name);
 // Its name in the table.

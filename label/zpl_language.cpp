@@ -40,7 +40,10 @@ PrinterWrites ZplLanguage::TestPatternRow(const LabelStock& stock, std::int64_t 
   return {ZplTestPatternFormat(dpi_, stock, index)};
 }
 
-std::size_t ZplLanguage::LongestText(const LabelSetup& setup) const { return LongestZplText(setup, dpi_); }
+std::size_t ZplLanguage::LongestText(const LabelSetup& setup) const {
+  if (setup.symbology->IsMatrix()) return LongestMatrixText(setup);
+  return LongestZplText(setup, dpi_);
+}
 
 std::optional<QrLabelGrid> ZplLanguage::QrGrid() const { return ZplQrGrid(dpi_); }
 

@@ -48,8 +48,8 @@ std::string ColumnText(const CsvColumn& column) {
 class CsvRows {
  public:
   CsvRows(std::string_view list_name, const CsvLayout& layout, std::size_t max_labels,
-          const Code39Options& code39)
-      : list_name_(list_name), layout_(layout), max_labels_(max_labels), code39_(code39) {
+          const LabelSetup& setup)
+      : list_name_(list_name), layout_(layout), max_labels_(max_labels), setup_(setup) {
     text_index_ = layout.text.number;
     if (layout.copies) copies_index_ = layout.copies->number;
     header_pending_ = layout.header || layout.text.number == 0 || (layout.copies && layout.copies->number == 0);
@@ -178,7 +178,7 @@ class CsvRows {
     }
     std::string label;
     std::size_t column = 0;
-    const std::string why = ReadLabelText(text->bytes, code39_, label, column);
+    const std::string why = ReadLabelText(text->bytes, setup_, label, column);
     if (!why.empty()) return Fault(text->place, why + " (character " + std::to_string(column) + " of the field)");
 
     if (layout_.copies) {
@@ -240,7 +240,7 @@ class CsvRows {
   const std::string list_name_;
   const CsvLayout& layout_;
   const std::size_t max_labels_;
-  const Code39Options& code39_;
+  const LabelSetup& setup_;
   std::size_t text_index_ = 0;
   std::size_t copies_index_ = 0;
   bool header_pending_ = false;
@@ -274,8 +274,8 @@ std::optional<CsvColumn> ReadCsvColumn(std::string_view typed) {
 }
 
 LabelListResult ReadCsvList(std::string_view bytes, std::string_view list_name, const CsvLayout& layout,
-                            std::size_t max_labels, const Code39Options& code39) {
-  return CsvRows(list_name, layout, max_labels, code39).Read(bytes);
+                            std::size_t max_labels, const LabelSetup& setup) {
+  return CsvRows(list_name, layout, max_labels, setup).Read(bytes);
 }
 
 }  // namespace sw

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "lists/label_list.h"
-#include "label/code39_options.h"
+#include "label/label_setup.h"
 
 namespace sw {
 
@@ -54,6 +54,6 @@ inline constexpr std::size_t kCsvBytesPerRow = 512;
 // field begins (the row, for a row without the field). `copies` is filled
 // only when the layout names a copies column.
 LabelListResult ReadCsvList(std::string_view bytes, std::string_view list_name, const CsvLayout& layout,
-                            std::size_t max_labels = kDefaultMaxLabels, const Code39Options& code39 = {});
+                            std::size_t max_labels = kDefaultMaxLabels, const LabelSetup& setup = {});
 
 }  // namespace sw

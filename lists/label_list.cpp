@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "label/code39.h"
+#include "label/code39_symbology.h"
 #include "system/outside_text.h"
 
 namespace sw {
@@ -84,8 +85,38 @@ std::string ReadLabelText(std::string_view field, const Code39Options& code39, s
   return {};
 }
 
+std::string ReadLabelText(std::string_view field, const LabelSetup& setup, std::string& text, std::size_t& column) {
+  // Code 39 reads its texts as it always has: small letters made capitals
+  // unless full ASCII keeps them, and its own words for a text too long.
+  if (setup.symbology == &Code39Symbology()) return ReadLabelText(field, setup.code39, text, column);
+  const Symbology& symbology = *setup.symbology;
+  std::string_view line = field;
+  column = 0;
+  while (!line.empty()) {
+    ++column;
+    const Utf8Char c = DecodeUtf8(line);
+    if (!c.valid) return ByteText(line[0]) + std::string(kNotUtf8);
+    if (c.code_point > 127 || !symbology.TakesCharacter(static_cast<std::uint8_t>(c.code_point), setup)) {
+      return ShowCharacter(c.code_point) + " cannot be printed in a " + std::string(symbology.Title()) + " barcode";
+    }
+    text += static_cast<char>(c.code_point);
+    line.remove_prefix(c.length);
+  }
+  if (std::string fault = symbology.Fault(text, setup); !fault.empty()) {
+    column = 1;
+    return fault;
+  }
+  const std::size_t needed = symbology.Length(text, setup);
+  if (needed > symbology.MaxLength(setup)) {
+    column = 1;
+    return "the text needs " + std::to_string(needed) + " " + std::string(symbology.Title()) +
+           " characters; a symbol holds " + std::to_string(symbology.MaxLength(setup));
+  }
+  return {};
+}
+
 LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name, std::size_t max_labels,
-                              const Code39Options& code39, std::size_t most_faults) {
+                              const LabelSetup& setup, std::size_t most_faults) {
   LabelListResult result;
   const bool every_fault = most_faults > 1;
   // The first fault refuses the list; asked for, every fault is kept.
@@ -110,7 +141,7 @@ LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name
     }
     std::string text;
     std::size_t column = 0;
-    if (std::string why = ReadLabelText(line, code39, text, column); !why.empty()) {
+    if (std::string why = ReadLabelText(line, setup, text, column); !why.empty()) {
       if (fault(line_number, column, std::move(why))) break;
       continue;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "label/code39_options.h"
+#include "label/label_setup.h"
 #include "system/list_file.h"
 
 namespace sw {
@@ -50,18 +51,22 @@ struct LabelListResult {
 // first line is skipped. A list is refused at its first line that is not
 // UTF-8, holds a character a Code 39 symbol cannot carry, or is longer than
 // kMaxLabelText characters; at the line of label max_labels + 1; and when it
-// holds no label at all. With `code39` asking for full ASCII every ASCII
-// character may be in a text, and a text may need at most kMaxLabelText
-// Code 39 characters, pairs and check character included.
+// holds no label at all. With the setup's Code 39 asking for full ASCII
+// every ASCII character may be in a text, and a text may need at most
+// kMaxLabelText Code 39 characters, pairs and check character included.
+// Another symbology takes its own characters, as they are, and refuses a
+// text it cannot carry in its own words (a GS1 text's identifiers).
 // With `most_faults` over 1 the reading goes on past a fault, up to that
 // many, for an asker that names every fault (the print server).
 LabelListResult ReadLabelList(std::string_view bytes, std::string_view list_name,
-                              std::size_t max_labels = kDefaultMaxLabels, const Code39Options& code39 = {},
+                              std::size_t max_labels = kDefaultMaxLabels, const LabelSetup& setup = {},
                               std::size_t most_faults = 1);
 
 // Checks one label text from outside (UTF-8) as a list line is checked, and
 // appends what it prints as to `text`. Empty when it may be printed;
 // otherwise why not, with `column` the 1-based character it stands at.
+std::string ReadLabelText(std::string_view field, const LabelSetup& setup, std::string& text, std::size_t& column);
+// The same for a Code 39 text under the options.
 std::string ReadLabelText(std::string_view field, const Code39Options& code39, std::string& text,
                           std::size_t& column);
 

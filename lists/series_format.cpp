@@ -99,7 +99,7 @@ std::optional<std::int64_t> ReadWholeNumber(std::string_view text) {
 
 std::vector<std::string> FormattedSeries(const SeriesFormat& format, std::string_view format_text,
                                          std::int64_t from, std::int64_t to, std::int64_t step,
-                                         std::size_t max_labels, const Code39Options& code39,
+                                         std::size_t max_labels, const LabelSetup& setup,
                                          std::string& fault) {
   const std::string span = "the series from " + std::to_string(from) + " to " + std::to_string(to);
   if (step == 0) {
@@ -127,7 +127,7 @@ std::vector<std::string> FormattedSeries(const SeriesFormat& format, std::string
     const std::string written = FormatSeriesNumber(format, number);
     std::string text;
     std::size_t column = 0;
-    const std::string why = ReadLabelText(written, code39, text, column);
+    const std::string why = ReadLabelText(written, setup, text, column);
     if (!why.empty()) {
       fault = Quoted(format_text) + " writes " + std::to_string(number) + " as " + Quoted(written) + ": " + why;
       return {};

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "label/code39_options.h"
+#include "label/label_setup.h"
 
 namespace sw {
 
@@ -47,7 +47,7 @@ std::optional<std::int64_t> ReadWholeNumber(std::string_view text);
 // the result is empty and `fault` says why.
 std::vector<std::string> FormattedSeries(const SeriesFormat& format, std::string_view format_text,
                                          std::int64_t from, std::int64_t to, std::int64_t step,
-                                         std::size_t max_labels, const Code39Options& code39,
+                                         std::size_t max_labels, const LabelSetup& setup,
                                          std::string& fault);
 
 }  // namespace sw

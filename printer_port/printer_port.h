@@ -159,6 +159,10 @@ class PrinterJobPort {
   // PortDrain does (0x90 also where nothing can tell); a refusal is asked
   // again the same way.
   virtual PortAnswer PortEndJob() { return {}; }
+  // What is handed over from now on to the job's end closes the job (the
+  // language's last commands): it is no label, and a port that counts
+  // labels does not count it as one.
+  virtual void PortClosingBytes() {}
   // After PortClose: where the job it closed went, in words a user can act
   // on ("job labels-42 queued on labels"); empty when it closed no such job.
   virtual std::string PortJobSummary() const { return {}; }
@@ -174,6 +178,10 @@ class PrinterJobPort {
   // back from the last one, to the first of them that may be lost. Said
   // once: 0 until more are in doubt.
   virtual std::uint64_t PortTakeBytesInDoubt() { return 0; }
+  // Of the bytes the last PortTakeBytesInDoubt said, how many at their end
+  // are not in doubt: the printer never acknowledged them, so they never
+  // reached it (they are owed to the next connection until given up).
+  virtual std::uint64_t PortBytesAfterDoubt() const { return 0; }
 };
 
 }  // namespace sw

@@ -80,6 +80,7 @@ void SpoolerPrinterPort::PortJobTitle(std::string_view title) {
 
 PortPrinted SpoolerPrinterPort::PortPrintBytes(std::span<const std::uint8_t> bytes) {
   label_.insert(label_.end(), bytes.begin(), bytes.end());
+  job_bytes_ += bytes.size();
   return {bytes.size(), {}};
 }
 
@@ -158,11 +159,19 @@ void SpoolerPrinterPort::PortClose() {
     label_.clear();
     if (closed == 0 && lost_.empty() && job_id_ != 0 && !closed_) closed = CloseJob(wait);
     const std::string job = "job " + JobName();
+    const bool holds_labels = documents_ - closing_documents_ > 0;
     if (!lost_.empty()) {
       // Nothing to cancel: how the job ended is all there is to say.
       summary_ = lost_;
     } else if (job_id_ == 0) {
       // No job was made.
+    } else if (closed != 0 && holds_labels) {
+      // A scheduler stopped keeps the job held until it is released; one
+      // killed forgets it: whether its labels print is not known.
+      in_doubt_ = job_bytes_;
+      summary_ = job + " not closed (" + words_ + "), so it may print later or never; " + ListCommand() +
+                 " shows it: " + CancelCommand() + " removes it before you resume, or " + ReleaseCommand() +
+                 " prints it if it is held and the resume skips its labels too";
     } else if (closed != 0 && end_asked_) {
       // One screen line: the job's name holds the queue's.
       summary_ = job + " not closed (" + words_ + "), whether it prints is not known; " + ListCommand() +
@@ -183,6 +192,9 @@ void SpoolerPrinterPort::EndJob() {
   sent_ = 0;
   job_id_ = 0;
   documents_ = 0;
+  job_bytes_ = 0;
+  closing_ = false;
+  closing_documents_ = 0;
   label_unknown_ = false;
   closed_ = false;
   end_asked_ = false;
@@ -290,6 +302,7 @@ std::uint8_t SpoolerPrinterPort::TakeAnswer(Asked what, ipp_t& answer) {
       if (Failed(cups, answer)) return Refused(kStatusIoError, QueueRefusal(cups, answer));
       job_id_ = cups.ippGetInteger(cups.ippFindAttribute(&answer, "job-id", IPP_TAG_INTEGER), 0);
       documents_ = 0;
+      closing_documents_ = 0;
       lost_.clear();
       if (job_id_ <= 0) return Refused(kStatusIoError, "the scheduler made no job");
       return 0;
@@ -326,8 +339,9 @@ bool SpoolerPrinterPort::JobGone(ipp_t& answer) {
 }
 
 std::uint8_t SpoolerPrinterPort::JobLost(JobEnd end) {
-  // The labels the job held, and the one it was being given.
-  const int labels = documents_ + (label_.empty() ? 0 : 1);
+  // The labels the job held, and the one it was being given; the job's
+  // closing bytes are no label.
+  const int labels = documents_ - closing_documents_ + (label_.empty() || closing_ ? 0 : 1);
   const std::string job = "job " + JobName();
   switch (end) {
     case JobEnd::kCancelled:
@@ -414,6 +428,7 @@ std::uint8_t SpoolerPrinterPort::CreateJob(PortWait& wait) {
 
 void SpoolerPrinterPort::LabelArrived() {
   ++documents_;
+  if (closing_) ++closing_documents_;
   label_.erase(label_.begin(), label_.begin() + static_cast<std::ptrdiff_t>(std::min(sent_, label_.size())));
   sent_ = 0;
 }
@@ -465,6 +480,11 @@ std::string SpoolerPrinterPort::CancelCommand() const {
 std::string SpoolerPrinterPort::ListCommand() const {
   return "lpstat " + (target_.host.empty() ? std::string() : "-h " + Server() + " ") + "-W all -o " +
          (queue_.empty() ? JobName() : queue_);
+}
+
+std::string SpoolerPrinterPort::ReleaseCommand() const {
+  return "lp " + (target_.host.empty() ? std::string() : "-h " + Server() + " ") + "-i " + JobName() +
+         " -H resume";
 }
 
 }  // namespace sw

@@ -33,6 +33,11 @@
 // - A job closed with a label left unfinished (the printer was given up)
 //   holds the labels before it; PortJobSummary then says so and how to
 //   remove the job.
+// - A job holding labels whose close was never answered (the scheduler
+//   killed or stopped and not back) may print later, held until released,
+//   or never: its bytes are in doubt (PortTakeBytesInDoubt), and
+//   PortJobSummary says how to find it and release or cancel it, so that
+//   a resumed run prints nothing twice.
 
 #include <chrono>
 #include <cstddef>
@@ -40,6 +45,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "printer_port/ipp_link.h"
@@ -70,9 +76,13 @@ class SpoolerPrinterPort : public PortBookkeeping, public PrinterJobPort {
   void PortClose() override;
   PrinterJobPort* Jobs() override { return this; }
   PortAnswer PortEndJob() override { return Answer(EndOfJob()); }
+  void PortClosingBytes() override { closing_ = true; }
   void PortJobTitle(std::string_view title) override;
   std::string PortJobSummary() const override { return summary_; }
   bool PortJobLost() const override { return !lost_.empty(); }
+  // A job closed without an answer holds labels that may print later, or
+  // never: all of its bytes are in doubt.
+  std::uint64_t PortTakeBytesInDoubt() override { return std::exchange(in_doubt_, 0); }
 
  private:
   std::uint8_t ReadStatus() override;
@@ -128,6 +138,7 @@ class SpoolerPrinterPort : public PortBookkeeping, public PrinterJobPort {
   std::string Where() const;          // "labels", "labels at printserver"
   std::string CancelCommand() const;  // "cancel labels-42"
   std::string ListCommand() const;    // "lpstat -W all -o labels"
+  std::string ReleaseCommand() const; // "lp -i labels-42 -H resume"
   std::string Server() const;         // "printserver:631"; empty for the configured scheduler
   void EndJob();
 
@@ -143,7 +154,11 @@ class SpoolerPrinterPort : public PortBookkeeping, public PrinterJobPort {
   std::vector<std::uint8_t> label_;  // the label being printed
   std::size_t sent_ = 0;             // how much of it the last Send-Document carried
   int job_id_ = 0;
-  int documents_ = 0;           // labels the job holds
+  int documents_ = 0;           // documents the job holds: its labels, then its closing bytes
+  bool closing_ = false;        // what is handed over now closes the job: no label
+  int closing_documents_ = 0;   // documents of closing bytes the job holds
+  std::uint64_t job_bytes_ = 0; // bytes taken for the job, handed over or not
+  std::uint64_t in_doubt_ = 0;  // bytes of the last job whose close went unanswered
   bool label_unknown_ = false;  // the connection broke before the label's answer came
   bool closed_ = false;         // the job's close was answered
   bool end_asked_ = false;      // PortEndJob was called for the job

@@ -28,6 +28,7 @@ std::string TakeTarget(std::string_view value, PrinterProfile& profile) {
   const PrinterTarget target = PrinterTargetFromEnvironment(std::string(value).c_str());
   if (const auto* refused = std::get_if<RefusedTarget>(&target)) return "target: " + refused->reason;
   profile.target = std::string(value);
+  profile.read_target = target;
   return {};
 }
 
@@ -133,7 +134,15 @@ FileProfiles ReadFile(const std::string& shown_name, const IniFile& file) {
     const Setting* const setting = FindSetting(section_key.second);
     const auto section = by_name.find(section_key.first);
     if (setting == nullptr || section == by_name.end()) continue;
-    const std::string fault = CheckSettingKind(*setting, out.profiles[section->second].setup.kind);
+    const LabelSetup& setup = out.profiles[section->second].setup;
+    std::string fault = CheckSettingKind(*setting, setup.kind);
+    // So would Code 39's options in a profile of another symbology. One
+    // left unset (check-digit = none) says nothing against it.
+    if (fault.empty()) {
+      LabelSetup unset = setup;
+      if (!setting->symbology.empty()) setting->read(setting->unset, unset);
+      if (!(unset == setup)) fault = CheckSettingSymbology(*setting, setting->key, setup);
+    }
     if (!fault.empty()) out.fault.Note(line, fault);
   }
   // A stock that does not fit is named on the last line of the keys it is

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "label/label_setup.h"
+#include "printer_port/printer_target.h"
 #include "system/ini_file.h"
 
 namespace sw {
@@ -31,8 +32,11 @@ struct PrinterProfile {
   std::string name;
   std::string file;  // as messages name it
   int line = 0;      // of its heading
-  // The printer target as written; none: the program's default printer.
+  // The printer target as written, and as read when the file was read (a
+  // run takes it from here, never reading it again); none: the program's
+  // default printer.
   std::optional<std::string> target;
+  std::optional<PrinterTarget> read_target;
   LabelSetup setup;
   bool operator==(const PrinterProfile&) const = default;
 };

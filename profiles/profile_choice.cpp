@@ -104,10 +104,15 @@ RunSetup ResolveProfileSetup(const PrinterProfile* profile, bool named, const Se
     run.target_text = std::string(variables.printer);
     run.target_source = TargetSource::kVariable;
   }
-  // The one reading of the target; only the option names standard output.
+  // The one reading of the target (a profile's was read with its file);
+  // only the option names standard output.
   const char* const text = run.target_text ? run.target_text->c_str() : nullptr;
-  run.target = run.target_source == TargetSource::kOption ? ReadPrinterTarget(text, nullptr)
-                                                          : ReadPrinterTarget(nullptr, text);
+  if (run.target_source == TargetSource::kProfile && profile->read_target) {
+    run.target = *profile->read_target;
+  } else {
+    run.target = run.target_source == TargetSource::kOption ? ReadPrinterTarget(text, nullptr)
+                                                            : ReadPrinterTarget(nullptr, text);
+  }
   return run;
 }
 
@@ -130,26 +135,28 @@ std::string ProfileListing(const PrinterProfiles& profiles, const SetupVariables
     return text + "\n";
   }
   struct Row {
-    std::string mark, name, target, kind, stock, where;
+    std::string mark, name, target, kind, stock, symbology, where;
   };
-  std::vector<Row> rows{{" ", "PROFILE", "TARGET", "KIND", "STOCK", "FROM"}};
+  std::vector<Row> rows{{" ", "PROFILE", "TARGET", "KIND", "STOCK", "SYMBOLOGY", "FROM"}};
   for (const PrinterProfile& profile : profiles.profiles) {
     rows.push_back({profile.name == profiles.default_name ? "*" : " ", profile.name,
                     ShowText(profile.target.value_or(kDefaultPrinterPath)), std::string(KindName(profile.setup.kind)),
-                    StockText(profile.setup.stock), profile.file + ":" + std::to_string(profile.line)});
+                    StockText(profile.setup.stock), std::string(NameOf(*profile.setup.symbology)),
+                    profile.file + ":" + std::to_string(profile.line)});
   }
-  std::size_t widths[4] = {};
+  constexpr int kColumns = 5;
+  std::size_t widths[kColumns] = {};
   for (const Row& row : rows) {
-    const std::string* cells[4] = {&row.name, &row.target, &row.kind, &row.stock};
-    for (int i = 0; i < 4; ++i) widths[i] = std::max(widths[i], cells[i]->size());
+    const std::string* cells[kColumns] = {&row.name, &row.target, &row.kind, &row.stock, &row.symbology};
+    for (int i = 0; i < kColumns; ++i) widths[i] = std::max(widths[i], cells[i]->size());
   }
   std::string text;
   if (profiles.profiles.empty()) text = "no profiles in " + profiles.found.front() + "\n";
   for (const Row& row : rows) {
     if (profiles.profiles.empty()) break;
-    const std::string* cells[4] = {&row.name, &row.target, &row.kind, &row.stock};
+    const std::string* cells[kColumns] = {&row.name, &row.target, &row.kind, &row.stock, &row.symbology};
     std::string line = row.mark + " ";
-    for (int i = 0; i < 4; ++i) line += *cells[i] + std::string(widths[i] - cells[i]->size() + 2, ' ');
+    for (int i = 0; i < kColumns; ++i) line += *cells[i] + std::string(widths[i] - cells[i]->size() + 2, ' ');
     text += line + row.where + "\n";
   }
   if (profiles.default_name) text += "* the default (default = " + ShowText(*profiles.default_name) + " in " + profiles.default_where + ")\n";

@@ -6,6 +6,7 @@
 #include "label/code39_options.h"
 #include "label/printer_kind.h"
 #include "label/printer_language.h"
+#include "label/qr_code.h"
 #include "label/stock_lengths.h"
 #include "system/outside_text.h"
 
@@ -51,9 +52,13 @@ constexpr std::string_view kStockTakes = "WIDTH x PITCH, such as 3.5in x 1in or 
 constexpr std::string_view kLengthTakes = "a length, a number and in or mm, such as 3.5in, 88.9mm or 15/16in";
 
 // The kinds' names come from the table of kinds, so the row reads them
-// from there when it is asked what it takes.
+// from there when it is asked what it takes; so do the symbologies'.
 const std::string& KindTakes() {
   static const std::string takes = PrinterKindNames();
+  return takes;
+}
+const std::string& SymbologyTakes() {
+  static const std::string takes = SymbologyNames();
   return takes;
 }
 
@@ -98,12 +103,19 @@ std::span<const Setting> Settings() {
        [](std::string_view value, LabelSetup& setup) { return Length(value, setup.stock.left_nm); }},
       {"top", kLengthTakes, false,
        [](std::string_view value, LabelSetup& setup) { return Length(value, setup.stock.top_nm); }},
+      {"symbology", SymbologyTakes(), false,
+       [](std::string_view value, LabelSetup& setup) {
+         const Symbology* symbology = SymbologyNamed(value);
+         if (symbology) setup.symbology = symbology;
+         return symbology != nullptr;
+       }},
       {"check-digit", "none, visible or hidden", false,
        [](std::string_view value, LabelSetup& setup) {
          const std::optional<CheckDigit> check_digit = ParseCheckDigit(value);
          if (check_digit) setup.code39.check_digit = *check_digit;
          return check_digit.has_value();
-       }},
+       },
+       "code39", "none"},
       {"media", "continuous, gap or mark", true,
        [](std::string_view value, LabelSetup& setup) {
          static constexpr std::pair<std::string_view, ZplMedia::Tracking> kMedia[] = {
@@ -141,7 +153,15 @@ std::span<const Setting> Settings() {
          const std::optional<bool> full_ascii = ParseFullAscii(value);
          if (full_ascii) setup.code39.full_ascii = *full_ascii;
          return full_ascii.has_value();
-       }},
+       },
+       "code39", "no"},
+      {"qr-level", "L, M, Q or H", false,
+       [](std::string_view value, LabelSetup& setup) {
+         const std::optional<QrLevel> level = ParseQrLevel(value);
+         if (level) setup.qr_level = *level;
+         return level.has_value();
+       },
+       "qr", "M"},
       {"head-width", kLengthTakes, true,
        [](std::string_view value, LabelSetup& setup) {
          return Length(value, setup.stock.head_width_nm) && setup.stock.head_width_nm > 0;
@@ -152,6 +172,8 @@ std::span<const Setting> Settings() {
              {"normal", PrintDensity::kNormal}, {"double", PrintDensity::kDouble}};
          return Word(value, kDensities, setup.print_density);
        },
+       {},
+       {},
        true},
   };
   return rows;
@@ -177,6 +199,20 @@ std::string ReadSetting(const Setting& setting, std::string_view named, std::str
   // then stands after a semicolon.
   const std::string_view before = setting.takes.find("such as") != std::string_view::npos ? "; not '" : ", not '";
   return std::string(named) + " takes " + std::string(setting.takes) + std::string(before) + ShowText(value) + "'";
+}
+
+std::string CheckSettingSymbology(const Setting& setting, std::string_view named, const LabelSetup& setup) {
+  const std::string_view chosen = NameOf(*setup.symbology);
+  if (setting.symbology.empty() || setting.symbology == chosen) return {};
+  return std::string(named) + " is an option of " + std::string(setting.symbology) + ", not of " +
+         std::string(chosen);
+}
+
+void UnsetOtherSymbologies(LabelSetup& setup) {
+  const std::string_view chosen = NameOf(*setup.symbology);
+  for (const Setting& setting : Settings()) {
+    if (!setting.symbology.empty() && setting.symbology != chosen) setting.read(setting.unset, setup);
+  }
 }
 
 std::string CheckSettingKind(const Setting& setting, PrinterKind kind) {

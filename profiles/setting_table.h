@@ -21,6 +21,10 @@ struct Setting {
   bool thermal = false;
   // Reads a value into the setup; false when it is not one `takes` allows.
   bool (*read)(std::string_view value, LabelSetup& setup) = nullptr;
+  // An option of one symbology only (its name in the symbology table, as
+  // "code39"), with the value that leaves it unset; empty for every other.
+  std::string_view symbology = {};
+  std::string_view unset = {};
   // A dot-matrix printer's setting: refused for a thermal kind.
   bool dot_matrix = false;
 };
@@ -37,6 +41,14 @@ std::string SettingKeys();
 // "--across takes 1 to 4, not '5'".
 std::string ReadSetting(const Setting& setting, std::string_view named, std::string_view value,
                         LabelSetup& setup);
+
+// Empty when a setting given (`named`, the key or the option as typed)
+// belongs to the setup's symbology or to every one; otherwise why not,
+// naming both: "--check-digit is an option of code39, not of code128".
+std::string CheckSettingSymbology(const Setting& setting, std::string_view named, const LabelSetup& setup);
+// The options of every symbology but the setup's set back to unset: what a
+// profile gave for Code 39 does not reach a run that chose Code 128.
+void UnsetOtherSymbologies(LabelSetup& setup);
 
 // Empty when the setting may be given for a printer of `kind`; otherwise
 // why not, naming the key and the kind.

@@ -28,6 +28,8 @@ LabelJob LabelJobFor(const JobPlan& plan, const LabelSetup& setup, std::uint64_t
   job.skip = first;
   job.setup = setup;
   job.setup.code39 = plan.code39;
+  job.setup.symbology = plan.symbology;
+  job.setup.qr_level = plan.qr_level;
   return job;
 }
 

@@ -11,6 +11,8 @@
 
 #include "jobs/label_job.h"
 #include "label/code39_options.h"
+#include "label/qr_code.h"
+#include "label/symbology.h"
 #include "label/label_setup.h"
 
 namespace sw {
@@ -35,8 +37,12 @@ struct JobPlan {
   std::uint64_t copies = 1;
   // kTestPattern: how many patterns.
   std::uint64_t passes = 1;
-  // The Code 39 variant the texts were checked for and print in.
+  // The Code 39 variant and the symbology the texts were checked for and
+  // print in.
   Code39Options code39;
+  const Symbology* symbology = &DefaultSymbology();
+  // A QR code's error-correction level.
+  QrLevel qr_level = kDefaultQrLevel;
 
   std::uint64_t Total() const { return kind == JobKind::kTestPattern ? passes : texts.size() * copies; }
   // The text of label `i` (0-based).

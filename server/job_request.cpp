@@ -32,16 +32,25 @@ struct Faults {
   void Say(std::string message) { Add({std::nullopt, std::nullopt, std::nullopt, std::move(message)}); }
 };
 
-// One text checked as a list line is checked, under the job's Code 39 variant.
+// What a job's texts are read under: its symbology and Code 39 variant.
+LabelSetup ReadingSetup(const JobPlan& plan) {
+  LabelSetup setup;
+  setup.symbology = plan.symbology;
+  setup.code39 = plan.code39;
+  setup.qr_level = plan.qr_level;
+  return setup;
+}
+
+// One text checked as a list line is checked, under the job's symbology.
 struct TextCheck {
   std::string text;  // as it prints
   std::uint64_t column = 0;
   std::string fault;
 };
-TextCheck CheckText(std::string_view line, const Code39Options& code39) {
+TextCheck CheckText(std::string_view line, const LabelSetup& setup) {
   TextCheck check;
   std::size_t column = 0;
-  check.fault = ReadLabelText(line, code39, check.text, column);
+  check.fault = ReadLabelText(line, setup, check.text, column);
   check.column = column;
   return check;
 }
@@ -90,9 +99,31 @@ void CheckPrinter(JobPlan& plan, bool given, const JobRules& rules, Faults& faul
 
 // The job's Code 39 variant: its printer's, with what the job asks for over it.
 struct AskedVariant {
+  const Symbology* symbology = nullptr;
   std::optional<CheckDigit> check_digit;
   std::optional<bool> full_ascii;
+  std::optional<QrLevel> qr_level;
 };
+// The symbology a request asks for, read by the setting's one reader.
+const Symbology* SymbologyAsked(std::string_view named, std::string_view value, Faults& faults) {
+  LabelSetup setup;
+  const std::string fault = ReadSetting(*FindSetting("symbology"), named, value, setup);
+  if (!fault.empty()) {
+    faults.Say(fault);
+    return nullptr;
+  }
+  return setup.symbology;
+}
+// The QR level a request asks for, read by the setting's one reader.
+std::optional<QrLevel> QrLevelAsked(std::string_view named, std::string_view value, Faults& faults) {
+  LabelSetup setup;
+  const std::string fault = ReadSetting(*FindSetting("qr-level"), named, value, setup);
+  if (!fault.empty()) {
+    faults.Say(fault);
+    return std::nullopt;
+  }
+  return setup.qr_level;
+}
 // The check digit a request asks for, read by the setting's one reader.
 std::optional<CheckDigit> CheckDigitAsked(std::string_view named, std::string_view value, Faults& faults) {
   LabelSetup setup;
@@ -104,12 +135,39 @@ std::optional<CheckDigit> CheckDigitAsked(std::string_view named, std::string_vi
   return setup.code39.check_digit;
 }
 
-void ChooseVariant(JobPlan& plan, const AskedVariant& asked, const JobRules& rules) {
+// The printer's symbology and variant with what the job asks for over
+// them; Code 39's options asked for another symbology are refused, naming
+// both (`check_digit` and `full_ascii` as the request names them).
+void ChooseVariant(JobPlan& plan, const AskedVariant& asked, const JobRules& rules, std::string_view check_digit,
+                   std::string_view full_ascii, std::string_view qr_level, Faults& faults) {
   const auto printer = std::find(rules.printers.begin(), rules.printers.end(), plan.printer);
   const auto index = static_cast<std::size_t>(printer - rules.printers.begin());
-  if (index < rules.setups.size()) plan.code39 = rules.setups[index].code39;
-  if (asked.check_digit) plan.code39.check_digit = *asked.check_digit;
-  if (asked.full_ascii) plan.code39.full_ascii = *asked.full_ascii;
+  LabelSetup setup = index < rules.setups.size() ? rules.setups[index] : LabelSetup{};
+  if (asked.symbology) setup.symbology = asked.symbology;
+  const auto check = [&](std::string_view key, std::string_view value, std::string_view named) {
+    const Setting& setting = *FindSetting(key);
+    if (value == setting.unset) return;
+    if (std::string fault = CheckSettingSymbology(setting, named, setup); !fault.empty()) faults.Say(fault);
+  };
+  if (asked.check_digit) {
+    check("check-digit", CheckDigitWord(*asked.check_digit), check_digit);
+    setup.code39.check_digit = *asked.check_digit;
+  }
+  if (asked.full_ascii) {
+    check("full-ascii", *asked.full_ascii ? "yes" : "no", full_ascii);
+    setup.code39.full_ascii = *asked.full_ascii;
+  }
+  if (asked.qr_level) {
+    // Any level asked for names QR: "M" too, for a job of another symbology.
+    if (std::string fault = CheckSettingSymbology(*FindSetting("qr-level"), qr_level, setup); !fault.empty()) {
+      faults.Say(fault);
+    }
+    setup.qr_level = *asked.qr_level;
+  }
+  UnsetOtherSymbologies(setup);
+  plan.symbology = setup.symbology;
+  plan.code39 = setup.code39;
+  plan.qr_level = setup.qr_level;
 }
 
 // The job checked as the command line checks a run: every text against
@@ -196,7 +254,7 @@ void PlanFormattedSeries(std::string_view from_text, std::string_view to_text,
                ShowText(!from ? from_text : to_text) + " is not one");
     return;
   }
-  plan.texts = FormattedSeries(*format, format_text, *from, *to, step, rules.max_labels, plan.code39, fault);
+  plan.texts = FormattedSeries(*format, format_text, *from, *to, step, rules.max_labels, ReadingSetup(plan), fault);
   if (!fault.empty()) faults.Say("series: " + fault);
 }
 
@@ -221,7 +279,7 @@ void ReadTexts(const json& texts, JobPlan& plan, Faults& faults, std::vector<std
       faults.Add({item, std::nullopt, std::nullopt, "a text holds no line end"});
       continue;
     }
-    TextCheck check = CheckText(text, plan.code39);
+    TextCheck check = CheckText(text, ReadingSetup(plan));
     if (!check.fault.empty()) {
       faults.Add({item, std::nullopt, check.column ? std::optional(check.column) : std::nullopt, check.fault});
       continue;
@@ -263,6 +321,10 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
     } else if (key == "test_pattern") {
       ++contents;
       plan.kind = JobKind::kTestPattern;
+    } else if (key == "symbology") {
+      asked.symbology = SymbologyAsked(key, value.is_string() ? value.get<std::string>() : value.dump(), faults);
+    } else if (key == "qr_level") {
+      asked.qr_level = QrLevelAsked(key, value.is_string() ? value.get<std::string>() : value.dump(), faults);
     } else if (key == "check_digit") {
       asked.check_digit = CheckDigitAsked(key, value.is_string() ? value.get<std::string>() : value.dump(), faults);
     } else if (key == "full_ascii") {
@@ -281,7 +343,7 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
   }
   // The texts are checked in the variant of the printer they print on.
   CheckPrinter(plan, printer_given, rules, faults);
-  ChooseVariant(plan, asked, rules);
+  ChooseVariant(plan, asked, rules, "check_digit", "full_ascii", "qr_level", faults);
   if (plan.kind == JobKind::kTexts) {
     ReadTexts(document["texts"], plan, faults, items);
   } else if (plan.kind == JobKind::kSeries) {
@@ -300,7 +362,8 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
           const std::optional<std::int64_t> number =
               value.is_number_integer() ? ReadWholeNumber(value.dump()) : std::nullopt;
           if (!number || *number == 0) {
-            faults.Say("series.step: a whole number other than 0 of up to 18 digits, not " + ShowText(value.dump()));
+            faults.Say("series.step: a whole number other than 0 of up to 18 digits, not " +
+                       ShowText(value.dump()));
           } else {
             step = *number;
           }
@@ -368,7 +431,7 @@ std::optional<bool> Switch(std::string_view value) {
 // text stands.
 void ReadLines(std::string_view body, const JobRules& rules, JobPlan& plan, Faults& faults,
                std::vector<std::size_t>& lines) {
-  LabelListResult list = ReadLabelList(body, "body", rules.max_labels, plan.code39, kMostFaults);
+  LabelListResult list = ReadLabelList(body, "body", rules.max_labels, ReadingSetup(plan), kMostFaults);
   for (LabelListResult::Fault& fault : list.faults) faults.Add({std::nullopt, fault.line, fault.column, std::move(fault.what)});
   plan.texts = std::move(list.texts);
   lines = std::move(list.lines);
@@ -380,7 +443,7 @@ void ReadLines(std::string_view body, const JobRules& rules, JobPlan& plan, Faul
 void ReadDelimited(std::string_view body, const CsvLayout& layout, const JobRules& rules, JobPlan& plan,
                    Faults& faults) {
   constexpr std::string_view kBodyName = "body";
-  LabelListResult list = ReadCsvList(body, kBodyName, layout, rules.max_labels, plan.code39);
+  LabelListResult list = ReadCsvList(body, kBodyName, layout, rules.max_labels, ReadingSetup(plan));
   if (!list.error.empty()) {
     faults.Add(PlacedFault(list.error, kBodyName));
     return;
@@ -426,6 +489,10 @@ JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::s
         plan.copies = copies;
         copies_given = true;
       }
+    } else if (key == "symbology") {
+      asked.symbology = SymbologyAsked(key, value, faults);
+    } else if (key == "qr-level") {
+      asked.qr_level = QrLevelAsked(key, value, faults);
     } else if (key == "check-digit") {
       asked.check_digit = CheckDigitAsked(key, value, faults);
     } else if (key == "full-ascii") {
@@ -459,7 +526,7 @@ JobRequest ReadTextJob(std::string_view body, const std::map<std::string, std::s
   }
   if (copies_given && layout.copies) faults.Say("copies and copies-column cannot be given together");
   CheckPrinter(plan, printer_given, rules, faults);
-  ChooseVariant(plan, asked, rules);
+  ChooseVariant(plan, asked, rules, "check-digit", "full-ascii", "qr-level", faults);
   std::vector<std::size_t> lines;  // of each text of a text/plain body
   if (faults.list.empty()) {
     if (kind == TextBody::kCsv) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -92,6 +93,17 @@ std::shared_ptr<Job> ReadJob(const std::string& bytes, std::string& fault) {
     plan.code39.check_digit = ParseCheckDigit(document.value("check_digit", "none")).value_or(CheckDigit::kNone);
     key = "full_ascii";
     plan.code39.full_ascii = document.value("full_ascii", false);
+    // A job stored before symbologies were chosen is Code 39's.
+    key = "symbology";
+    const Symbology* symbology = SymbologyNamed(document.value("symbology", std::string(NameOf(DefaultSymbology()))));
+    if (symbology == nullptr) {
+      fault = "a symbology this program does not know";
+      return nullptr;
+    }
+    plan.symbology = symbology;
+    key = "qr_level";
+    plan.qr_level = ParseQrLevel(document.value("qr_level", std::string(1, QrLevelLetter(kDefaultQrLevel))))
+                        .value_or(kDefaultQrLevel);
     if (plan.kind != JobKind::kTestPattern && plan.texts.empty()) {
       fault = "a job without texts";
       return nullptr;
@@ -182,7 +194,8 @@ StoredJobs JobStore::Load() {
     ReadLog(log, *job);
     stored.jobs.push_back(std::move(job));
   }
-  std::sort(stored.jobs.begin(), stored.jobs.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+  std::sort(stored.jobs.begin(), stored.jobs.end(),
+            [](const auto& a, const auto& b) { return a->id < b->id; });
   return stored;
 }
 
@@ -192,12 +205,15 @@ StateWrite JobStore::Save(const Job& job) {
       {"id", job.id},         {"printer", plan.printer}, {"name", plan.name}, {"kind", KindName(plan.kind)},
       {"texts", plan.texts},  {"copies", plan.copies},   {"passes", plan.passes},
       {"client", job.client}, {"check_digit", CheckDigitWord(plan.code39.check_digit)},
-      {"full_ascii", plan.code39.full_ascii},
+      {"full_ascii", plan.code39.full_ascii}, {"symbology", NameOf(*plan.symbology)},
+      {"qr_level", std::string(1, QrLevelLetter(plan.qr_level))},
   };
   // The counter reaches the disk before the job: a job file removed later
   // (finished and forgotten, or deleted by hand) leaves its id used.
-  if (const StateWrite counted = directory_.WriteFile(kCounterFile, std::to_string(job.id + 1) + "\n");
-      counted != StateWrite::kWritten) {
+  // Always 20 digits, so that each value replaces the one before whole.
+  char counter[24];
+  std::snprintf(counter, sizeof counter, "%020llu\n", static_cast<unsigned long long>(job.id + 1));
+  if (const StateWrite counted = directory_.Overwrite(kCounterFile, counter); counted != StateWrite::kWritten) {
     return counted;
   }
   // A new job's log is its own, whatever a file of that name held.

@@ -7,7 +7,7 @@ namespace sw {
 namespace {
 
 // AllowedChars: codes 32 to 127, narrowed by the caller's filter.
-bool Allowed(CharFilter allowed, std::uint8_t ch) {
+bool Allowed(const CharFilter& allowed, std::uint8_t ch) {
   if (ch < 32 || ch > 127) return false;
   return allowed == nullptr || allowed(ch);
 }

@@ -4,6 +4,7 @@
 // (EntryStatus = EntryCancelled).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,7 @@
 namespace sw {
 
 // Narrows the printable characters (32 to 126) a field takes; none: all of them.
-using CharFilter = bool (*)(std::uint8_t character);
+using CharFilter = std::function<bool(std::uint8_t character)>;
 
 // Letters are taken as capitals unless `small_letters` keeps them as typed.
 void EditText(Screen& screen, std::string& Text, int MaxLen, int X, int Y, CharFilter allowed = nullptr,

@@ -418,6 +418,50 @@ TEST(SpoolerLostJobE2eTest, AJobTheSpoolerNoLongerHasEndsTheRunWithTheTrueAdvice
   }
 }
 
+// The scheduler killed, or stopped, with the job open and not back within
+// --wait: the job was never closed, so whether its labels print is not
+// known (a killed scheduler forgets it, a stopped one may hold it until it
+// is released). None of them counts printed, the advice starts at the
+// job's first label, and the summary says how to find, release or cancel
+// the job so that nothing prints twice. Each case spoils its scheduler.
+TEST(SpoolerUnclosedJobE2eTest, LabelsInAJobNeverClosedAreInDoubtWithTheWayToFindTheJob) {
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "scheduler killed" : "scheduler stopped");
+    test::PrivateQueue queue;
+    ASSERT_EQ(queue.failure(), "");
+    PrivateScheduler& scheduler = queue.scheduler;
+    std::string home = (fs::temp_directory_path() / "stripewright-unclosed-XXXXXX").string();
+    ASSERT_NE(mkdtemp(home.data()), nullptr);
+    ChildProcess::Options options;
+    options.environment = SpoolerEnvironment(scheduler, home);
+    ChildProcess run({STRIPEWRIGHT_BINARY, "series", "--wait", "2", "--skip", "3", "1", "100000"}, options);
+    ASSERT_TRUE(Eventually([&] { return scheduler.SpooledDocuments() > 1; })) << run.Errors();
+    const std::string job = FirstJobOn(scheduler);
+    if (killed) {
+      scheduler.Kill();
+    } else {
+      scheduler.Stop();
+    }
+    const std::optional<int> status = run.Wait(20s);
+    if (!killed) scheduler.Continue();
+    fs::remove_all(home);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(ExitStatus(*status), 1);
+    const std::string errors = run.Errors();
+    const std::string summary = errors.substr(errors.rfind("printed "));
+    EXPECT_TRUE(summary.starts_with(
+        "printed 0 of 99997 labels after skipping 3 of 100000; resume with --skip 3; labels 1 to "))
+        << errors;
+    EXPECT_NE(summary.find(" of the job may not have printed: job " + job + " not closed ("),
+              std::string::npos)
+        << errors;
+    for (const std::string& command :
+         {std::string("lpstat -W all -o labels"), "cancel " + job, "lp -i " + job + " -H resume"}) {
+      EXPECT_NE(summary.find(command), std::string::npos) << command << "\n" << errors;
+    }
+  }
+}
+
 // The spooler library is loaded when a spooler target is first used, so
 // the program itself does not need it.
 TEST(SpoolerLibraryE2eTest, TheProgramIsNotLinkedWithTheSpoolerLibrary) {

@@ -35,10 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sw::Code39Options code39;
   code39.full_ascii = (choice & 0x40) != 0;
   if (choice & 0x80) code39.check_digit = sw::CheckDigit::kVisible;
+  sw::LabelSetup setup;
+  setup.code39 = code39;
   const std::size_t max_labels = data[1] == 0 ? sw::kDefaultMaxLabels : data[1];
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  const sw::LabelListResult result = sw::ReadCsvList(bytes, "fuzz.csv", layout, max_labels, code39);
+  const sw::LabelListResult result = sw::ReadCsvList(bytes, "fuzz.csv", layout, max_labels, setup);
   if (result.error.empty()) {
     Check(!result.texts.empty() && result.texts.size() <= max_labels);
     Check(result.copies.size() == (layout.copies ? result.texts.size() : 0));

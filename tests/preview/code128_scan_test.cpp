@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "jobs/job_output.h"
+#include "known_names.h"
 #include "label/code128_symbology.h"
 #include "label/gs1_128_symbology.h"
 #include "label/label_drawing.h"
@@ -23,6 +24,7 @@
 #include "preview/zpl_reader.h"
 #include "preview/zpl_renderer.h"
 #include "program_fixture.h"
+#include "value_printers.h"
 
 namespace sw::preview {
 namespace {
@@ -84,9 +86,6 @@ std::optional<Read> PrintAndScan(const LabelSetup& setup, const std::string& tex
   if (read && !labels.empty() && !LineTexts(labels[0]).empty()) read->readable = LineTexts(labels[0]).back();
   return read;
 }
-
-constexpr PrinterKind kEveryKind[] = {PrinterKind::kNinePin, PrinterKind::kTwentyFourPin, PrinterKind::kZpl203,
-                                      PrinterKind::kZpl300, PrinterKind::kZpl600};
 
 class EveryKind : public testing::TestWithParam<PrinterKind> {};
 
@@ -150,7 +149,7 @@ TEST_P(EveryKind, Gs1_128WithFixedAndVariableFieldsScans) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, testing::ValuesIn(kEveryKind),
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, testing::ValuesIn(test::kEveryPrinterKind),
                          [](const testing::TestParamInfo<PrinterKind>& kind) {
                            std::string name(NameOf(kind.param));
                            for (char& c : name) c = c == '-' ? '_' : c;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "jobs/label_job.h"
+#include "known_names.h"
 #include "label/qr_symbology.h"
 #include "label/stock_placement.h"
 #include "preview/paper_renderer.h"
@@ -148,7 +149,7 @@ TEST(QrScan, SymbolsOfTwoSizesSideBySide) {
 TEST(QrScan, ZplLabelsAtEveryResolutionAndLevel) {
   const LabelStock stock = Stock(7 * kInch / 2, 3 * kInch / 2, 2);
   const std::vector<std::string> texts = {kTexts[0], kTexts[1], "a^b~c_d"};
-  for (const PrinterKind kind : {PrinterKind::kZpl203, PrinterKind::kZpl300, PrinterKind::kZpl600}) {
+  for (const PrinterKind kind : test::kThermalPrinterKinds) {
     for (const QrLevel level : kLevels) {
       SCOPED_TRACE(std::string(NameOf(kind)) + " level " + QrLevelLetter(level));
       const ZplReading reading = ReadZpl(Printed(QrJob(kind, stock, level, texts)));

@@ -56,6 +56,8 @@ class ScriptedPort : public PrinterPort, public PrinterJobPort {
   int drains = 0;
   int job_ends = 0;
   int closes = 0;
+  // The drains done before each call that said the job's closing bytes come.
+  std::vector<int> closing_after_drains;
   // Called at every byte offered before it is answered; tests use it to
   // look at the screen or type keys at a chosen point of a job.
   std::function<void()> on_print;
@@ -73,6 +75,7 @@ class ScriptedPort : public PrinterPort, public PrinterJobPort {
   PortAnswer PortDrain() override;
   PrinterJobPort* Jobs() override { return this; }
   PortAnswer PortEndJob() override;
+  void PortClosingBytes() override { closing_after_drains.push_back(drains); }
   bool PortJobLost() const override { return job_lost; }
   void PortClose() override { ++closes; }
   PortQueue PortGiveUp() override {

@@ -34,7 +34,12 @@ void PrintTo(const PortAnswer& value, std::ostream* out) {
 }
 
 void PrintTo(PrinterKind value, std::ostream* out) {
-  *out << (value == PrinterKind::kTwentyFourPin ? "24 pins" : "9 pins");
+  // A dot-matrix kind by its pins, any other by its name ("zpl-203").
+  switch (value) {
+    case PrinterKind::kNinePin: *out << "9 pins"; return;
+    case PrinterKind::kTwentyFourPin: *out << "24 pins"; return;
+    default: *out << NameOf(value); return;
+  }
 }
 
 void PrintTo(const LabelSetup& value, std::ostream* out) {

@@ -116,6 +116,36 @@ TEST_F(SpoolerPortTest, EachJobIsASpoolerJobOfItsOwnAndAClosedPortOpensAgain) {
   EXPECT_EQ(port->Jobs()->PortJobSummary(), "");
 }
 
+// Cancelled on the spooler once its labels are in, with the job's closing
+// bytes on their way or in the job: it held its labels, and the closing
+// bytes are not one more.
+TEST_F(SpoolerPortTest, AJobCancelledAtItsCloseCountsOnlyItsLabels) {
+  for (const bool closing_sent : {true, false}) {
+    SCOPED_TRACE(closing_sent ? "closing bytes in the job" : "closing bytes still here");
+    const auto port = PortOn("cups:labels");
+    ASSERT_EQ(port->PortStatus(), 0x90);
+    EXPECT_EQ(PrintLabel(*port, "\x1b\x33\x02" + Stream(3000) + "\r\n"), 0x90);
+    EXPECT_EQ(PrintLabel(*port, Stream(2000) + "\r\n"), 0x90);
+    std::string open_jobs;
+    ASSERT_TRUE(scheduler_->Tool({"lpstat", "-o", "labels"}, &open_jobs));
+    const int job = JobIdIn(open_jobs);
+    port->Jobs()->PortClosingBytes();
+    if (closing_sent) {
+      EXPECT_EQ(PrintLabel(*port, "\x1b\x32"), 0x90);
+      ASSERT_TRUE(scheduler_->Tool({"cancel", "labels-" + std::to_string(job)}));
+      EXPECT_TRUE(port->Jobs()->PortEndJob().Refused());
+    } else {
+      ASSERT_TRUE(scheduler_->Tool({"cancel", "labels-" + std::to_string(job)}));
+      // The job's state is asked again once its rest is over.
+      std::this_thread::sleep_for(kPastStateRest);
+      EXPECT_TRUE(PrintLabel(*port, "\x1b\x32").Refused());
+    }
+    port->PortClose();
+    EXPECT_EQ(port->Jobs()->PortJobSummary(),
+              "job labels-" + std::to_string(job) + " was cancelled on the spooler: 2 labels will not print");
+  }
+}
+
 struct QueueCase {
   const char* what;
   const char* value;
@@ -334,9 +364,15 @@ TEST_F(SpoolerGoneTest, AnUnansweredCloseIsAskedAgainAndOneGivenUpLeavesTheJobUn
   port->PortClose();
   const std::string summary = port->Jobs()->PortJobSummary();
   const std::string job = "labels-" + std::to_string(JobIdIn(summary));
+  const std::string server = "-h " + scheduler_.Server() + " ";
   EXPECT_EQ(summary, "job " + job +
-                         " not closed (scheduler not answering), whether it prints is not known; " +
-                         "lpstat -h " + scheduler_.Server() + " -W all -o labels shows it");
+                         " not closed (scheduler not answering), so it may print later or never; lpstat " +
+                         server + "-W all -o labels shows it: cancel " + server + job +
+                         " removes it before you resume, or lp " + server + "-i " + job +
+                         " -H resume prints it if it is held and the resume skips its labels too");
+  // Every byte of the job is in doubt, said once.
+  EXPECT_EQ(port->Jobs()->PortTakeBytesInDoubt(), std::string("second\r\n").size());
+  EXPECT_EQ(port->Jobs()->PortTakeBytesInDoubt(), 0u);
   scheduler_.Continue();
 }
 

@@ -86,6 +86,22 @@ TEST(CommandLineProfiles, TheProfileIsTheBaseAndVariablesAndOptionsLieOverIt) {
   EXPECT_EQ(plain.profile, "");
 }
 
+// The faults report's desk: a variable from before profiles sends a named
+// thermal profile's labels nowhere else, and cannot turn its default
+// profile into a dot-matrix printer.
+TEST(CommandLineProfiles, AVariableLeftOverChangesNoNamedProfile) {
+  const PrinterProfiles desk = Profiles("default = thermal\n[thermal]\ntarget = /tmp/zpl.prn\nkind = zpl-203\n");
+  const CommandLine named =
+      ParseCommandLine({"print", "-P", "thermal"}, desk, {.printer = "/tmp/a.prn", .pins = "9"});
+  EXPECT_EQ(named.target, PrinterTarget(CaptureFileTarget{"/tmp/zpl.prn"}));
+  EXPECT_EQ(named.label.kind, PrinterKind::kZpl203);
+  const CommandLine by_default = ParseCommandLine({"print"}, desk, {.pins = "9"});
+  EXPECT_EQ(by_default.exit_status, kExitUsage);
+  EXPECT_NE(by_default.text.find("the default profile thermal is a zpl-203 printer"), std::string::npos);
+  EXPECT_EQ(ParseCommandLine({"print"}, desk, {.printer = "/tmp/a.prn"}).target,
+            PrinterTarget(CaptureFileTarget{"/tmp/a.prn"}));
+}
+
 TEST(CommandLineProfiles, AProfileAloneStartsTheFullScreenProgram) {
   const CommandLine named = ParseCommandLine({"-P", "wide"}, nullptr, Desk(), nullptr);
   EXPECT_EQ(named.command, Command::kFullScreen);

@@ -385,7 +385,7 @@ TEST(CommandLine, HelpTellsTheDelimitedFileSeriesAndCode39OptionsAndHowToKeepZer
   const std::string help = ParseCommandLine({"--help"}, nullptr).text;
   for (const char* words : {"--csv FILE", "--delimiter C", "--tab", "--header", "--column N|HEADER",
                             "--copies-column N|HEADER", "--format FORMAT", "--step N", "--check-digit none|visible|hidden",
-                            "--full-ascii", "--no-full-ascii", "007 prints as 7: --format keeps\n                   zeros"}) {
+                            "--full-ascii", "--no-full-ascii", "--qr-level L|M|Q|H", "007 prints as 7: --format keeps\n                   zeros"}) {
     EXPECT_NE(help.find(words), std::string::npos) << words;
   }
 }
@@ -417,6 +417,8 @@ TEST(CommandLine, RefusesMisusedDelimitedFileSeriesAndCode39Options) {
       {{"series", "--csv", "a.csv", "1", "2"}, "series takes no --csv option"},
       {{"test-pattern", "--full-ascii"}, "test-pattern takes no --full-ascii option"},
       {{"print", "--full-ascii=yes"}, "--full-ascii takes no value"},
+      {{"print", "--qr-level", "X"}, "--qr-level takes L, M, Q or H, not 'X'"},
+      {{"test-pattern", "--qr-level", "M"}, "test-pattern takes no --qr-level option"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.args, nullptr);

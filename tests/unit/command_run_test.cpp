@@ -394,7 +394,8 @@ TEST(CommandRun, StandardOutputThatCannotTakeTheLabelsEndsTheRunAtOnce) {
     EXPECT_EQ(run.port.status_queries, 0);
   }
   {
-    // The program reading it has ended after the first label.
+    // The program reading it has ended inside the second label: the cut
+    // label is named, as for any printer.
     CommandRunner run({"print", "-p", "-", "--wait", "86400"}, "A\nB\n");
     const std::string one_label = test::TypedJobBytes("", {"A"});
     run.port.reason = "standard output: the program reading it has ended";

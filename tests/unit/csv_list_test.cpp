@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "code39_setup.h"
 
 namespace sw {
 namespace {
@@ -122,7 +123,7 @@ TEST(CsvList, MoreRowsThanTheLimitAreRefusedAtTheFirstOneTooMany) {
 }
 
 TEST(CsvList, FullAsciiKeepsSmallLettersAndCountsPairs) {
-  const Code39Options full{CheckDigit::kNone, true};
+  const LabelSetup full = test::Code39Setup({CheckDigit::kNone, true});
   EXPECT_EQ(ReadCsvList("a_b,\"x*y\"\n", "s.csv", Column(1), 10, full).texts, std::vector<std::string>{"a_b"});
   EXPECT_EQ(ReadCsvList("1,\"x*y\"\n", "s.csv", Column(2), 10, full).texts, std::vector<std::string>{"x*y"});
   EXPECT_EQ(ReadCsvList("1," + std::string(15, 'a') + "\n", "s.csv", Column(2), 10, full).error,

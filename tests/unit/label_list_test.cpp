@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "code39_setup.h"
 
 namespace sw {
 namespace {
@@ -194,7 +195,7 @@ TEST(LabelList, TheCode39VariantDecidesWhatALineMayHold) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    const LabelListResult result = ReadLabelList(c.bytes, "l.txt", kDefaultMaxLabels, c.code39);
+    const LabelListResult result = ReadLabelList(c.bytes, "l.txt", kDefaultMaxLabels, test::Code39Setup(c.code39));
     EXPECT_EQ(result.texts, c.texts);
     EXPECT_EQ(result.error, c.error);
   }

@@ -194,11 +194,15 @@ TEST_F(ChannelTest, EscWhileALabelDrainsGivesUp) {
 }
 
 TEST_F(ChannelTest, AJobEndsDrainedWithThePrinterClosed) {
-  printer.Write("job");
+  printer.Write("label");
+  printer.FinishLabel();
+  printer.Write("end");
   printer.FinishJob();
-  EXPECT_EQ(port.drains, 1);
+  EXPECT_EQ(port.drains, 2);
   EXPECT_EQ(port.closes, 1);
   EXPECT_EQ(backend.bells, 0);
+  // The port is told that what follows its label closes the job, and is no label.
+  EXPECT_EQ(port.closing_after_drains, std::vector<int>{1});
 }
 
 TEST(ChannelGiveUp, APrinterLeftInsideACommandGetsItFinishedBeforeTheNextJob) {

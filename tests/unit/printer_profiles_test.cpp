@@ -155,10 +155,12 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
   const std::string kinds = test::Listed(test::kKindNames, "or");
   const Case cases[] = {
       {"[a]\ncolour = red\n",
-       "2: unknown key 'colour'; the keys are target, kind, stock, across, column-pitch, carriage, left, top, "
-       "check-digit, media, method, darkness, speed, full-ascii, head-width"},
+       "2: unknown key 'colour'; the keys are target, kind, stock, across, column-pitch, carriage, left, top, symbology, "
+       "check-digit, media, method, darkness, speed, full-ascii, qr-level, head-width"},
       {"[a]\nkind = 18-pin\n", "2: kind takes " + kinds + ", not '18-pin'"},
       {"[a]\nacross = 5\n", "2: across takes 1 to 4, not '5'"},
+      {"[a]\nsymbology = ean13\n", "2: symbology takes " + test::Listed(test::kSymbologyNames, "or") + ", not 'ean13'"},
+      {"[a]\nfull-ascii = yes\nsymbology = code128\n", "2: full-ascii is an option of code39, not of code128"},
       {"[a]\nacross = two\n", "2: across takes 1 to 4, not 'two'"},
       {"[a]\nstock = 4in\n", "2: stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not '4in'"},
       {"[a]\nstock = 0in x 1in\n", "2: stock takes WIDTH x PITCH, such as 3.5in x 1in or 101.6mm x 38.1mm; not '0in x 1in'"},
@@ -406,11 +408,11 @@ TEST(PrinterProfiles, FilesOnDiskMissingUnreadableOrNotFiles) {
 TEST(PrinterProfiles, TheListingShowsWhatEachProfileGivesAndMarksTheDefault) {
   const PrinterProfiles profiles =
       FromTexts("default = dock\n[dock]\ntarget = cups:dock\nstock = 4in x 25mm\nacross = 2\n",
-                "[stockroom]\nkind = 24-pin\n");
+                "[stockroom]\nkind = 24-pin\nsymbology = code128\n");
   EXPECT_EQ(ProfileListing(profiles),
-            "  PROFILE    TARGET     KIND    STOCK                 FROM\n"
-            "* dock       cups:dock  9-pin   4in x 25mm, 2 across  " + kUser + ":2\n"
-            "  stockroom  /dev/lp0   24-pin  3.5in x 1in           " + kMachine + ":1\n"
+            "  PROFILE    TARGET     KIND    STOCK                 SYMBOLOGY  FROM\n"
+            "* dock       cups:dock  9-pin   4in x 25mm, 2 across  code39     " + kUser + ":2\n"
+            "  stockroom  /dev/lp0   24-pin  3.5in x 1in           code128    " + kMachine + ":1\n"
             "* the default (default = dock in " + kUser + ":1)\n");
   EXPECT_EQ(ProfileListing(FromTexts(nullptr)), "no profiles: there is no " + kUser + " nor " + kMachine + "\n");
 }

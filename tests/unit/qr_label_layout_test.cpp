@@ -5,6 +5,7 @@
 #include <string>
 
 #include "label/printer_language.h"
+#include "label/qr_symbology.h"
 
 namespace sw {
 namespace {
@@ -103,6 +104,38 @@ TEST(QrLabelLayout, ASymbolTooBigForTheLabelNamesTheLabelItNeeds) {
     SCOPED_TRACE(c.fault);
     EXPECT_EQ(QrFitFault(*LanguageFor(c.kind).QrGrid(), c.stock, c.modules), c.fault);
     EXPECT_FALSE(PlaceQrLabel(*LanguageFor(c.kind).QrGrid(), c.stock, c.modules, c.modules, 0));
+  }
+}
+
+TEST(QrLabelLayout, TheLongestTextOfAnyCharactersThatFits) {
+  // What the menu's field and a series' number are held to: the bytes the
+  // largest version that fits holds (ISO/IEC 18004 table 7).
+  struct Case {
+    PrinterKind kind;
+    LabelStock stock;
+    QrLevel level;
+    std::size_t longest;
+  };
+  const Case cases[] = {
+      {PrinterKind::kNinePin, Stock(7 * kInch / 2, kInch), QrLevel::kM, 0},
+      {PrinterKind::kNinePin, Stock(7 * kInch / 2, 3 * kInch / 2), QrLevel::kM, 26},  // version 2
+      {PrinterKind::kNinePin, Stock(7 * kInch / 2, 3 * kInch / 2), QrLevel::kH, 14},
+      {PrinterKind::kNinePin, Stock(7 * kInch / 2, 2 * kInch), QrLevel::kM, 84},  // version 5
+      {PrinterKind::kNinePin, Stock(kInch, 2 * kInch), QrLevel::kM, 0},           // too narrow
+      {PrinterKind::kTwentyFourPin, Stock(7 * kInch / 2, 3 * kInch / 2), QrLevel::kM, 26},
+      {PrinterKind::kZpl203, Stock(7 * kInch / 2, kInch), QrLevel::kM, 152},  // version 8
+      {PrinterKind::kZpl300, Stock(7 * kInch / 2, kInch), QrLevel::kL, 271},  // version 10
+      {PrinterKind::kZpl600, Stock(4 * kInch, 4 * kInch), QrLevel::kM, 2331},  // version 40
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(NameOf(c.kind)) + " " + QrLevelLetter(c.level) + " " +
+                 std::to_string(c.stock.width_nm * 100 / kInch) + " x " + std::to_string(c.stock.pitch_nm * 100 / kInch));
+    LabelSetup setup;
+    setup.kind = c.kind;
+    setup.stock = c.stock;
+    setup.symbology = &QrSymbology();
+    setup.qr_level = c.level;
+    EXPECT_EQ(LanguageFor(c.kind).LongestText(setup), c.longest);
   }
 }
 

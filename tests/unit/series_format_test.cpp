@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "code39_setup.h"
 
 namespace sw {
 namespace {
@@ -93,7 +94,7 @@ TEST(SeriesFormat, RefusedSeries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     std::string fault;
-    EXPECT_TRUE(FormattedSeries(Format(c.format), c.format, c.from, c.to, c.step, c.max_labels, c.code39, fault)
+    EXPECT_TRUE(FormattedSeries(Format(c.format), c.format, c.from, c.to, c.step, c.max_labels, test::Code39Setup(c.code39), fault)
                     .empty());
     EXPECT_EQ(fault, c.fault);
   }
@@ -102,7 +103,7 @@ TEST(SeriesFormat, RefusedSeries) {
 TEST(SeriesFormat, SmallLettersBecomeCapitalsUnlessFullAscii) {
   std::string fault;
   EXPECT_EQ(FormattedSeries(Format("bin %d"), "bin %d", 1, 1, 1, 10, {}, fault), std::vector<std::string>{"BIN 1"});
-  EXPECT_EQ(FormattedSeries(Format("bin_%d"), "bin_%d", 1, 1, 1, 10, {CheckDigit::kNone, true}, fault),
+  EXPECT_EQ(FormattedSeries(Format("bin_%d"), "bin_%d", 1, 1, 1, 10, test::Code39Setup({CheckDigit::kNone, true}), fault),
             std::vector<std::string>{"bin_1"});
 }
 

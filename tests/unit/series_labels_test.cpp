@@ -137,6 +137,18 @@ TEST(SeriesLabels, NumberTooLongForALabelIsRefusedWithAnErrorBox) {
   EXPECT_EQ(job.sp.screen.popups.Depth(), 0);
 }
 
+// On 2-inch stock the bars of a 2-digit number pass the label's right
+// edge: the series' end is refused before anything prints.
+TEST(SeriesLabels, AnEndThatDoesNotFitANamedStockIsRefused) {
+  for (const char* end : {"10\r", "9\r"}) {
+    SeriesJob job("1\r", end);
+    job.sp.program.label_setup.stock.width_nm = 2 * kNanometresPerInch;
+    job.sp.backend.Type("x");
+    job.Run();
+    EXPECT_EQ(job.sp.port.offered.empty(), std::string(end) == "10\r") << end;
+  }
+}
+
 TEST(SeriesLabels, LongestNumberThatFitsIsPrintedAndShownCutOffAtTheEdge) {
   SeriesJob job("9E27\r", "1\r");  // 28 digits
   job.sp.backend.record_frames_at_key_reads = true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "label/qr_symbology.h"
 #include "label_streams.h"
 #include "program_fixture.h"
 #include "screen_diff.h"
@@ -78,6 +79,27 @@ TEST(TypedLabels, WithFullAsciiTheFieldTakesEveryPrintableCharacterAsTyped) {
     expected += test::LabelBytes(kName, text, PrinterKind::kNinePin, full) + "\x1B\x33\x02" + test::AdvanceBytes();
   }
   EXPECT_TRUE(test::SameStream(expected, job.sp.Printed()));
+  EXPECT_EQ(job.sp.backend.KeysLeft(), 0u);
+}
+
+// Full ASCII's pairs can make a text that fills the field too long for a
+// narrow label: it is refused with a box and typed again; nothing prints
+// of it.
+TEST(TypedLabels, ATextTooLongForTheLabelIsTypedAgain) {
+  const Code39Options full{CheckDigit::kNone, true};
+  TypedJob job({"abcde\r", " ", "ab\r", "QUIT\r"});
+  job.sp.program.label_setup.kind = PrinterKind::kZpl203;
+  job.sp.program.label_setup.stock.width_nm = 2 * kNanometresPerInch;  // 9 symbol characters
+  job.sp.program.label_setup.code39 = full;
+  job.sp.backend.record_frames_at_key_reads = true;
+  job.Run();
+  bool boxed = false;
+  for (const ScreenModel& frame : job.sp.backend.frames_at_key_reads)
+    for (int column = 1; column <= 59; ++column) boxed = boxed || TextAt(frame, column, 10, 22) == "TOO LONG FOR THE LABEL";
+  EXPECT_TRUE(boxed);
+  const std::string printed = job.sp.Printed();
+  EXPECT_NE(printed.find("+A+B"), std::string::npos);
+  EXPECT_EQ(printed.find("+A+B+C"), std::string::npos);
   EXPECT_EQ(job.sp.backend.KeysLeft(), 0u);
 }
 
@@ -211,6 +233,45 @@ TEST(TypedLabels, PrinterGivenUpAtTheNoticeStopsBeforeTheNextLabel) {
   EXPECT_TRUE(job.sp.printer.PrinterAborted());
   EXPECT_EQ(job.sp.port.offered.size(), 50u);
   EXPECT_EQ(TextAt(job.sp.Screen(), 25, 12, 34), "PRINTING OF BARCODE LABELS ABORTED");
+}
+
+// A profile's QR codes: the field takes small letters as typed and at most
+// what fits the label whatever it is, an empty entry after the first still
+// ends the list, and stock too small for any QR code takes no text.
+TEST(TypedLabels, QrCodesFromTheProfile) {
+  struct Case {
+    const char* what;
+    std::int64_t pitch_nm;
+    QrLevel level;
+    std::vector<std::string> entries;
+    std::string field;  // the text the field took
+  };
+  const Case cases[] = {
+      {"twelve characters", 3 * kNanometresPerInch / 2, QrLevel::kM, {"bin 7-a/b?xyz\r", "\r", "QUIT\r"},
+       "bin 7-a/b?xy"},
+      // 1.47 inches hold version 1 and its line, not version 2: 7 bytes at
+      // level H.
+      {"what version 1 holds", 147 * kNanometresPerInch / 100, QrLevel::kH, {"bin 7-a/b\r", "QUIT\r"}, "bin 7-a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypedJob job(c.entries);
+    job.sp.program.label_setup.symbology = &QrSymbology();
+    job.sp.program.label_setup.qr_level = c.level;
+    job.sp.program.label_setup.stock.pitch_nm = c.pitch_nm;
+    job.Run();
+    const std::string printed = job.sp.Printed();
+    // One label, its readable line the text as typed.
+    EXPECT_NE(printed.find(c.field + "\r\n"), std::string::npos);
+    EXPECT_EQ(printed.find(kName), printed.rfind(kName));
+  }
+
+  TypedJob small({"x"});
+  small.sp.program.label_setup.symbology = &QrSymbology();
+  small.sp.backend.record_frames_at_key_reads = true;
+  small.Run();
+  EXPECT_TRUE(small.sp.port.offered.empty());
+  EXPECT_EQ(TextAt(small.sp.backend.frames_at_key_reads.back(), 32, 10, 15), "LABEL TOO SMALL");
 }
 
 }  // namespace
