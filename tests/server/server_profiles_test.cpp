@@ -77,6 +77,24 @@ TEST_F(ServerProfilesTest, EveryProfileIsAPrinterWithAQueueOfItsOwn) {
   EXPECT_TRUE(test::SameStream(desk_job, desk.Received()));
 }
 
+// A text whose bars pass a narrow label's edge: the server answers 400
+// with the command line's words, and prints nothing.
+TEST_F(ServerProfilesTest, ATextThatDoesNotFitTheProfilesStockIsRefused) {
+  Configure("[narrow]\ntarget = " + (dir / "narrow.prn") + "\nkind = zpl-203\nstock = 2in x 1in\n");
+  const std::unique_ptr<ServerProcess> started = Serve();
+  ServerProcess& server = *started;
+  ASSERT_TRUE(server.Started()) << server.Errors();
+  const auto answer = server.Post("/api/jobs", R"({"texts":["A1","AAAAAAAAAAAA"]})");
+  EXPECT_EQ(answer.status, 400);
+  const json errors = json::parse(answer.body)["errors"];
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0]["item"], 2);
+  EXPECT_EQ(errors[0]["message"],
+            "AAAAAAAAAAAA does not fit the label at 203 dpi: its bars carry 12 characters, and the longest text "
+            "that fits carries 9");
+  EXPECT_FALSE(std::filesystem::exists(dir / "narrow.prn"));
+}
+
 TEST_F(ServerProfilesTest, ABadConfigurationIsRefusedAtTheStart) {
   Configure("[dock]\nkind = 12-pin\n");
   const std::unique_ptr<ServerProcess> started = Serve(dir / "labels.prn");
