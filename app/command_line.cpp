@@ -29,7 +29,7 @@ constexpr std::string_view kProgram = "stripewright";
 enum class Option {
   kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
   kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
-  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology, kQrLevel,
+  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology, kQrLevel, kCount, kDensity,
 };
 
 // A set of commands, one bit for each.
@@ -93,6 +93,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kPrinter, "printer", 'p', true, kForAll},
     {Option::kWait, "wait", 0, true, kForAll},
     {Option::kSkip, "skip", 0, true, kForAll},
+    {Option::kCount, "count", 0, true, kForAll},
     {Option::kPins, "pins", 0, true, kForAll},
     {Option::kKind, "kind", 0, true, kForAll},
     {Option::kProfile, "profile", 'P', true, kForAll | kForFullScreen},
@@ -115,6 +116,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kCheckDigit, "check-digit", 0, true, kForPrint | kForSeries},
     {Option::kFullAscii, "full-ascii", 0, false, kForPrint | kForSeries},
     {Option::kNoFullAscii, "no-full-ascii", 0, false, kForPrint | kForSeries},
+    {Option::kDensity, "density", 0, true, kForPrint | kForSeries},
     {Option::kQrLevel, "qr-level", 0, true, kForPrint | kForSeries},
 };
 
@@ -259,6 +261,10 @@ std::string HelpText() {
          "                           (small letters stay small; print, series)\n"
          "      --no-full-ascii    plain Code 39 for this run, whatever the profile\n"
          "                           says (print, series)\n"
+         "      --density normal|double\n"
+         "                         double strikes the bars twice, in one direction,\n"
+         "                           and the text in double-strike, for a worn\n"
+         "                           ribbon (dot-matrix printers; print, series)\n"
          "      --qr-level L|M|Q|H how much of a QR code may be lost and still read:\n"
          "                           about 7, 15, 25 or 30 per cent (default M; print,\n"
          "                           series)\n"
@@ -274,6 +280,11 @@ std::string HelpText() {
          "                           (" +
          RangeText(kSkipRange) +
          ", default 0)\n"
+         "      --count N          print at most N labels after those left out, to\n"
+         "                           print only those a run names again\n"
+         "                           (" +
+         RangeText(kCountRange) +
+         ")\n"
          "      --pins 9|24        the printer's kind, 9-pin or 24-pin (default: the\n"
          "                           profile's kind, STRIPEWRIGHT_PINS over the default\n"
          "                           profile's, else 9)\n"
@@ -412,6 +423,12 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kMaxLabels: return number(kMaxLabelsRange, line.max_labels);
     case Option::kWait: return number(kWaitRange, line.wait_seconds);
     case Option::kSkip: return number(kSkipRange, line.skip);
+    case Option::kCount: {
+      std::uint64_t count = 0;
+      if (std::string fault = number(kCountRange, count); !fault.empty()) return fault;
+      line.count = count;
+      return {};
+    }
     case Option::kPrinter:
       if (value.empty()) return use.typed + " needs a TARGET";
       // Read once, with the rest of the setup; a target it refuses is
@@ -464,6 +481,7 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kNoFullAscii:
       return ReadSetting(*FindSetting("full-ascii"), use.typed, use.entry->option == Option::kFullAscii ? "yes" : "no",
                          line.label);
+    case Option::kDensity: return ReadSetting(*FindSetting("print-density"), use.typed, value, line.label);
     case Option::kProfile: return {};  // chosen before the other options
     case Option::kKind:
     case Option::kStock:
@@ -506,6 +524,12 @@ std::string CheckOptionsTogether(const std::vector<OptionUse>& uses, const Comma
   }
   if (copies != nullptr && copies_column != nullptr) {
     return copies->typed + " and " + copies_column->typed + " cannot be given together";
+  }
+  // A thermal printer strikes nothing: a density for it is a mistake.
+  for (const OptionUse& use : uses) {
+    if (use.entry->option == Option::kDensity && LanguageFor(line.label.kind).PlacesOwnRows()) {
+      return use.typed + " is for a dot-matrix printer, and the kind is " + std::string(NameOf(line.label.kind));
+    }
   }
   return {};
 }
@@ -661,6 +685,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
     return Refused((line.target_source == TargetSource::kProfile ? "profile " + line.profile
                                                                  : std::string("STRIPEWRIGHT_PRINTER")) +
                    " names no printer: " + refused->reason);
+  }
+
+  // A profile's darker print under a --kind that is thermal.
+  if (line.label.print_density != PrintDensity::kNormal && LanguageFor(line.label.kind).PlacesOwnRows()) {
+    return Refused("profile " + line.profile + " gives print-density double, a dot-matrix printer's setting, and " +
+                   "the kind is " + std::string(NameOf(line.label.kind)));
   }
 
   // A profile's media setting the kind given here does not take.

@@ -29,12 +29,18 @@ class DotMatrixTracker : public CommandTracker {
   void Take(std::uint8_t byte) override;
   // What finishes the unfinished command: its missing parameters as 0 (no
   // feed, no columns), the graphics columns still owed as blank (0)
-  // columns. Without a grid, a line end follows when there was a command
+  // columns; ESC "H" and ESC "U" 0 where a darker label left double-strike
+  // or one-way printing on. Without a grid, a line end follows when there was a command
   // to finish, and between commands nothing is owed. With a grid, a line
   // end follows when the line holds anything not yet printed, and then
   // ESC "J" feeds to the next label's top; nothing is owed on a label's
   // top.
   std::string Completion() const override;
+  // Zero bytes as many as the longest graphics command taken has, its
+  // parameters included (each finishes whatever of a command is open and
+  // is nothing between commands), a carriage return, then the feed to the
+  // next label's top from where the paper stands as followed.
+  std::string UnsureCompletion() const override;
 
   // True while a command is unfinished.
   bool InCommand() const { return state_ != State::kText; }
@@ -53,6 +59,8 @@ class DotMatrixTracker : public CommandTracker {
   std::size_t want_ = 0;
   // Graphics bytes still to come.
   std::size_t owed_ = 0;
+  // The longest command taken with graphics, its parameters included.
+  std::size_t longest_command_ = 0;
 
   // Paper motion: ESC "J" n and line feeds at the spacing of ESC "3" n count
   // in the printer's units; line feeds at the printer's own 1/6 inch (at
@@ -61,6 +69,9 @@ class DotMatrixTracker : public CommandTracker {
   std::int64_t fed_sixths_ = 0;
   int spacing_units_ = kSixthOfAnInch;
   static constexpr int kSixthOfAnInch = -1;
+  // ESC "U" 1 and ESC "G" in force: set back by a completion.
+  bool one_way_ = false;
+  bool double_strike_ = false;
   // Characters or graphics on the line since the carriage last returned.
   bool line_open_ = false;
   LabelGrid grid_;

@@ -89,6 +89,8 @@ struct SymbologyRow {
 
 // Every symbology a run may choose, the default first.
 std::span<const SymbologyRow> Symbologies();
+// The program's own rows, which Symbologies() gives.
+std::span<const SymbologyRow> ProgramSymbologies();
 // The symbology of a name; nullptr for a name that is none of them.
 const Symbology* SymbologyNamed(std::string_view name);
 // Its name in the table.

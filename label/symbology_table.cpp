@@ -1,5 +1,7 @@
 // The symbologies a run may choose, by the names options, profiles and
 // jobs give them. A new symbology is its file and a row here.
+// (Symbologies() itself is in symbologies.cpp, apart from the rows, so that
+// a test program can add a row of its own to them.)
 
 #include <array>
 
@@ -11,7 +13,7 @@
 
 namespace sw {
 
-std::span<const SymbologyRow> Symbologies() {
+std::span<const SymbologyRow> ProgramSymbologies() {
   static const std::array kRows{
       SymbologyRow{"code39", &Code39Symbology()},
       SymbologyRow{"code128", &Code128Symbology()},

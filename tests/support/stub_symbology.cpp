@@ -9,7 +9,7 @@ class Stub final : public Symbology {
  public:
   std::string_view Title() const override { return "Stub"; }
   bool TakesCharacter(std::uint8_t character, const LabelSetup&) const override {
-    return character >= '0' && character <= '9';
+    return (character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z');
   }
   std::string Fault(std::string_view text, const LabelSetup& setup) const override {
     for (const char c : text) {
@@ -22,7 +22,10 @@ class Stub final : public Symbology {
   Symbol Encode(std::string_view text, const LabelSetup&) const override {
     Symbol symbol;
     symbol.characters.push_back({{2, 1}});
-    for (const char c : text) symbol.characters.push_back({{1, static_cast<std::uint8_t>(1 + (c - '0'))}});
+    for (const char c : text) {
+      const int digit = c >= 'A' ? (c - 'A') % 10 : c - '0';
+      symbol.characters.push_back({{1, static_cast<std::uint8_t>(1 + digit)}});
+    }
     symbol.characters.push_back({{2}});
     symbol.quiet_modules = QuietModules();
     symbol.length = text.size();
