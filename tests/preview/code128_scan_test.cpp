@@ -25,6 +25,7 @@
 #include "preview/zpl_renderer.h"
 #include "program_fixture.h"
 #include "value_printers.h"
+#include "value_printers.h"
 
 namespace sw::preview {
 namespace {
