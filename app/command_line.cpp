@@ -28,7 +28,7 @@ constexpr std::string_view kProgram = "stripewright";
 enum class Option {
   kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
   kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
-  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology, kQrLevel,
+  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology, kQrLevel, kCount,
 };
 
 // A set of commands, one bit for each.
@@ -92,6 +92,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kPrinter, "printer", 'p', true, kForAll},
     {Option::kWait, "wait", 0, true, kForAll},
     {Option::kSkip, "skip", 0, true, kForAll},
+    {Option::kCount, "count", 0, true, kForAll},
     {Option::kPins, "pins", 0, true, kForAll},
     {Option::kKind, "kind", 0, true, kForAll},
     {Option::kProfile, "profile", 'P', true, kForAll | kForFullScreen},
@@ -273,6 +274,11 @@ std::string HelpText() {
          "                           (" +
          RangeText(kSkipRange) +
          ", default 0)\n"
+         "      --count N          print at most N labels after those left out, to\n"
+         "                           print only those a run names again\n"
+         "                           (" +
+         RangeText(kCountRange) +
+         ")\n"
          "      --pins 9|24        the printer's kind, 9-pin or 24-pin (default: the\n"
          "                           profile's kind, STRIPEWRIGHT_PINS over the default\n"
          "                           profile's, else 9)\n"
@@ -411,6 +417,12 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kMaxLabels: return number(kMaxLabelsRange, line.max_labels);
     case Option::kWait: return number(kWaitRange, line.wait_seconds);
     case Option::kSkip: return number(kSkipRange, line.skip);
+    case Option::kCount: {
+      std::uint64_t count = 0;
+      if (std::string fault = number(kCountRange, count); !fault.empty()) return fault;
+      line.count = count;
+      return {};
+    }
     case Option::kPrinter:
       if (value.empty()) return use.typed + " needs a TARGET";
       // Read once, with the rest of the setup; a target it refuses is

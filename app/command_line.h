@@ -56,6 +56,7 @@ inline constexpr NumberRange kWaitRange{0, 86'400};
 inline constexpr NumberRange kMaxLabelsRange{1, 10'000'000};
 // Enough to resume any series of numbers of up to 11 digits.
 inline constexpr NumberRange kSkipRange{0, 999'999'999'999};
+inline constexpr NumberRange kCountRange{1, 999'999'999'999};
 
 inline constexpr int kDefaultWaitSeconds = 60;
 
@@ -94,6 +95,8 @@ struct CommandLine {
   std::optional<std::string> printer;
   std::uint64_t wait_seconds = kDefaultWaitSeconds;
   std::uint64_t skip = 0;
+  // --count: at most this many labels after those skipped.
+  std::optional<std::uint64_t> count;
   LabelSetup label;
   // The profile the run uses (-P, STRIPEWRIGHT_PROFILE or the files'
   // default; empty: none), and the printer target as ResolveRunSetup read

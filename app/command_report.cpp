@@ -59,7 +59,7 @@ void CommandReport::Cut(std::uint64_t number, const PrinterChannel::CutLabel& cu
 }
 
 void CommandReport::Summary(std::uint64_t printed, std::string_view job, const PrinterChannel::CutLabel& cut,
-                            std::string_view reason) {
+                            std::string_view reason, std::string_view advice) {
   using Left = PrinterChannel::CutLabel::Left;
   const std::uint64_t to_print = total_ - skipped_;
   std::string line = "printed " + std::to_string(printed) + " of " + std::to_string(to_print) + " " + unit_ +
@@ -73,7 +73,9 @@ void CommandReport::Summary(std::uint64_t printed, std::string_view job, const P
   }
   const std::string resume = "--skip " + std::to_string(skipped_ + printed);
   const std::string next = unit_ + " " + std::to_string(skipped_ + printed + 1);
-  if (cut.waiting && cut.whole) {
+  if (!advice.empty()) {
+    // Said after the job's words, which name the labels it is about.
+  } else if (cut.waiting && cut.whole) {
     // Its reader may still read it: either way is said.
     line += "; " + next + " may still print: resume with --skip " + std::to_string(skipped_ + printed + 1) +
             " once it has, or " + resume + " if it does not";
@@ -85,6 +87,7 @@ void CommandReport::Summary(std::uint64_t printed, std::string_view job, const P
     line += "; resume with " + resume;
   }
   if (!job.empty()) line += "; " + std::string(job);
+  if (!advice.empty()) line += "; " + std::string(advice);
   Say(line + "\n");
 }
 

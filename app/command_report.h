@@ -33,9 +33,11 @@ class CommandReport {
   // A label the run was given up inside (`cut`) changes the advice: one
   // that may still print is said with both ways to resume, and one cut off
   // the label grid asks for the stock to be lined up first.
-  // `reason` is why the printer was given up.
+  // `reason` is why the printer was given up; `advice`, said after the
+  // job, takes the place of the resume advice (labels in doubt named in
+  // `job` and printed again by themselves).
   void Summary(std::uint64_t printed, std::string_view job = {}, const PrinterChannel::CutLabel& cut = {},
-               std::string_view reason = {});
+               std::string_view reason = {}, std::string_view advice = {});
   // Before the summary of a run given up inside number `number` (1-based):
   // how much of it the printer got and what that leaves to do.
   void Cut(std::uint64_t number, const PrinterChannel::CutLabel& cut);

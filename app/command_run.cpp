@@ -142,6 +142,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   std::string fault = PlanRun(command, standard_input, host, plan);
   plan.job.name = command.name;
   plan.job.skip = command.skip;
+  plan.job.count = command.count;
   plan.job.setup = command.label;
   if (fault.empty()) fault = CheckPlan(command, plan);
   // A stop signal before the first label ends the run at once: nothing
@@ -157,7 +158,7 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     return kExitUsage;
   }
 
-  CommandReport report(host, plan.unit, total, command.skip);
+  CommandReport report(host, plan.unit, plan.job.End(), command.skip);
   CommandWatch watch(host, report, command.wait_seconds);
   // A program reading standard output that has ended cannot come back.
   if (to_standard_output) watch.refusal_is_final = [&] { return host.StandardOutputReaderGone(); };
@@ -193,7 +194,28 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
     report.Summary(0);
     return host.StopRequests() > 0 ? stopped_status() : kExitPrinterNotReady;
   }
-  report.Summary(outcome.printed, outcome.summary, outcome.cut, outcome.reason);
+  std::uint64_t printed_whole = outcome.printed;
+  std::string advice;
+  // Labels in doubt before labels the printer confirmed (a connection it
+  // reset, the cut label printed again whole on the next one): those
+  // confirmed count, and only the ones in doubt are to print again.
+  const PrinterChannel::LabelsInDoubt doubt = outcome.doubt;
+  if (doubt.first > 0 && doubt.last < outcome.whole && !outcome.lost) {
+    const std::uint64_t in_doubt = doubt.last - doubt.first + 1;
+    printed_whole = outcome.whole - in_doubt;
+    advice = "print only them again with --skip " + std::to_string(command.skip + doubt.first - 1) + " --count " +
+             std::to_string(in_doubt);
+    if (const std::uint64_t end = command.skip + outcome.whole; end < plan.job.End()) {
+      advice += ", and the rest with --skip " + std::to_string(end);
+    }
+  }
+  // A label a reset cut is named last, after what is to print again.
+  std::string job = outcome.summary;
+  if (outcome.restarted > 0) {
+    std::string& last = advice.empty() ? job : advice;
+    last += (last.empty() ? "" : "; ") + RestartedLabelWords(command.skip + outcome.restarted);
+  }
+  report.Summary(printed_whole, job, outcome.cut, outcome.reason, advice);
   if (host.StopRequests() > 0) return stopped_status();
   if (outcome.given_up) return kExitPrinterNotReady;
   return 0;

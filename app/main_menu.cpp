@@ -103,6 +103,9 @@ void RunMainMenu(Program& p) {
     // check that the stock is lined up".
     const PrinterChannel::CutLabel cut = p.printer.TakeLastCut();
     std::string summary = CutLabelWords(cut.label, cut);
+    if (const std::uint64_t restarted = p.printer.RestartedLabel(); restarted > 0 && summary.empty()) {
+      summary = RestartedLabelWords(restarted);
+    }
     if (std::string job = p.printer.TakeJobSummary(); !job.empty()) {
       summary += (summary.empty() ? "" : "; ") + job;
     }

@@ -20,6 +20,12 @@ class CommandTracker {
   // grid; empty when nothing is owed. Feeding these bytes to Take brings
   // the tracker back between commands.
   virtual std::string Completion() const = 0;
+  // What to send when it is not known how much of what it was sent the
+  // printer took (a connection it reset inside a label): what finishes any
+  // command that can be open at all, whatever the printer took of it, then
+  // the paper to the next label's top from what was sent, as far as the
+  // tracker followed it. Completion unless the language says more.
+  virtual std::string UnsureCompletion() const { return Completion(); }
   // Where the printer stands now, to go back to (the start of a label whose
   // bytes a capture file took back).
   virtual std::unique_ptr<CommandTracker> Copy() const = 0;

@@ -161,7 +161,9 @@ void PrinterChannel::SendBytes(std::span<const std::uint8_t> bytes) {
       refusing_ = false;
       watch_.PrinterTook();
     }
-    NoteBytesInDoubt();
+    // A label cut by a reset starts again whole; the refusal that said so
+    // needs no notice.
+    if (NoteBytesInDoubt() && !ending_job_) continue;
     // A refused byte is offered again until the printer takes it, so a label
     // never comes out with bytes missing; what was simply not taken yet is
     // offered again at once.
@@ -176,10 +178,43 @@ bool PrinterChannel::NoteBytesInDoubt() {
   if (in_doubt == 0) return false;
   const std::uint64_t from = job_bytes_ - std::min(in_doubt, job_bytes_);
   if (!doubt_from_ || from < *doubt_from_) doubt_from_ = from;
+  if (!ending_job_ && !restarting_) {
+    // What the printer acknowledged is all it may have; the label that was
+    // printing then prints again whole.
+    const std::uint64_t after = std::min(jobs->PortBytesAfterDoubt(), job_bytes_ - from);
+    RestartLabel(job_bytes_ - after);
+    return true;
+  }
   // The doubt reaches as far as the printer had taken when the port found
   // out: into the label that was printing then.
   doubt_until_ = std::max(doubt_until_, job_bytes_);
+  doubt_last_label_.reset();
   return true;
+}
+
+void PrinterChannel::RestartLabel(std::uint64_t until) {
+  restarting_ = true;
+  // Nothing owed to the old stream goes: the printer gets the label whole.
+  port_.PortGiveUp();
+  const std::uint64_t label_from = job_bytes_ - label_bytes_;
+  const std::uint64_t had = until > label_from ? std::min(until - label_from, label_bytes_) : 0;
+  const std::vector<std::uint8_t> label(label_taken_);
+  tracker_ = label_start_->Copy();
+  for (std::size_t i = 0; i < had; ++i) tracker_->Take(label[i]);
+  // The labels ended before this one are all that is in doubt.
+  doubt_last_label_ = label_ends_.size();
+  if (restarted_label_ == 0) restarted_label_ = label_ends_.size() + 1;
+  doubt_until_ = std::max(doubt_until_, label_from);
+  const std::string finish = tracker_->UnsureCompletion();
+  label_bytes_ = 0;
+  label_taken_.clear();
+  SendBytes(std::span(reinterpret_cast<const std::uint8_t*>(finish.data()), finish.size()));
+  // The label starts again on a label's top.
+  label_bytes_ = 0;
+  label_taken_.clear();
+  label_start_ = tracker_->Copy();
+  SendBytes(label);
+  restarting_ = false;
 }
 
 bool PrinterChannel::Drain() {
@@ -187,7 +222,8 @@ bool PrinterChannel::Drain() {
   // The notice goes once the printer has taken everything after all.
   const Outcome drained = Persist([&] {
     PortAnswer answer = port_.PortDrain();
-    NoteBytesInDoubt();
+    // A label cut by a reset has started again whole: it is drained anew.
+    while (NoteBytesInDoubt() && !ending_job_ && !aborted_) answer = port_.PortDrain();
     return answer;
   });
   if (drained == Outcome::kAfterRefusals) watch_.PrinterTook();
@@ -206,7 +242,9 @@ void PrinterChannel::FinishLabel() {
 void PrinterChannel::FinishJob() {
   // Every label was drained at its end: what is left is the job's close.
   if (PrinterJobPort* const jobs = port_.Jobs(); jobs != nullptr && !aborted_) jobs->PortClosingBytes();
-  if (Drain()) {
+  const bool drained = Drain();
+  ending_job_ = true;
+  if (drained) {
     MarkLabelEnd();
     // The port ends the job where the printer keeps a list of them, or asks
     // the printer whether it has read the whole job where it can say so; a
@@ -229,6 +267,7 @@ void PrinterChannel::FinishJob() {
   ClosePort();
   NoteBytesInDoubt();
   EndJobAccount();
+  ending_job_ = false;
 }
 
 void PrinterChannel::EndJobAccount() {
@@ -241,8 +280,11 @@ void PrinterChannel::EndJobAccount() {
         std::upper_bound(label_ends_.begin(), label_ends_.end(), *doubt_from_) - label_ends_.begin());
     const auto ended_before_last = static_cast<std::uint64_t>(
         std::lower_bound(label_ends_.begin(), label_ends_.end(), doubt_until_) - label_ends_.begin());
-    if (before < finished) {
-      doubt_ = {before + 1, std::min(finished, ended_before_last + 1)};
+    // After a label started again whole, the doubt ends before it.
+    const std::uint64_t last = doubt_last_label_ ? std::min(finished, *doubt_last_label_)
+                                                 : std::min(finished, ended_before_last + 1);
+    if (before < last) {
+      doubt_ = {before + 1, last};
       // What the port said of the job (how to find it) says why.
       const std::string why = std::move(job_summary_);
       give_up_reason_ = (reason_.empty() ? std::string() : reason_ + "; ") + DoubtText(doubt_, why);
@@ -256,6 +298,7 @@ void PrinterChannel::EndJobAccount() {
 void PrinterChannel::ForgetJobBytes() {
   doubt_from_.reset();
   doubt_until_ = 0;
+  doubt_last_label_.reset();
   label_ends_.clear();
   job_bytes_ = 0;
 }
@@ -277,6 +320,7 @@ bool PrinterChannel::CheckPrinterReady() {
   aborted_ = false;
   // A job begins: what a job given up before counted is forgotten.
   doubt_ = {};
+  restarted_label_ = 0;
   ForgetJobBytes();
   for (bool first = true;; first = false) {
     watch_.CheckingPrinter();

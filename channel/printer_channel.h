@@ -128,6 +128,9 @@ class PrinterChannel {
   // Labels FinishLabel has ended whole in this job (a label the last look
   // at a give-up found whole among them).
   std::uint64_t LabelsEnded() const { return label_ends_.size(); }
+  // The first label of the last job a reset cut and the channel printed
+  // again whole (counted from 1 as FinishLabel ends them); 0 when none.
+  std::uint64_t RestartedLabel() const { return restarted_label_; }
   // After the printer was given up, for a run that ends there: a printer
   // left inside a label is asked once more whether it is ready and, if it
   // is, offered what finishes the label, each byte once, and counts it as
@@ -152,8 +155,14 @@ class PrinterChannel {
   // FinishLabel's wait: false when the printer was given up.
   bool Drain();
   // Takes what the port says of bytes that may be lost: true when it said
-  // some.
+  // some. Said in the middle of a job (a connection the printer reset),
+  // the label being printed starts again whole (RestartLabel).
   bool NoteBytesInDoubt();
+  // The printer may have the stream up to job byte `until` and nothing
+  // after it: what is owed to the old stream is given up, the printer gets
+  // what finishes any command that can be open and the feed to the next
+  // label's top, then the label being printed again from its start.
+  void RestartLabel(std::uint64_t until);
   // At a job's end: which labels are in doubt, and the count starts again.
   void EndJobAccount();
   void ForgetJobBytes();
@@ -218,6 +227,13 @@ class PrinterChannel {
   // the job had come when the last such loss was found.
   std::optional<std::uint64_t> doubt_from_;
   std::uint64_t doubt_until_ = 0;
+  // After a label started again: the labels in doubt end with the last one
+  // ended before it.
+  std::optional<std::uint64_t> doubt_last_label_;
+  // FinishJob is ending the job: bytes in doubt are named, not sent again.
+  bool ending_job_ = false;
+  std::uint64_t restarted_label_ = 0;
+  bool restarting_ = false;
   LabelsInDoubt doubt_;
 };
 

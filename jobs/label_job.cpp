@@ -53,7 +53,7 @@ LabelRows PrintLabelRows(PrinterChannel& printer, const LabelJob& job, const Lab
   if (hooks.started) hooks.started();
   // A row of labels at a time (a test pattern's pass is a row of its own).
   const std::uint64_t across = test_pattern ? 1 : static_cast<std::uint64_t>(std::max(1, setup.stock.across));
-  const std::uint64_t total = job.Total();
+  const std::uint64_t total = job.End();
   LabelRows rows{.done = job.skip, .all_sent = false};
   // A counted series: the next number to print, and the row's texts.
   std::optional<SeriesNumber> next;
@@ -158,9 +158,10 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   }
   if (hooks.ready) hooks.ready();
   const bool test_pattern = job.kind == LabelRunKind::kTestPattern;
-  printer.TitleJob(JobTitle(job.name, test_pattern ? "test pattern" : LabelCount(job.Total() - job.skip)));
+  printer.TitleJob(JobTitle(job.name, test_pattern ? "test pattern" : LabelCount(job.End() - job.skip)));
   const std::uint64_t done = PrintLabelRows(printer, job, hooks).done;
   outcome.printed = done - job.skip;
+  outcome.whole = outcome.printed;
   // A label cut short is finished now when the asker says so (the printer
   // taking bytes again at once); otherwise the next job's check finishes it.
   if (printer.PrinterAborted()) {
@@ -181,7 +182,13 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   outcome.lost = printer.JobLost();
   if (outcome.lost) outcome.printed = 0;
   outcome.summary = printer.TakeJobSummary();
+  outcome.restarted = printer.RestartedLabel();
   return outcome;
+}
+
+std::string RestartedLabelWords(std::uint64_t label) {
+  return "label " + std::to_string(label) + " was cut by a reset and printed again whole: check that the stock is "
+         "lined up";
 }
 
 std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut) {

@@ -6,6 +6,7 @@
 // sequence, so the same job gives the same bytes and the same refusal
 // whichever asked for it.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,12 +44,17 @@ struct LabelJob {
   // Labels left out at the start (a run resumed): rows are counted from
   // the first label printed, as a resumed run starts on the stock's first row.
   std::uint64_t skip = 0;
+  // At most this many labels after those skipped (a run that prints again
+  // only the labels in doubt); none: to the end.
+  std::optional<std::uint64_t> count;
   // The printer's kind, stock, Code 39 variant and media settings.
   LabelSetup setup;
 
   // How many labels (or patterns) the job holds; for a counted series,
   // not known before it is printed, the most a series could hold.
   std::uint64_t Total() const;
+  // Where the run ends: the total, or `count` labels after those skipped.
+  std::uint64_t End() const { return count ? std::min(Total(), skip + *count) : Total(); }
   // The text of label `i` (0-based; nothing for a test pattern).
   std::string_view Text(std::uint64_t i) const;
 };
@@ -78,6 +84,9 @@ struct LabelJobOutcome {
   // Labels after the skipped ones that the printer holds whole: not those a
   // network printer may have lost, none when the spooler lost the job.
   std::uint64_t printed = 0;
+  // Labels after the skipped ones that reached the printer whole, those in
+  // doubt among them.
+  std::uint64_t whole = 0;
   // The printer was given up, and why (a job `after_row` stopped is not).
   bool given_up = false;
   std::string reason;
@@ -87,6 +96,9 @@ struct LabelJobOutcome {
   // took until it is ready again.
   std::optional<std::uint64_t> cut_label;
   PrinterChannel::CutLabel cut;
+  // The label (1-based after the skipped ones) a reset cut, printed again
+  // whole; 0 when none.
+  std::uint64_t restarted = 0;
   // A job the spooler ended on its side: none of its labels print.
   bool lost = false;
   // Labels a network printer may have lost after taking them.
@@ -143,5 +155,7 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
 // stock is lined up"); empty when it left nothing to say (a label taken
 // back out of a capture file, or none cut).
 std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut);
+// The same for a label a reset cut and the channel printed again whole.
+std::string RestartedLabelWords(std::uint64_t label);
 
 }  // namespace sw

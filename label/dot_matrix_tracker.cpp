@@ -70,6 +70,7 @@ void DotMatrixTracker::Take(std::uint8_t byte) {
       // The head has left the margin.
       if (command_ == '$') line_open_ = true;
       owed_ = GraphicsBytes(command_, parameters_);
+      if (owed_ > 0) longest_command_ = std::max(longest_command_, want_ + owed_);
       state_ = owed_ > 0 ? State::kGraphics : State::kText;
       return;
     case State::kGraphics:
@@ -102,6 +103,31 @@ std::string DotMatrixTracker::Completion() const {
   }
   // What the line holds is printed, and the carriage returns.
   if (printer.line_open_) send(kLineEnd);
+  const std::int64_t at = printer.Fed();
+  for (std::int64_t feed = grid_.NextTop(at) - at; feed > 0;) {
+    const std::int64_t step = std::min(feed, kLongestFeed);
+    send(kFeed);
+    const char n = static_cast<char>(step);
+    send(std::string_view(&n, 1));
+    feed -= step;
+  }
+  return bytes;
+}
+
+std::string DotMatrixTracker::UnsureCompletion() const {
+  DotMatrixTracker printer = *this;
+  std::string bytes;
+  const auto send = [&](std::string_view more) {
+    bytes += more;
+    for (const char c : more) printer.Take(static_cast<std::uint8_t>(c));
+  };
+  // What the tracker knows is open is finished as Completion finishes it;
+  // what the printer may still be inside beyond that, the zeros finish.
+  while (printer.InCommand()) send(std::string_view("\0", 1));
+  bytes += std::string(longest_command_, '\0');
+  bytes += '\r';
+  printer.line_open_ = false;
+  if (!grid_.Known()) return bytes;
   const std::int64_t at = printer.Fed();
   for (std::int64_t feed = grid_.NextTop(at) - at; feed > 0;) {
     const std::int64_t step = std::min(feed, kLongestFeed);

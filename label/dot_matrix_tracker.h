@@ -35,6 +35,11 @@ class DotMatrixTracker : public CommandTracker {
   // ESC "J" feeds to the next label's top; nothing is owed on a label's
   // top.
   std::string Completion() const override;
+  // Zero bytes as many as the longest graphics command taken has, its
+  // parameters included (each finishes whatever of a command is open and
+  // is nothing between commands), a carriage return, then the feed to the
+  // next label's top from where the paper stands as followed.
+  std::string UnsureCompletion() const override;
 
   // True while a command is unfinished.
   bool InCommand() const { return state_ != State::kText; }
@@ -53,6 +58,8 @@ class DotMatrixTracker : public CommandTracker {
   std::size_t want_ = 0;
   // Graphics bytes still to come.
   std::size_t owed_ = 0;
+  // The longest command taken with graphics, its parameters included.
+  std::size_t longest_command_ = 0;
 
   // Paper motion: ESC "J" n and line feeds at the spacing of ESC "3" n count
   // in the printer's units; line feeds at the printer's own 1/6 inch (at

@@ -42,8 +42,16 @@ struct PrinterKindRow {
   PreviewReader reader;
 };
 
-// Every kind, in the order the help and the messages name them.
+// Every kind, in the order the help and the messages name them: the
+// program's own, then those a build adds.
 std::span<const PrinterKindRow> PrinterKindRows();
+// The kinds a build adds to the program's own, each with a kind number of
+// its own from kFirstAddedKind on: none in the program
+// (label/added_printer_kinds.cpp); a test build links its own in place of
+// that file (tests/stub_language/), and the stub language then reaches
+// every mode through its row alone.
+std::span<const PrinterKindRow> AddedPrinterKinds();
+inline constexpr int kFirstAddedKind = 100;
 // The row of a kind.
 const PrinterKindRow& RowOf(PrinterKind kind);
 

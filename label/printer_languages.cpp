@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <iterator>
+#include <vector>
 
 #include "label/nine_pin_language.h"
 #include "label/twenty_four_pin_language.h"
@@ -28,10 +29,21 @@ const PrinterKindRow kKinds[] = {
 
 }  // namespace
 
-std::span<const PrinterKindRow> PrinterKindRows() { return kKinds; }
+std::span<const PrinterKindRow> PrinterKindRows() {
+  // Made once and never changed.
+  static const std::vector<PrinterKindRow> rows = [] {
+    std::vector<PrinterKindRow> all(std::begin(kKinds), std::end(kKinds));
+    for (const PrinterKindRow& added : AddedPrinterKinds()) {
+      assert(static_cast<int>(added.kind) >= kFirstAddedKind && "an added kind with a number of its own");
+      all.push_back(added);
+    }
+    return all;
+  }();
+  return rows;
+}
 
 const PrinterKindRow& RowOf(PrinterKind kind) {
-  for (const PrinterKindRow& row : kKinds) {
+  for (const PrinterKindRow& row : PrinterKindRows()) {
     if (row.kind == kind) return row;
   }
   assert(false && "a printer kind without a row");
@@ -39,18 +51,18 @@ const PrinterKindRow& RowOf(PrinterKind kind) {
 }
 
 std::optional<PrinterKind> PrinterKindNamed(std::string_view name) {
-  for (const PrinterKindRow& row : kKinds) {
+  for (const PrinterKindRow& row : PrinterKindRows()) {
     if (row.name == name) return row.kind;
   }
   return std::nullopt;
 }
 
 std::string PrinterKindNames() {
+  const std::span<const PrinterKindRow> rows = PrinterKindRows();
   std::string names;
-  const std::size_t count = std::size(kKinds);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) names += i + 1 == count ? " or " : ", ";
-    names += kKinds[i].name;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) names += i + 1 == rows.size() ? " or " : ", ";
+    names += rows[i].name;
   }
   return names;
 }

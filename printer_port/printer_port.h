@@ -178,6 +178,10 @@ class PrinterJobPort {
   // back from the last one, to the first of them that may be lost. Said
   // once: 0 until more are in doubt.
   virtual std::uint64_t PortTakeBytesInDoubt() { return 0; }
+  // Of the bytes the last PortTakeBytesInDoubt said, how many at their end
+  // are not in doubt: the printer never acknowledged them, so they never
+  // reached it (they are owed to the next connection until given up).
+  virtual std::uint64_t PortBytesAfterDoubt() const { return 0; }
 };
 
 }  // namespace sw

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -21,6 +22,7 @@ constexpr std::string_view kClosedByPrinter = "connection closed by the printer"
 constexpr std::string_view kNotTaking = "printer not taking data";
 constexpr std::string_view kNoAnswer = "no answer from the printer";
 constexpr std::string_view kResetBeforeEnd = "reset by the printer before it confirmed the job";
+constexpr std::string_view kResetInJob = "connection reset by the printer";
 constexpr std::string_view kEndNotConfirmed = "the printer has not confirmed the end of the job";
 
 }  // namespace
@@ -79,6 +81,7 @@ std::uint8_t SocketPrinterPort::EndJob() {
 std::uint64_t SocketPrinterPort::PortTakeBytesInDoubt() {
   if (!doubt_from_) return 0;
   const std::uint64_t in_doubt = TakenBytes() - *doubt_from_;
+  after_doubt_ = TakenBytes() - std::max(doubt_until_, *doubt_from_);
   doubt_from_.reset();
   return in_doubt;
 }
@@ -99,7 +102,12 @@ std::uint8_t SocketPrinterPort::DrainEnded() { return PrinterClosed() ? PrinterL
 
 std::uint8_t SocketPrinterPort::Reach(PortWait& wait) {
   // A connection whose end was said takes no more bytes.
-  if (fd_ >= 0 && (half_closed_ || PrinterClosed())) Disconnect();
+  if (fd_ >= 0 && (half_closed_ || PrinterClosed())) {
+    Disconnect();
+    // A reset that leaves bytes in doubt is said before a new connection
+    // is made, so that the job can decide what that connection gets first.
+    if (doubt_from_) return Refused(kStatusIoError, kResetInJob);
+  }
   return fd_ >= 0 ? 0 : Connect(wait);
 }
 
@@ -154,7 +162,10 @@ void SocketPrinterPort::Disconnect() {
   // acknowledged is sent again.
   const std::uint64_t on_connection = TakenBytes() - connection_from_;
   const bool unconfirmed = reset_ || (half_closed_ && !end_confirmed_);
-  if (unconfirmed && undelivered < on_connection && !doubt_from_) doubt_from_ = connection_from_;
+  if (unconfirmed && undelivered < on_connection && !doubt_from_) {
+    doubt_from_ = connection_from_;
+    doubt_until_ = TakenBytes() - undelivered;
+  }
   reset_ = false;
   half_closed_ = false;
   end_confirmed_ = false;

@@ -47,6 +47,7 @@ class SocketPrinterPort : public TransportPort, public PrinterJobPort {
   // Half-closes the connection and waits for the printer's end of stream.
   PortAnswer PortEndJob() override { return Answer(EndJob()); }
   std::uint64_t PortTakeBytesInDoubt() override;
+  std::uint64_t PortBytesAfterDoubt() const override { return after_doubt_; }
   // Sends the question on the connection and reads the printer's answer.
   std::optional<std::string> PortAsk(std::string_view question,
                                      const std::function<std::size_t(std::string_view)>& answer_length,
@@ -94,8 +95,11 @@ class SocketPrinterPort : public TransportPort, public PrinterJobPort {
   // The end of the job was said (SHUT_WR), and the printer answered it.
   bool half_closed_ = false;
   bool end_confirmed_ = false;
-  // The first byte in doubt, until it is said.
+  // The first byte in doubt and the end of those in doubt (what the printer
+  // acknowledged), until they are said; then how many came after them.
   std::optional<std::uint64_t> doubt_from_;
+  std::uint64_t doubt_until_ = 0;
+  std::uint64_t after_doubt_ = 0;
 };
 
 }  // namespace sw

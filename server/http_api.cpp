@@ -112,10 +112,11 @@ MHD_Result CollectArgument(void* into, MHD_ValueKind, const char* key, const cha
 
 // A query parameter whose name or value holds a NUL byte (%00): taken as
 // the text before it, `printer=default%00evil` would be `default`.
-MHD_Result FindNulArgument(void* found, MHD_ValueKind, const char* key, std::size_t key_size, const char* value,
-                           std::size_t value_size) {
-  const bool nul = std::string_view(key, key_size).find('\0') != std::string_view::npos ||
-                   (value != nullptr && std::string_view(value, value_size).find('\0') != std::string_view::npos);
+MHD_Result FindNulArgument(void* found, MHD_ValueKind, const char* key, std::size_t key_size,
+                           const char* value, std::size_t value_size) {
+  const bool nul =
+      std::string_view(key, key_size).find('\0') != std::string_view::npos ||
+      (value != nullptr && std::string_view(value, value_size).find('\0') != std::string_view::npos);
   if (nul) *static_cast<bool*>(found) = true;
   return nul ? MHD_NO : MHD_YES;
 }

@@ -29,7 +29,9 @@ struct HttpLimits {
   // silent this long is closed.
   unsigned client_seconds = 10;
 
-  unsigned PerAddress() const { return max_per_address != 0 ? max_per_address : std::max(1u, max_connections * 3 / 4); }
+  unsigned PerAddress() const {
+    return max_per_address != 0 ? max_per_address : std::max(1u, max_connections * 3 / 4);
+  }
 };
 
 class HttpApi {

@@ -362,7 +362,8 @@ JobRequest ReadJsonJob(std::string_view body, const JobRules& rules) {
           const std::optional<std::int64_t> number =
               value.is_number_integer() ? ReadWholeNumber(value.dump()) : std::nullopt;
           if (!number || *number == 0) {
-            faults.Say("series.step: a whole number other than 0 of up to 18 digits, not " + ShowText(value.dump()));
+            faults.Say("series.step: a whole number other than 0 of up to 18 digits, not " +
+                       ShowText(value.dump()));
           } else {
             step = *number;
           }

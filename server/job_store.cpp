@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -193,7 +194,8 @@ StoredJobs JobStore::Load() {
     ReadLog(log, *job);
     stored.jobs.push_back(std::move(job));
   }
-  std::sort(stored.jobs.begin(), stored.jobs.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+  std::sort(stored.jobs.begin(), stored.jobs.end(),
+            [](const auto& a, const auto& b) { return a->id < b->id; });
   return stored;
 }
 
@@ -208,8 +210,10 @@ StateWrite JobStore::Save(const Job& job) {
   };
   // The counter reaches the disk before the job: a job file removed later
   // (finished and forgotten, or deleted by hand) leaves its id used.
-  if (const StateWrite counted = directory_.WriteFile(kCounterFile, std::to_string(job.id + 1) + "\n");
-      counted != StateWrite::kWritten) {
+  // Always 20 digits, so that each value replaces the one before whole.
+  char counter[24];
+  std::snprintf(counter, sizeof counter, "%020llu\n", static_cast<unsigned long long>(job.id + 1));
+  if (const StateWrite counted = directory_.Overwrite(kCounterFile, counter); counted != StateWrite::kWritten) {
     return counted;
   }
   // A new job's log is its own, whatever a file of that name held.

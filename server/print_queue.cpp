@@ -179,6 +179,15 @@ void PrintQueue::Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, 
   JobProgress progress = job->Progress();
   const bool ready = outcome.ready;
   const std::string& reason = outcome.reason;
+  // A label a give-up or a reset cut is named in the log, with the advice
+  // to check the stock.
+  std::string cut_words;
+  if (outcome.restarted > 0) {
+    cut_words = "; " + RestartedLabelWords(first + outcome.restarted);
+  } else if (outcome.cut_label) {
+    const std::string words = CutLabelWords(*outcome.cut_label, outcome.cut);
+    if (!words.empty()) cut_words = "; " + words;
+  }
   // Labels a network printer may have lost after taking them (it reset the
   // connection with bytes unread, or never confirmed the job's end) count
   // as not printed, and none of a job the spooler ended on its side: the
@@ -193,14 +202,14 @@ void PrintQueue::Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, 
     Finish(job, progress,
            JobWords(*job) + " given up, " + std::to_string(progress.printed) + " of " +
                std::to_string(job->total) + " labels printed, from " + job->client + ": " +
-               ShowText(progress.reason));
+               ShowText(progress.reason) + cut_words);
     return;
   }
   const std::string counted = std::to_string(progress.printed) + " of " + std::to_string(job->total);
   if (progress.printed == job->total) {
     progress.state = JobState::kPrinted;
     progress.reason.clear();
-    Finish(job, progress, JobWords(*job) + " printed, " + counted + " labels, from " + job->client);
+    Finish(job, progress, JobWords(*job) + " printed, " + counted + " labels, from " + job->client + cut_words);
   } else if (job->cancel.load()) {
     // Cancelled while the printer refused inside a label: that label was
     // cut short. Cancelled while it was not ready at the start, or between
@@ -212,13 +221,13 @@ void PrintQueue::Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, 
                                 : std::string();
     Finish(job, progress,
            JobWords(*job) + (cut_short ? " given up, " : " cancelled, ") + counted + " labels printed, from " +
-               job->client + (progress.reason.empty() ? "" : ": " + ShowText(progress.reason)));
+               job->client + (progress.reason.empty() ? "" : ": " + ShowText(progress.reason)) + cut_words);
   } else {
     // The server stops: the job goes on at its next start.
     progress.state = JobState::kQueued;
     progress.reason.clear();
     job->SetProgress(progress);
-    log_(JobWords(*job) + " stopped with " + counted + " labels printed; the rest prints at the next start");
+    log_(JobWords(*job) + " stopped with " + counted + " labels printed; the rest prints at the next start" + cut_words);
   }
 }
 

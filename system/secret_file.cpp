@@ -31,7 +31,8 @@ SecretFile ReadSecretFile(const std::string& path) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
     ::close(fd);
-    file.error = ShowText(path) + ": mode " + mode + " lets group or others at the token; make it its owner's alone (chmod 600 " +
+    file.error = ShowText(path) + ": mode " + mode +
+                 " lets group or others at the token; make it its owner's alone (chmod 600 " +
                  ShowText(path) + ")";
     return file;
   }

@@ -100,6 +100,26 @@ StateWrite StateDirectory::Append(std::string_view name, std::string_view bytes)
   return StateWrite::kWritten;
 }
 
+StateWrite StateDirectory::Overwrite(std::string_view name, std::string_view bytes) {
+  const std::string file_name(name);
+  const int fd = ::openat(directory_fd_, file_name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return FaultOf(errno);
+  struct stat before {};
+  const bool created = ::fstat(fd, &before) == 0 && before.st_size == 0;
+  ssize_t written = -1;
+  do {
+    written = ::pwrite(fd, bytes.data(), bytes.size(), 0);
+  } while (written < 0 && errno == EINTR);
+  // A write cut short found the disk full.
+  if (written >= 0 && written < static_cast<ssize_t>(bytes.size())) errno = ENOSPC;
+  const bool whole = written == static_cast<ssize_t>(bytes.size()) && ::fdatasync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (!whole) return FaultOf(error);
+  if (created && ::fsync(directory_fd_) != 0) return FaultOf(errno);
+  return StateWrite::kWritten;
+}
+
 bool StateDirectory::ReadFile(std::string_view name, std::string& bytes) const {
   const int fd = ::openat(directory_fd_, std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -117,7 +137,8 @@ bool StateDirectory::ReadFile(std::string_view name, std::string& bytes) const {
 }
 
 std::string StateDirectory::ReadOwnFile(std::string_view name, std::string& bytes) const {
-  const int fd = ::openat(directory_fd_, std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int fd =
+      ::openat(directory_fd_, std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ELOOP) return "a symbolic link, not a file";
     return std::strerror(errno);

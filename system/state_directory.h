@@ -36,6 +36,11 @@ class StateDirectory {
   StateWrite WriteFile(std::string_view name, std::string_view bytes);
   // Appends to `name` (made when missing) and flushes it to the disk.
   StateWrite Append(std::string_view name, std::string_view bytes);
+  // Writes `bytes` over the start of `name` (made when missing) and
+  // flushes it to the disk: for a small record of one size (a counter),
+  // which a single write of less than a disk sector replaces whole, at the
+  // cost of one flush rather than WriteFile's two.
+  StateWrite Overwrite(std::string_view name, std::string_view bytes);
   // The whole file; false when it cannot be read.
   bool ReadFile(std::string_view name, std::string& bytes) const;
   // The whole of a file this process may trust: a regular file (no link)

@@ -131,9 +131,12 @@ TEST_F(PrinterFaultsE2eTest, ALabelThePrinterDidNotTakeIsNotCountedPrinted) {
 }
 
 // A network printer that reads three labels and closes with more of the job
-// taken by its stack but never read, then takes a new connection: the labels
-// it may have dropped are named and not counted as printed, and the run does
-// not end as a success.
+// taken by its stack but never read, then takes a new connection: the new
+// connection first gets what finishes any command the printer may be left
+// inside and the feed to the next label's top, then the cut label again
+// whole and the rest; the labels it may have dropped are named, those the
+// new connection's end confirmed count, the advice prints only those in
+// doubt again, and the run does not end as a success.
 TEST_F(PrinterFaultsE2eTest, LabelsANetworkPrinterMayHaveDroppedAreNotCountedPrinted) {
   test::LoopbackPrinter printer;
   std::vector<std::string> texts;
@@ -157,18 +160,34 @@ TEST_F(PrinterFaultsE2eTest, LabelsANetworkPrinterMayHaveDroppedAreNotCountedPri
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(test::ExitStatus(*status), 1) << child.Errors();
   const std::string errors = child.Errors();
-  // From the first label on that connection to the one that was printing
-  // when the reset was found.
-  const std::string said = "printed 0 of 8 labels; labels 1 to ";
-  const std::size_t at = errors.find(said);
+  // The labels the first connection carried whole are in doubt (the three
+  // read, and a fourth its stack may have taken whole meanwhile); the cut
+  // label and those after it came whole on the second, which confirmed them.
+  const std::size_t at = errors.find("labels 1 to ");
   ASSERT_NE(at, std::string::npos) << errors;
-  const int last = std::stoi(errors.substr(at + said.size()));
-  EXPECT_GE(last, 3) << errors;
-  EXPECT_NE(errors.find(" of the job may not have printed", at), std::string::npos) << errors;
-  // The new connection got the rest of the job from a command's start on.
-  ASSERT_FALSE(second.empty());
-  const std::string expected = test::TypedJobBytes("", texts) + kSpacingReset;
-  EXPECT_EQ(expected.substr(expected.size() - second.size()), second);
+  const int last = std::stoi(errors.substr(at + 12));
+  ASSERT_GE(last, 3) << errors;
+  ASSERT_LT(last, 8) << errors;
+  const std::string n = std::to_string(last);
+  const std::string said = "printed " + std::to_string(8 - last) + " of 8 labels; labels 1 to " + n +
+                           " of the job may not have printed (the printer did not confirm it read them); print only "
+                           "them again with --skip 0 --count " +
+                           n + "; label " + std::to_string(last + 1) +
+                           " was cut by a reset and printed again whole: check that the stock is lined up\n";
+  EXPECT_NE(errors.find(said), std::string::npos) << errors;
+  const std::string rest =
+      test::TypedJobBytes("", std::vector<std::string>(texts.begin() + last, texts.end())) + kSpacingReset;
+  ASSERT_TRUE(second.ends_with(rest)) << second.size() << " bytes";
+  // Before it: zeros at least as many as the longest graphics command has
+  // (ESC "L" with its two parameters and 21 columns), a carriage return,
+  // and at most a feed to the next label's top.
+  const std::string before = second.substr(0, second.size() - rest.size());
+  const std::size_t zeros = before.find_first_not_of('\0');
+  ASSERT_NE(zeros, std::string::npos);
+  EXPECT_GE(zeros, 23u);
+  EXPECT_EQ(before[zeros], '\r');
+  const std::string feed = before.substr(zeros + 1);
+  EXPECT_TRUE(feed.empty() || (feed.size() == 3 && feed.starts_with("\x1bJ"))) << feed.size();
 }
 
 // On the menu: a network printer that reads the job but never answers its

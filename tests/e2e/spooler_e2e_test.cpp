@@ -452,7 +452,8 @@ TEST(SpoolerUnclosedJobE2eTest, LabelsInAJobNeverClosedAreInDoubtWithTheWayToFin
     EXPECT_TRUE(summary.starts_with(
         "printed 0 of 99997 labels after skipping 3 of 100000; resume with --skip 3; labels 1 to "))
         << errors;
-    EXPECT_NE(summary.find(" of the job may not have printed: job " + job + " not closed ("), std::string::npos)
+    EXPECT_NE(summary.find(" of the job may not have printed: job " + job + " not closed ("),
+              std::string::npos)
         << errors;
     for (const std::string& command :
          {std::string("lpstat -W all -o labels"), "cancel " + job, "lp -i " + job + " -H resume"}) {

@@ -89,18 +89,21 @@ TEST(ServerAccessTest, EveryApiRequestCarriesTheToken) {
   test::WriteWhole(dir / "token", kToken + "\n");
   const std::string capture = dir / "labels.prn";
   // A token others may read is refused at start, the file and its mode named.
-  std::filesystem::permissions(dir / "token", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                                 std::filesystem::perms::group_read);
+  std::filesystem::permissions(dir / "token", std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::owner_write |
+                                                  std::filesystem::perms::group_read);
   {
     ServerProcess open_token(capture, dir / "state", {"--token-file", dir / "token"});
     EXPECT_FALSE(open_token.Started());
     const std::optional<int> status = open_token.Wait();
     ASSERT_TRUE(status);
     EXPECT_EQ(test::ExitStatus(*status), 2);
-    EXPECT_NE(open_token.Errors().find(dir / "token" + ": mode 0640"), std::string::npos) << open_token.Errors();
+    EXPECT_NE(open_token.Errors().find(dir / "token" + ": mode 0640"), std::string::npos)
+        << open_token.Errors();
     EXPECT_EQ(open_token.Errors().find(kToken), std::string::npos) << "the log shows the token";
   }
-  std::filesystem::permissions(dir / "token", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(dir / "token",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   ServerProcess server(capture, dir / "state", {"--token-file", dir / "token"});
   ASSERT_TRUE(server.Started()) << server.Errors();
 

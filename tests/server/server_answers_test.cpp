@@ -42,12 +42,12 @@ TEST(ServerAnswersTest, QueriesAndNumbersAreTakenAsGivenOrRefused) {
       {"a NUL in a printer", "?printer=default%00evil", "text/plain", "A1\n", "NUL byte (%00)"},
       {"a NUL in a parameter's name", "?na%00me=X", "text/plain", "A1\n", "NUL byte (%00)"},
       {"a NUL on a JSON job", "?x=%00", "application/json", R"({"texts":["A1"]})", "NUL byte (%00)"},
-      {"a step of 2^64 - 1", "", "application/json", R"({"series":{"from":1,"to":3,"step":18446744073709551615}})",
-       "not 18446744073709551615"},
+      {"a step of 2^64 - 1", "", "application/json",
+       R"({"series":{"from":1,"to":3,"step":18446744073709551615}})", "not 18446744073709551615"},
       {"a step of 2^63", "", "application/json", R"({"series":{"from":1,"to":3,"step":9223372036854775808}})",
        "not 9223372036854775808"},
-      {"a step of 19 digits", "", "application/json", R"({"series":{"from":1,"to":3,"step":-1000000000000000000}})",
-       "not -1000000000000000000"},
+      {"a step of 19 digits", "", "application/json",
+       R"({"series":{"from":1,"to":3,"step":-1000000000000000000}})", "not -1000000000000000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,7 +81,8 @@ TEST(ServerAnswersTest, ABodyTooLargeSentWholeIsAnsweredAndTheConnectionGoesOn) 
   ASSERT_EQ(send(fd, both.data(), both.size(), MSG_NOSIGNAL), static_cast<ssize_t>(both.size()));
   std::string answers;
   char buffer[4096];
-  for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answers.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+    answers.append(buffer, static_cast<std::size_t>(n));
   close(fd);
   ASSERT_TRUE(answers.starts_with("HTTP/1.1 413")) << answers;
   EXPECT_NE(answers.find("larger than the 2048 bytes"), std::string::npos) << answers;

@@ -62,8 +62,11 @@ TEST(ServerStateTest, DamagedFilesAreNamedAndMovedAsideAndNoIdIsGivenTwice) {
     // One line for each file, naming it and why; the server goes on.
     EXPECT_EQ(Lines(server.Errors(), "state file 3\\.job cannot be taken as a job: a directory, not a file; "
                                      "moved to damaged/\n"), 1u) << server.Errors();
-    EXPECT_EQ(Lines(server.Errors(), "state file 5\\.job cannot be taken as a job: not a whole job \\(cut short "
-                                     "or garbled\\); moved to damaged/\n"), 1u) << server.Errors();
+    EXPECT_EQ(Lines(server.Errors(),
+                    "state file 5\\.job cannot be taken as a job: not a whole job \\(cut short "
+                    "or garbled\\); moved to damaged/\n"),
+              1u)
+        << server.Errors();
     EXPECT_TRUE(fs::is_directory(state + "/damaged/3.job"));
     EXPECT_TRUE(fs::exists(state + "/damaged/5.job"));
     // Above every id a file is named for.

@@ -134,7 +134,8 @@ TEST_F(JobStoreTest, JobFilesThatCannotBeTakenAreNamedAndMovedAside) {
       {"6.job", R"({"id":6,"name":"BIN"})", "not a job: no printer"},
       {"7.job", "/", "a directory, not a file"},
       {"9.job", whole, "holds job 4, not the job its name says"},
-      {"10.job", R"({"id":10,"printer":"default","name":"BIN","kind":"sorts","texts":["A"],"copies":1,"passes":1})",
+      {"10.job",
+       R"({"id":10,"printer":"default","name":"BIN","kind":"sorts","texts":["A"],"copies":1,"passes":1})",
        "an unknown kind of job: sorts"},
   };
   for (const Case& c : cases) {
@@ -145,10 +146,13 @@ TEST_F(JobStoreTest, JobFilesThatCannotBeTakenAreNamedAndMovedAside) {
     }
   }
   // Another user's file, for this user alone: its bytes are not this server's to trust.
-  std::ofstream(state + "11.job") << R"({"id":11,"printer":"default","name":"BIN","kind":"texts","texts":["A1"],)"
-                                     R"("copies":1,"passes":1})";
+  std::ofstream(state + "11.job")
+      << R"({"id":11,"printer":"default","name":"BIN","kind":"texts","texts":["A1"],)"
+         R"("copies":1,"passes":1})";
   fs::permissions(state + "11.job", fs::perms::owner_read | fs::perms::owner_write);
+  // Without the right to give it away, a file of this user's it may not read.
   const bool other_owner = ::chown((state + "11.job").c_str(), 65534, 65534) == 0;
+  if (!other_owner) fs::permissions(state + "11.job", fs::perms::none);
   // A damaged job's log goes with it.
   std::ofstream(state + "1.log") << "printed\n";
 
@@ -166,7 +170,7 @@ TEST_F(JobStoreTest, JobFilesThatCannotBeTakenAreNamedAndMovedAside) {
     EXPECT_TRUE(fs::exists(state + "damaged/" + c.name));
   }
   ASSERT_EQ(damaged.count("11.job"), 1u);
-  EXPECT_EQ(damaged["11.job"].reason, other_owner ? "belongs to user 65534, not to this server's" : "");
+  EXPECT_EQ(damaged["11.job"].reason, other_owner ? "belongs to user 65534, not to this server's" : "Permission denied");
   EXPECT_TRUE(fs::exists(state + "damaged/1.log"));
   // Their ids stay used: the next one is above them all.
   EXPECT_EQ(stored.next_id, 12u);

@@ -365,7 +365,8 @@ TEST_F(SpoolerGoneTest, AnUnansweredCloseIsAskedAgainAndOneGivenUpLeavesTheJobUn
   const std::string summary = port->Jobs()->PortJobSummary();
   const std::string job = "labels-" + std::to_string(JobIdIn(summary));
   const std::string server = "-h " + scheduler_.Server() + " ";
-  EXPECT_EQ(summary, "job " + job + " not closed (scheduler not answering), so it may print later or never; lpstat " +
+  EXPECT_EQ(summary, "job " + job +
+                         " not closed (scheduler not answering), so it may print later or never; lpstat " +
                          server + "-W all -o labels shows it: cancel " + server + job +
                          " removes it before you resume, or lp " + server + "-i " + job +
                          " -H resume prints it if it is held and the resume skips its labels too");

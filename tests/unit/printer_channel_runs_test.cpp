@@ -161,12 +161,15 @@ TEST(ChannelRunsTest, LabelsThePrinterMayHaveLostAreNamedAndTheJobIsNotCountedPr
     std::vector<std::uint8_t> end_answers;
     std::uint64_t first, last;
     int end_calls;
+    std::size_t printed = 502;  // bytes the printer got in all
   };
   const Case cases[] = {
       {"EndConfirmed", kNever, 0, 0, false, {}, 0, 0, 1},
       {"EndConfirmedAfterARefusal", kNever, 0, 0, false, {kOffLine}, 0, 0, 2},
-      // In label 4, the last 250 bytes: from the middle of label 2 on.
-      {"ResetInTheMiddle", 350, 250, 0, false, {}, 2, 4, 1},
+      // In label 4, the last 250 bytes: from the middle of label 2 on. Label 4
+      // prints again whole after what finishes any command (11 bytes), so the
+      // doubt ends with label 3.
+      {"ResetInTheMiddle", 350, 250, 0, false, {}, 2, 3, 1, 502 + 11 + 50},
       // At the end, everything since label 3 began: not asked again.
       {"ResetAtTheEnd", kNever, 0, 302, false, {kStatusIoError, kOffLine}, 3, 5, 1},
       // Never confirmed, given up, the port closed unconfirmed.
@@ -190,7 +193,7 @@ TEST(ChannelRunsTest, LabelsThePrinterMayHaveLostAreNamedAndTheJobIsNotCountedPr
       run.port.print_answers.clear();
     }
     RunJob(run);
-    EXPECT_EQ(run.port.bytes.size(), 502u);
+    EXPECT_EQ(run.port.bytes.size(), c.printed);
     EXPECT_EQ(run.printer.InDoubt().first, c.first);
     EXPECT_EQ(run.printer.InDoubt().last, c.last);
     if (c.end_calls > 0) {
