@@ -259,10 +259,11 @@ TEST_F(JobsE2eTest, PrinterThatStopsForTenSecondsLosesNothing) {
 
 // A network printer that drops the connection once in the middle of a job
 // and takes a new one: the job finishes, the program is not killed by
-// SIGPIPE, and what arrives over both connections is exactly the job, with
-// nothing doubled and nothing missing but what the printer's own stack had
-// taken and its reader never read (which no raw-TCP client can know; the
-// server counts it).
+// SIGPIPE, and the new connection first gets what finishes any command the
+// printer may be left inside and the feed to the next label's top, then
+// the label the reset cut again whole, from where the printer's own stack
+// had stopped taking it, and the rest of the job: nothing missing, and no
+// label after it off the label grid.
 TEST_F(JobsE2eTest, NetworkPrinterThatDropsTheConnectionOnce) {
   test::LoopbackPrinter printer;
   std::vector<std::string> texts;
@@ -291,8 +292,24 @@ TEST_F(JobsE2eTest, NetworkPrinterThatDropsTheConnectionOnce) {
   server.join();
   ASSERT_FALSE(second.empty());
   EXPECT_GT(taken_unread, 0u);
-  const std::string lost = expected.substr(first.size(), taken_unread);
-  EXPECT_TRUE(test::SameStream(expected, first + lost + second));
+  // The cut label begins at the last label's start within what the stack
+  // took.
+  const std::size_t acknowledged = first.size() + taken_unread;
+  std::size_t cut_from = 0;
+  for (std::size_t k = 1; k <= texts.size(); ++k) {
+    const std::size_t start =
+        test::TypedJobBytes("NET", std::vector<std::string>(texts.begin(), texts.begin() + k - 1)).size();
+    if (start <= acknowledged) cut_from = start;
+  }
+  const std::string again = expected.substr(cut_from);
+  ASSERT_TRUE(second.ends_with(again)) << second.size() << " bytes, " << again.size() << " expected at the end";
+  const std::string before = second.substr(0, second.size() - again.size());
+  const std::size_t zeros = before.find_first_not_of('\0');
+  ASSERT_NE(zeros, std::string::npos);
+  EXPECT_GE(zeros, 23u) << "as long as the longest graphics command";
+  EXPECT_EQ(before[zeros], '\r');
+  const std::string feed = before.substr(zeros + 1);
+  EXPECT_TRUE(feed.empty() || (feed.size() == 3 && feed.starts_with("\x1bJ"))) << feed.size();
 }
 
 // Resizing many times while a job prints, down to 40x10 and back: the

@@ -125,6 +125,8 @@ std::vector<int> RandomKeys(std::mt19937& random, int count) {
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       if (row == 18 && column >= 49 && column <= 69) continue;
+      // Under the box, what the last job left: a label a give-up cut.
+      if (row == 22) continue;
       const bool in_box = row >= 2 && row <= 20 && column >= 15 && column <= 66;
       const std::uint8_t attr = test::AttrAt(s, column, row);
       if (test::TextAt(s, column, row, 1) != test::TextAt(menu, column, row, 1) ||
