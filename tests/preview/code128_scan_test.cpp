@@ -26,6 +26,7 @@
 #include "preview/zpl_renderer.h"
 #include "program_fixture.h"
 #include "value_printers.h"
+#include "value_printers.h"
 
 namespace sw::preview {
 namespace {
@@ -119,6 +120,8 @@ const ScanCase kCode128Cases[] = {
     {"one control character among small letters: a shift to A", "ab\tcd", "ab cd"},
     {"one small letter among control characters: a shift to B", "\x01\x02x\x03\x04", "  x  "},
     {"set A to C and back", "\x01" "123456\x02", " 123456 "},
+    {"set A, then a switch to B for small letters", "\x01\x02" "abc", "  abc"},
+    {"set B, then a switch to A for control characters", "ab\x01\x02\x03", "ab   "},
     {"ZPL's own characters, the invocation sign and a backslash", "^~_>x<\\", ""},
     {"a quote and a backslash, which end or escape EPL2's quoted data", "a\"b\\c", ""},
     {"a quote in set A beside a control character", "\"A\x01\"", "\"A \""},
