@@ -10,6 +10,7 @@
 #include "label/stock_placement.h"
 #include "system/outside_text.h"
 #include "label/printer_kind.h"
+#include "label/printer_language.h"
 #include "label/symbology.h"
 #include "printer_port/printer_target.h"
 #include "profiles/profile_choice.h"
@@ -28,7 +29,7 @@ constexpr std::string_view kProgram = "stripewright";
 enum class Option {
   kName, kCopies, kPasses, kMaxLabels, kPrinter, kWait, kSkip, kPins, kKind, kHelp, kVersion,
   kCsv, kDelimiter, kTab, kHeader, kColumn, kCopiesColumn, kFormat, kStep, kCheckDigit, kFullAscii,
-  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology, kQrLevel, kCount,
+  kProfile, kStock, kAcross, kColumnPitch, kLeft, kTop, kNoFullAscii, kSymbology, kQrLevel, kCount, kDensity,
 };
 
 // A set of commands, one bit for each.
@@ -115,6 +116,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::kCheckDigit, "check-digit", 0, true, kForPrint | kForSeries},
     {Option::kFullAscii, "full-ascii", 0, false, kForPrint | kForSeries},
     {Option::kNoFullAscii, "no-full-ascii", 0, false, kForPrint | kForSeries},
+    {Option::kDensity, "density", 0, true, kForPrint | kForSeries},
     {Option::kQrLevel, "qr-level", 0, true, kForPrint | kForSeries},
 };
 
@@ -259,6 +261,10 @@ std::string HelpText() {
          "                           (small letters stay small; print, series)\n"
          "      --no-full-ascii    plain Code 39 for this run, whatever the profile\n"
          "                           says (print, series)\n"
+         "      --density normal|double\n"
+         "                         double strikes the bars twice, in one direction,\n"
+         "                           and the text in double-strike, for a worn\n"
+         "                           ribbon (dot-matrix printers; print, series)\n"
          "      --qr-level L|M|Q|H how much of a QR code may be lost and still read:\n"
          "                           about 7, 15, 25 or 30 per cent (default M; print,\n"
          "                           series)\n"
@@ -283,7 +289,7 @@ std::string HelpText() {
          "                           profile's kind, STRIPEWRIGHT_PINS over the default\n"
          "                           profile's, else 9)\n"
          "      --kind KIND        the printer's kind, a dot-matrix one as --pins or a\n"
-         "                           thermal label printer speaking ZPL:\n" +
+         "                           thermal label printer speaking ZPL or EPL2:\n" +
          Wrapped(PrinterKindNames(), 27) +
          "  -P, --profile NAME     the printer profile of printers.conf to use, also for\n"
          "                           the full-screen program (default:\n"
@@ -475,6 +481,7 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
     case Option::kNoFullAscii:
       return ReadSetting(*FindSetting("full-ascii"), use.typed, use.entry->option == Option::kFullAscii ? "yes" : "no",
                          line.label);
+    case Option::kDensity: return ReadSetting(*FindSetting("print-density"), use.typed, value, line.label);
     case Option::kProfile: return {};  // chosen before the other options
     case Option::kKind:
     case Option::kStock:
@@ -517,6 +524,12 @@ std::string CheckOptionsTogether(const std::vector<OptionUse>& uses, const Comma
   }
   if (copies != nullptr && copies_column != nullptr) {
     return copies->typed + " and " + copies_column->typed + " cannot be given together";
+  }
+  // A thermal printer strikes nothing: a density for it is a mistake.
+  for (const OptionUse& use : uses) {
+    if (use.entry->option == Option::kDensity && LanguageFor(line.label.kind).PlacesOwnRows()) {
+      return use.typed + " is for a dot-matrix printer, and the kind is " + std::string(NameOf(line.label.kind));
+    }
   }
   return {};
 }
@@ -673,6 +686,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
                                                                  : std::string("STRIPEWRIGHT_PRINTER")) +
                    " names no printer: " + refused->reason);
   }
+
+  // A profile's darker print under a --kind that is thermal.
+  if (line.label.print_density != PrintDensity::kNormal && LanguageFor(line.label.kind).PlacesOwnRows()) {
+    return Refused("profile " + line.profile + " gives print-density double, a dot-matrix printer's setting, and " +
+                   "the kind is " + std::string(NameOf(line.label.kind)));
+  }
+
+  // A profile's media setting the kind given here does not take.
+  const std::string media_fault = LanguageFor(line.label.kind).MediaFault(line.label.zpl_media);
+  if (!media_fault.empty()) return UsageError(media_fault);
 
   const std::string stock_fault = CheckStockFits(line.label);
   if (!stock_fault.empty()) {

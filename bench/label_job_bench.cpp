@@ -93,7 +93,7 @@ void BM_PrintLabel(benchmark::State& state) {
     sp.port.bytes.clear();
     sp.port.offered.clear();
     const LabelRow row{{DrawLabel("STOCKROOM", "PART-0042")}, 0};
-    for (const std::string& write : LanguageFor(kind).Row(LabelStock{}, row)) sp.printer.Write(write);
+    for (const std::string& write : LanguageFor(kind).Row(LabelSetup{}, row)) sp.printer.Write(write);
     benchmark::DoNotOptimize(sp.port.bytes.data());
   }
   state.counters["bytes_per_label"] = static_cast<double>(sp.port.bytes.size());

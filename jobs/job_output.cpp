@@ -16,7 +16,7 @@ void PrintRow(PrinterChannel& printer, const LabelSetup& setup, std::string_view
   LabelRow labels{{}, row};
   labels.labels.reserve(texts.size());
   for (const std::string_view text : texts) labels.labels.push_back(DrawLabel(label_name, text, setup));
-  Send(printer, language.Row(setup.stock, labels));
+  Send(printer, language.Row(setup, labels));
   Send(printer, language.AdvanceAfter(setup.stock, labels, job));
   printer.FinishLabel();
 }

@@ -30,6 +30,12 @@ void EndJob(PrinterChannel& printer, const LabelJob& job) {
 std::string TextFits(std::string_view text, const LabelSetup& setup) {
   const PrinterLanguage& language = LanguageFor(setup.kind);
   if (setup.symbology->IsMatrix()) {
+    // A kind whose language has no 2-D symbols refuses the symbology
+    // itself, whatever the text.
+    if (!language.QrGrid()) {
+      return std::string(NameOf(*setup.symbology)) + " symbols cannot be printed on a printer of kind " +
+             std::string(NameOf(setup.kind));
+    }
     const std::string fault = language.MatrixFault(setup.symbology->Encode(text, setup).matrix, setup.stock);
     return fault.empty() ? fault : ShowText(text) + " does not fit the label" + language.FitResolution() + ": " + fault;
   }

@@ -59,6 +59,23 @@ std::string DotMatrixLanguage::PlaceAcross(const std::vector<Placed>& parts) {
   return line;
 }
 
+std::string DotMatrixLanguage::Struck(const std::string& pass, PrintDensity density) {
+  if (density == PrintDensity::kNormal) return pass;
+  return pass + '\r' + pass;
+}
+
+std::string DotMatrixLanguage::TextLine(const std::string& text, PrintDensity density) {
+  if (density == PrintDensity::kNormal) return text;
+  return std::string(kDoubleStrikeOn) + text + std::string(kDoubleStrikeOff);
+}
+
+void DotMatrixLanguage::AddSymbolPasses(PrinterWrites& writes, PrinterWrites passes, PrintDensity density) {
+  const bool one_way = density == PrintDensity::kDouble;
+  if (one_way) writes.emplace_back(kUnidirectionalOn);
+  for (std::string& pass : passes) writes.push_back(std::move(pass));
+  if (one_way) writes.emplace_back(kUnidirectionalOff);
+}
+
 std::vector<int> DotMatrixLanguage::ColumnLefts(const LabelStock& stock, std::size_t count) {
   std::vector<int> lefts;
   for (std::size_t column = 0; column < count; ++column) {
@@ -88,9 +105,11 @@ DotMatrixLanguage::RowSteps DotMatrixLanguage::StepsOfRow(const LabelStock& stoc
           NearestSteps((index + 1) * stock.pitch_nm, steps_per_inch_)};
 }
 
-PrinterWrites DotMatrixLanguage::Row(const LabelStock& stock, const LabelRow& row) const {
+PrinterWrites DotMatrixLanguage::Row(const LabelSetup& setup, const LabelRow& row) const {
   assert(!row.labels.empty());
-  if (row.labels.front().bars.symbol.IsMatrix()) return MatrixRow(stock, row);
+  const LabelStock& stock = setup.stock;
+  const PrintDensity density = setup.print_density;
+  if (row.labels.front().bars.symbol.IsMatrix()) return MatrixRow(stock, row, density);
   const auto [top, start, next] = StepsOfRow(stock, row.index);
   const std::vector<int> lefts = ColumnLefts(stock, row.labels.size());
   const DrawnBars& bars = row.labels.front().bars;
@@ -110,12 +129,14 @@ PrinterWrites DotMatrixLanguage::Row(const LabelStock& stock, const LabelRow& ro
 
   // The name line sets the label's spacing; line ends then take the paper
   // to the bars.
-  writes.push_back(Line(std::string(kLabelLineSpacing) + PlaceAcross(names)));
+  writes.push_back(Line(std::string(kLabelLineSpacing) + TextLine(PlaceAcross(names), density)));
   int y = kLabelSpacing;
   const std::int64_t to_bars = LineEndsTo(y, bars.y, UnitsPerStep());
   AddLineEnds(writes, to_bars);
   y += static_cast<int>(to_bars) * kLabelSpacing;
-  y += AddPasses(writes, PlaceAcross(cells), bars, y);
+  PrinterWrites passes;
+  y += AddPasses(passes, Struck(PlaceAcross(cells), density), bars, y);
+  AddSymbolPasses(writes, std::move(passes), density);
 
   // The spacing set again on the first line end to the readable line.
   const std::int64_t to_readable = LineEndsTo(y, row.labels.front().readable.y, UnitsPerStep());
@@ -123,7 +144,7 @@ PrinterWrites DotMatrixLanguage::Row(const LabelStock& stock, const LabelRow& ro
   writes.push_back(Line(std::string(kLabelLineSpacing)));
   AddLineEnds(writes, to_readable - 1);
   y += static_cast<int>(to_readable) * kLabelSpacing;
-  writes.push_back(Line(PlaceAcross(readables)));
+  writes.push_back(Line(TextLine(PlaceAcross(readables), density)));
   y += kLabelSpacing;
   assert(y == label_steps_);
   return writes;
@@ -170,7 +191,8 @@ int DotMatrixLanguage::RowReach(const LabelStock& stock, const LabelRow& row) co
   return places.front().symbol_y + MatrixRowPasses(row) * MatrixHead().pins * DotRowSteps();
 }
 
-PrinterWrites DotMatrixLanguage::MatrixRow(const LabelStock& stock, const LabelRow& row) const {
+PrinterWrites DotMatrixLanguage::MatrixRow(const LabelStock& stock, const LabelRow& row,
+                                           PrintDensity density) const {
   const auto [top, start, next] = StepsOfRow(stock, row.index);
   const std::vector<int> lefts = ColumnLefts(stock, row.labels.size());
   const std::vector<QrLabelPlaces> places = MatrixPlaces(stock, row);
@@ -183,7 +205,7 @@ PrinterWrites DotMatrixLanguage::MatrixRow(const LabelStock& stock, const LabelR
   for (std::size_t i = 0; i < row.labels.size(); ++i) {
     names.push_back({lefts[i] + row.labels[i].name.x, row.labels[i].name.text});
   }
-  writes.push_back(Line(std::string(kLabelLineSpacing) + PlaceAcross(names)));
+  writes.push_back(Line(std::string(kLabelLineSpacing) + TextLine(PlaceAcross(names), density)));
   int y = kLabelSpacing;
 
   // ESC "J" to the symbols' top; then every pass moves the paper its pins'
@@ -195,6 +217,7 @@ PrinterWrites DotMatrixLanguage::MatrixRow(const LabelStock& stock, const LabelR
   const std::string feed =
       std::string(kFeed) + static_cast<char>(pass_steps - head.restrike_steps - kLabelSpacing);
   const int passes = MatrixRowPasses(row);
+  PrinterWrites pass_writes;
   for (int pass = 0; pass < passes; ++pass) {
     std::vector<Placed> cells;
     for (std::size_t i = 0; i < row.labels.size(); ++i) {
@@ -204,13 +227,14 @@ PrinterWrites DotMatrixLanguage::MatrixRow(const LabelStock& stock, const LabelR
       const std::size_t count = columns.size() / static_cast<std::size_t>(head.BytesPerColumn());
       cells.push_back({lefts[i] + places[i].symbol_x, MatrixGraphics(count) + columns});
     }
-    const std::string placed = PlaceAcross(cells);
+    const std::string placed = Struck(PlaceAcross(cells), density);
     if (head.restrike_steps > 0) {
-      writes.push_back(placed + '\r' + std::string(kFeed) + static_cast<char>(head.restrike_steps));
+      pass_writes.push_back(placed + '\r' + std::string(kFeed) + static_cast<char>(head.restrike_steps));
     }
-    writes.push_back(Line(placed + feed));
+    pass_writes.push_back(Line(placed + feed));
     y += pass_steps;
   }
+  AddSymbolPasses(writes, std::move(pass_writes), density);
 
   std::vector<Placed> readables;
   int readable_y = 0;
@@ -221,7 +245,7 @@ PrinterWrites DotMatrixLanguage::MatrixRow(const LabelStock& stock, const LabelR
   }
   if (!readables.empty()) {
     AddFeed(writes, readable_y - y);
-    writes.push_back(Line(PlaceAcross(readables)));
+    writes.push_back(Line(TextLine(PlaceAcross(readables), density)));
     y = readable_y + kLabelSpacing;
   }
   assert(y == RowReach(stock, row));

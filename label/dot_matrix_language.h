@@ -19,7 +19,7 @@ namespace sw {
 
 class DotMatrixLanguage : public PrinterLanguage {
  public:
-  PrinterWrites Row(const LabelStock& stock, const LabelRow& row) const override;
+  PrinterWrites Row(const LabelSetup& setup, const LabelRow& row) const override;
   PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const override;
   PrinterWrites AdvanceAfter(const LabelStock& stock, const LabelRow& row, LabelJobKind job) const override;
   PrinterWrites EndLabels() const override;
@@ -78,6 +78,14 @@ class DotMatrixLanguage : public PrinterLanguage {
     std::string bytes;
   };
   static std::string PlaceAcross(const std::vector<Placed>& parts);
+  // A graphics pass as the density strikes it: once, or twice at the same
+  // place with the carriage returned between (the paper unmoved).
+  static std::string Struck(const std::string& pass, PrintDensity density);
+  // A line's text as the density prints it: draft, or in double-strike.
+  static std::string TextLine(const std::string& text, PrintDensity density);
+  // The symbol's passes, `passes` (one write per line), printed left to
+  // right only when the density strikes twice.
+  static void AddSymbolPasses(PrinterWrites& writes, PrinterWrites passes, PrintDensity density);
   // The left edge of each column's label, in drawing units on the 1/60-inch
   // grid of ESC "$".
   static std::vector<int> ColumnLefts(const LabelStock& stock, std::size_t count);
@@ -96,7 +104,7 @@ class DotMatrixLanguage : public PrinterLanguage {
   // passes that draw every symbol of the row at once, the readable line
   // where it fits. Its labels fit the stock (QrFitFault has nothing
   // against them).
-  PrinterWrites MatrixRow(const LabelStock& stock, const LabelRow& row) const;
+  PrinterWrites MatrixRow(const LabelStock& stock, const LabelRow& row, PrintDensity density) const;
   // Where each label of such a row has its parts.
   std::vector<QrLabelPlaces> MatrixPlaces(const LabelStock& stock, const LabelRow& row) const;
   // The passes that cover the row's tallest symbol.

@@ -13,13 +13,14 @@ constexpr std::uint8_t kLineFeed = 10;
 // The longest feed one ESC "J" n gives.
 constexpr std::int64_t kLongestFeed = 255;
 
-// The number of parameter bytes each command with parameters has: ESC "3" n
-// and ESC "J" n take one, ESC "L" nL nH and ESC "$" nL nH two, ESC "*" m nL
-// nH three. Every other command the program sends (ESC "2") has none.
+// The number of parameter bytes each command with parameters has: ESC "3" n,
+// ESC "J" n and ESC "U" n take one, ESC "L" nL nH and ESC "$" nL nH two, ESC "*" m nL
+// nH three. Every other command the program sends (ESC "2", ESC "G", ESC "H") has none.
 std::size_t ParameterCount(char command) {
   switch (command) {
     case '3':
-    case 'J': return 1;
+    case 'J':
+    case 'U': return 1;
     case 'L':
     case '$': return 2;
     case '*': return 3;
@@ -60,6 +61,8 @@ void DotMatrixTracker::Take(std::uint8_t byte) {
       have_ = 0;
       want_ = ParameterCount(command_);
       if (command_ == kSpacingOneSixth[1]) spacing_units_ = kSixthOfAnInch;
+      if (command_ == kDoubleStrikeOn[1]) double_strike_ = true;
+      if (command_ == kDoubleStrikeOff[1]) double_strike_ = false;
       state_ = want_ > 0 ? State::kParameters : State::kText;
       return;
     case State::kParameters:
@@ -67,6 +70,7 @@ void DotMatrixTracker::Take(std::uint8_t byte) {
       if (have_ < want_) return;
       if (command_ == '3') spacing_units_ = parameters_[0];
       if (command_ == 'J') fed_units_ += parameters_[0];
+      if (command_ == 'U') one_way_ = (parameters_[0] & 1) != 0;
       // The head has left the margin.
       if (command_ == '$') line_open_ = true;
       owed_ = GraphicsBytes(command_, parameters_);
@@ -97,8 +101,13 @@ std::string DotMatrixTracker::Completion() const {
   // Missing parameters as 0 (no feed, no spacing, no columns), then every
   // graphics byte still owed as a blank column.
   while (printer.InCommand()) send(std::string_view("\0", 1));
+  const bool finished_command = !bytes.empty();
+  // A darker label cut short leaves the printer printing one way and in
+  // double-strike; the next job may be a normal one, which sets neither.
+  if (printer.double_strike_) send(kDoubleStrikeOff);
+  if (printer.one_way_) send(kUnidirectionalOff);
   if (!grid_.Known()) {
-    if (!bytes.empty()) bytes += kLineEnd;
+    if (finished_command) bytes += kLineEnd;
     return bytes;
   }
   // What the line holds is printed, and the carriage returns.

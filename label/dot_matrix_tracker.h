@@ -29,7 +29,8 @@ class DotMatrixTracker : public CommandTracker {
   void Take(std::uint8_t byte) override;
   // What finishes the unfinished command: its missing parameters as 0 (no
   // feed, no columns), the graphics columns still owed as blank (0)
-  // columns. Without a grid, a line end follows when there was a command
+  // columns; ESC "H" and ESC "U" 0 where a darker label left double-strike
+  // or one-way printing on. Without a grid, a line end follows when there was a command
   // to finish, and between commands nothing is owed. With a grid, a line
   // end follows when the line holds anything not yet printed, and then
   // ESC "J" feeds to the next label's top; nothing is owed on a label's
@@ -68,6 +69,9 @@ class DotMatrixTracker : public CommandTracker {
   std::int64_t fed_sixths_ = 0;
   int spacing_units_ = kSixthOfAnInch;
   static constexpr int kSixthOfAnInch = -1;
+  // ESC "U" 1 and ESC "G" in force: set back by a completion.
+  bool one_way_ = false;
+  bool double_strike_ = false;
   // Characters or graphics on the line since the carriage last returned.
   bool line_open_ = false;
   LabelGrid grid_;

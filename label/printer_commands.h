@@ -33,4 +33,12 @@ inline constexpr std::string_view kGraphics24Dot{"\x1B\x2A\x28", 3};
 // passes of a 24-pin label.
 inline constexpr std::string_view kPassLineSpacing24Pin{"\x1B\x33\x14", 3};
 
+// ESC "U" 1: print left to right only, so that the passes of a symbol
+// line up; ESC "U" 0 prints in both directions again, as at power-on.
+inline constexpr std::string_view kUnidirectionalOn{"\x1B\x55\x01", 3};
+inline constexpr std::string_view kUnidirectionalOff{"\x1B\x55\x00", 3};
+// ESC "G": double-strike text (each line printed twice); ESC "H" ends it.
+inline constexpr std::string_view kDoubleStrikeOn{"\x1B\x47", 2};
+inline constexpr std::string_view kDoubleStrikeOff{"\x1B\x48", 2};
+
 }  // namespace sw

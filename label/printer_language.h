@@ -56,8 +56,8 @@ class PrinterLanguage {
     static_cast<void>(setup);
     return {};
   }
-  // The row's labels, from the row's top edge.
-  virtual PrinterWrites Row(const LabelStock& stock, const LabelRow& row) const = 0;
+  // The row's labels, from the row's top edge, on the setup's stock.
+  virtual PrinterWrites Row(const LabelSetup& setup, const LabelRow& row) const = 0;
   // After row `index`: the paper motion that brings the next row's top
   // edge to where this row's was.
   virtual PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const = 0;
@@ -114,6 +114,12 @@ class PrinterLanguage {
   // What a printer that can answer is asked at every readiness check and
   // label end; nothing when the language has no such question.
   virtual const StatusQuestion* StatusAsked() const { return nullptr; }
+  // Why the language cannot take the media settings (naming the setting
+  // and what its printers take); empty when it takes them all.
+  virtual std::string MediaFault(const ZplMedia& media) const {
+    static_cast<void>(media);
+    return {};
+  }
 };
 
 // The language of a printer of the kind.

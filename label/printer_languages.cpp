@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "label/epl_language.h"
 #include "label/nine_pin_language.h"
 #include "label/twenty_four_pin_language.h"
 #include "label/zpl_language.h"
@@ -16,6 +17,7 @@ const TwentyFourPinLanguage kTwentyFourPin;
 const ZplLanguage kZpl203(203);
 const ZplLanguage kZpl300(300);
 const ZplLanguage kZpl600(600);
+const EplLanguage kEpl203(203);
 
 // Every kind of printer: its name, the language it is sent and how the
 // preview reads it back.
@@ -25,6 +27,7 @@ const PrinterKindRow kKinds[] = {
     {PrinterKind::kZpl203, "zpl-203", &kZpl203, PreviewReader::kZpl},
     {PrinterKind::kZpl300, "zpl-300", &kZpl300, PreviewReader::kZpl},
     {PrinterKind::kZpl600, "zpl-600", &kZpl600, PreviewReader::kZpl},
+    {PrinterKind::kEpl203, "epl-203", &kEpl203, PreviewReader::kEpl},
 };
 
 }  // namespace

@@ -25,8 +25,8 @@ std::unique_ptr<CommandTracker> ZplLanguage::Tracker(const LabelStock& stock) co
 
 const StatusQuestion* ZplLanguage::StatusAsked() const { return &kHostStatus; }
 
-PrinterWrites ZplLanguage::Row(const LabelStock& stock, const LabelRow& row) const {
-  return {ZplRowFormat(dpi_, stock, row.index, row.labels)};
+PrinterWrites ZplLanguage::Row(const LabelSetup& setup, const LabelRow& row) const {
+  return {ZplRowFormat(dpi_, setup.stock, row.index, row.labels)};
 }
 
 PrinterWrites ZplLanguage::RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const {

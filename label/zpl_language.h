@@ -14,7 +14,7 @@ class ZplLanguage : public PrinterLanguage {
   explicit ZplLanguage(int dpi) : dpi_(dpi) {}
 
   PrinterWrites StartLabels(const LabelSetup& setup) const override;
-  PrinterWrites Row(const LabelStock& stock, const LabelRow& row) const override;
+  PrinterWrites Row(const LabelSetup& setup, const LabelRow& row) const override;
   PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const override;
   PrinterWrites EndLabels() const override { return {}; }
   PrinterWrites StartTestPattern(const LabelSetup& setup) const override { return StartLabels(setup); }

@@ -24,6 +24,7 @@
 #include "profiles/setting_table.h"
 #include "preview/progress_bar.h"
 #include "preview/stream_interpreter.h"
+#include "preview/epl_reader.h"
 #include "preview/zpl_reader.h"
 #include "preview/zpl_renderer.h"
 #include "preview/temporary_output.h"
@@ -61,8 +62,9 @@ constexpr const char* kUsage =
     "                or a .pdf with one page for every row of labels\n"
     "  --pins 9|24   the printer the stream is for: 9-pin (the default) or 24-pin\n"
     "  --kind KIND   the same as 9-pin or 24-pin, or a thermal label printer's ZPL\n"
-    "                at its head's resolution: zpl-203, zpl-300 or zpl-600 (a PNG\n"
-    "                of every label row one under the other, a PDF page a row)\n"
+    "                or EPL2 at its head's resolution: zpl-203, zpl-300, zpl-600\n"
+    "                or epl-203 (a PNG of every label row one under the other, a\n"
+    "                PDF page a row)\n"
     "  -P, --profile NAME  the printer profile whose stock and kind to draw on\n"
     "                (default: STRIPEWRIGHT_PROFILE, else printers.conf's default)\n"
     "  --stock 'W x P', --across N, --column-pitch L, --left L, --top L\n"
@@ -85,6 +87,8 @@ struct Options {
   PinKind pins = PinKind::kNine;
   // A thermal label printer's stream: ZPL, drawn at its head's resolution.
   std::optional<int> zpl_dpi;
+  // The thermal stream is EPL2, not ZPL.
+  bool epl = false;
   int dpi = kDefaultDpi;
   std::uint64_t max_bytes = kDefaultMaxBytes;
   bool help = false;
@@ -132,7 +136,8 @@ std::optional<std::string> TakeKind(PrinterKind kind, Options& options) {
   const PrinterKindRow& row = RowOf(kind);
   if (std::optional<std::string> refused = CannotDraw(row)) return refused;
   options.zpl_dpi.reset();
-  if (row.reader == PreviewReader::kZpl) {
+  options.epl = row.reader == PreviewReader::kEpl;
+  if (row.reader == PreviewReader::kZpl || row.reader == PreviewReader::kEpl) {
     options.zpl_dpi = row.language->PaperStepsPerInch();
   } else {
     options.pins = row.reader == PreviewReader::kTwentyFourPinHead ? PinKind::kTwentyFour : PinKind::kNine;
@@ -300,7 +305,7 @@ int DrawZpl(const Options& options, int fd, const std::string& source, std::ostr
     return refuse(reading.bytes, "the stream is longer than " + std::to_string(options.max_bytes) +
                                      " bytes, the most --max-size allows");
   }
-  const ZplReading zpl = ReadZpl(stream, *options.zpl_dpi);
+  const ZplReading zpl = options.epl ? ReadEpl(stream, *options.zpl_dpi) : ReadZpl(stream, *options.zpl_dpi);
   if (zpl.error) return refuse(zpl.error->offset, zpl.error->message);
   if (zpl.labels.empty()) {
     err << kProgram << ": " << source << ": nothing to draw: the stream holds no label\n";

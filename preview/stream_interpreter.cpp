@@ -132,7 +132,11 @@ void StreamInterpreter::Escape(std::uint8_t command) {
   switch (command) {
     case '2': spacing_ = head_.default_line_spacing; return;
     case '3':
-    case 'J': state_ = State::kParameter; return;
+    case 'J':
+    case 'U': state_ = State::kParameter; return;
+    // Double-strike on and off: the same dots, struck twice by the head.
+    case 'G':
+    case 'H': return;
     case 'L':
       header_size_ = 0;
       state_ = State::kGraphicsHeader;
@@ -155,7 +159,10 @@ void StreamInterpreter::Escape(std::uint8_t command) {
 
 void StreamInterpreter::Parameter(std::uint8_t n) {
   state_ = State::kText;
-  if (command_ == '3') {
+  if (command_ == 'U') {
+    // One-way or two-way printing puts the dots in the same places.
+    if (n > 1) Fail("ESC \"U\" with " + std::to_string(n) + "; it takes 0 (both directions) or 1 (one)");
+  } else if (command_ == '3') {
     spacing_ = n;
   } else {
     MovePaper(n);

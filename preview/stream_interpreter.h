@@ -1,7 +1,9 @@
 #pragma once
 // Reads a printer stream as the program sends it to an Epson-compatible
 // printer and works out the paper it prints. Only the commands such a label
-// stream uses are understood: ESC "3" n, ESC "2", ESC "J" n, ESC "$" nL nH
+// stream uses are understood: ESC "3" n, ESC "2", ESC "J" n, ESC "U" 0 or 1
+// and ESC "G", ESC "H" (a darker label's one-way printing and double-strike
+// text, which leave the dots where they are), ESC "$" nL nH
 // (the head nL + 256 × nH sixtieths of an inch from the left margin),
 // ESC "L" nL nH with its columns, CR, LF and the printable characters 32 to 126; for a
 // 24-pin printer also ESC "*" m nL nH in its 8-dot and 24-dot modes. Anything

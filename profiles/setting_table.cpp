@@ -166,6 +166,15 @@ std::span<const Setting> Settings() {
        [](std::string_view value, LabelSetup& setup) {
          return Length(value, setup.stock.head_width_nm) && setup.stock.head_width_nm > 0;
        }},
+      {"print-density", "normal or double", false,
+       [](std::string_view value, LabelSetup& setup) {
+         static constexpr std::pair<std::string_view, PrintDensity> kDensities[] = {
+             {"normal", PrintDensity::kNormal}, {"double", PrintDensity::kDouble}};
+         return Word(value, kDensities, setup.print_density);
+       },
+       {},
+       {},
+       true},
   };
   return rows;
 }
@@ -208,8 +217,14 @@ void UnsetOtherSymbologies(LabelSetup& setup) {
 
 std::string CheckSettingKind(const Setting& setting, PrinterKind kind) {
   // A thermal printer's language places each row itself; a dot-matrix
-  // printer's is moved down the stock, and has no media settings.
-  if (!setting.thermal || LanguageFor(kind).PlacesOwnRows()) return {};
+  // printer's is moved down the stock, and has no media settings. A
+  // thermal printer strikes nothing, so it has no print density.
+  const bool thermal = LanguageFor(kind).PlacesOwnRows();
+  if (setting.dot_matrix && thermal) {
+    return std::string(setting.key) + " is a dot-matrix printer's setting, and this profile's kind is " +
+           std::string(NameOf(kind));
+  }
+  if (!setting.thermal || thermal) return {};
   return std::string(setting.key) + " is a thermal printer's setting, and this profile's kind is " +
          std::string(NameOf(kind));
 }

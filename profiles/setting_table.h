@@ -25,6 +25,8 @@ struct Setting {
   // "code39"), with the value that leaves it unset; empty for every other.
   std::string_view symbology = {};
   std::string_view unset = {};
+  // A dot-matrix printer's setting: refused for a thermal kind.
+  bool dot_matrix = false;
 };
 
 // Every row, in the order the help and the messages list them.

@@ -172,7 +172,7 @@ TEST(ZplGiveUp, EveryJobStartClearsWhatACutLeftAnywhere) {
   const auto job = [&](const std::string& text) {
     std::string stream;
     for (const std::string& write : language.StartLabels(setup)) stream += write;
-    for (const std::string& write : language.Row(setup.stock, {{DrawLabel("STOCK", text)}, 0})) stream += write;
+    for (const std::string& write : language.Row(setup, {{DrawLabel("STOCK", text)}, 0})) stream += write;
     return stream;
   };
   const std::string first = job("A1");

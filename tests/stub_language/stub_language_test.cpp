@@ -54,7 +54,7 @@ class StubTracker : public CommandTracker {
 
 class StubLanguage : public PrinterLanguage {
  public:
-  PrinterWrites Row(const LabelStock&, const LabelRow& row) const override {
+  PrinterWrites Row(const LabelSetup&, const LabelRow& row) const override {
     PrinterWrites writes;
     for (const LabelDrawing& label : row.labels) writes.push_back(Line(label.name.text, label.readable.text));
     return writes;

@@ -21,7 +21,7 @@ std::vector<std::string> LabelWrites(const std::string& name, const std::string&
                                      const Code39Options& code39) {
   LabelSetup setup;
   setup.code39 = code39;
-  return LanguageFor(kind).Row(LabelStock{}, {{DrawLabel(name, text, setup)}, 0});
+  return LanguageFor(kind).Row(setup, {{DrawLabel(name, text, setup)}, 0});
 }
 
 std::string LabelBytes(const std::string& name, const std::string& text, PrinterKind kind,

@@ -38,7 +38,7 @@ LabelSetup StubSetup(PrinterKind kind = PrinterKind::kNinePin) {
 // What the stub's label of `text` sends on its own, as its language draws it.
 std::string StubRow(const std::string& text, PrinterKind kind = PrinterKind::kNinePin) {
   std::string bytes;
-  for (const std::string& write : LanguageFor(kind).Row(LabelStock{}, {{DrawLabel("", text, StubSetup(kind))}, 0}))
+  for (const std::string& write : LanguageFor(kind).Row(StubSetup(kind), {{DrawLabel("", text, StubSetup(kind))}, 0}))
     bytes += write;
   return bytes;
 }

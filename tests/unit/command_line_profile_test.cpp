@@ -118,6 +118,7 @@ TEST(CommandLineProfiles, AProfileAloneStartsTheFullScreenProgram) {
 
 TEST(CommandLineProfiles, FaultsAreOneLineWithStatusTwo) {
   const PrinterProfiles bad = Profiles("[dock]\nacross = 5\n");
+  const PrinterProfiles worn = Profiles("[worn]\nprint-density = double\n");
   const std::string file_fault = "stripewright: " + kFiles.user + ":2: across takes 1 to 4, not '5'\n";
   struct Case {
     Args args;
@@ -142,6 +143,10 @@ TEST(CommandLineProfiles, FaultsAreOneLineWithStatusTwo) {
            try_help},
       {{"print", "-P", "wide", "--across", "3"}, Desk(),
        "stripewright: the stock cannot be printed: 3 labels across reach 12 in, past the 8 in carriage" + try_help},
+      // A dot-matrix profile's darker print does not go to a thermal kind.
+      {{"print", "-P", "worn", "--kind", "zpl-203"}, worn,
+       "stripewright: profile worn gives print-density double, a dot-matrix printer's setting, and the kind is "
+       "zpl-203\n"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.args, nullptr, c.profiles, nullptr);

@@ -247,6 +247,12 @@ TEST(CommandLine, RefusesMisuseWithOneMessageAndStatusTwo) {
       {{"print", "--passes", "2"}, "print takes no --passes option"},
       {{"--copies", "x", "series", "1", "2"}, "series takes no --copies option"},
       {{"print", "--copies", "x", "--bogus"}, "unknown option '--bogus'"},
+      {{"print", "--density", "dark"}, "--density takes normal or double, not 'dark'"},
+      {{"print", "--density", "double", "--kind", "zpl-300"},
+       "--density is for a dot-matrix printer, and the kind is zpl-300"},
+      {{"series", "--kind=zpl-203", "--density=normal", "1", "2"},
+       "--density is for a dot-matrix printer, and the kind is zpl-203"},
+      {{"test-pattern", "--density", "double"}, "test-pattern takes no --density option"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.args, c.pins_setting);
@@ -366,6 +372,10 @@ TEST(CommandLine, ReadsDelimitedFilesFormattedSeriesAndTheCode39Options) {
          l.from = "1";
          l.to = "2";
          l.label.code39.check_digit = CheckDigit::kHidden;
+       })},
+      {{"print", "--pins", "24", "--density", "double"}, Of(Command::kPrint, [](CommandLine& l) {
+         l.label.kind = PrinterKind::kTwentyFourPin;
+         l.label.print_density = PrintDensity::kDouble;
        })},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args, nullptr), c.expected) << Joined(c.args);

@@ -86,7 +86,7 @@ TEST(LabelStockLayout, NoPitchDriftsOverALongJob) {
       // The label leaves the spacing at 2 steps for the advance.
       Motion motion{StepsPerInch(kind), 2};
       Motion label{StepsPerInch(kind)};
-      label.Follow(language.Row(stock, {row, 0}));
+      label.Follow(language.Row(LabelSetup{kind, stock, {}, {}}, {row, 0}));
       ASSERT_EQ(label.feed, language.LabelSteps());
       std::int64_t worst = 0;  // twice the distance, in steps × inch
       for (std::int64_t k = 0; k < pitch.rows; ++k) {
@@ -145,7 +145,7 @@ TEST(LabelStockLayout, ARowDrawsItsLabelsOnTheSamePassesAtTheirColumns) {
   stock.left_nm = kInch / 10;               // 6/60
   stock.top_nm = 5 * kInch / 216;
   const std::vector<LabelDrawing> labels{DrawLabel("N", "A1"), DrawLabel("N", "B2")};
-  const PrinterWrites writes = LanguageFor(kNine).Row(stock, {labels, 0});
+  const PrinterWrites writes = LanguageFor(kNine).Row(LabelSetup{kNine, stock, {}, {}}, {labels, 0});
   ASSERT_GE(writes.size(), 2u);
   EXPECT_EQ(writes[0], std::string("\x1B\x4A\x05", 3));
   // 1 space of left offset and 16 of centring; the second at 6 + 123 + 96 sixtieths.

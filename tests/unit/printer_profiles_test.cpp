@@ -214,6 +214,11 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       {"[t]\nhead-width = 0in\nkind = zpl-300\n", "2: head-width takes a length"},
       {"[d]\nmedia = gap\nkind = 24-pin\n", "2: media is a thermal printer's setting, and this profile's kind is 24-pin"},
       {"[d]\nhead-width = 4in\n", "2: head-width is a thermal printer's setting, and this profile's kind is 9-pin"},
+      // Darker print is a dot-matrix printer's.
+      {"[d]\nkind = 24-pin\nprint-density = double\n", ""},
+      {"[d]\nprint-density = darker\n", "2: print-density takes normal or double, not 'darker'"},
+      {"[t]\nprint-density = normal\nkind = zpl-203\n",
+       "2: print-density is a dot-matrix printer's setting, and this profile's kind is zpl-203"},
   };
   for (const Case& c : cases) {
     const PrinterProfiles profiles = FromTexts(c.text);

@@ -45,7 +45,7 @@ TEST(SymbologySeam, DotMatrixLanguagesDrawEachCharacterAtTheModuleOfTheirHead) {
 
   // 9-pin, 120 columns an inch: a module is 2 columns, a bar 1 narrower,
   // a space 1 wider.
-  const std::string nine = Joined(LanguageFor(PrinterKind::kNinePin).Row(LabelStock{}, {{label}, 0}));
+  const std::string nine = Joined(LanguageFor(PrinterKind::kNinePin).Row(LabelSetup{}, {{label}, 0}));
   const std::string nine_cells = std::string("\x1BL\x06\x00", 4) + Repeated(3, '\xFF') + Repeated(3, '\0') +
                                  std::string("\x1BL\x04\x00", 4) + Repeated(1, '\xFF') + Repeated(3, '\0') +
                                  std::string("\x1BL\x16\x00", 4) + Repeated(1, '\xFF') + Repeated(21, '\0') +
@@ -53,7 +53,7 @@ TEST(SymbologySeam, DotMatrixLanguagesDrawEachCharacterAtTheModuleOfTheirHead) {
   EXPECT_NE(nine.find(nine_cells), std::string::npos);
 
   // 24-pin, 360 columns an inch: a module is 6 columns.
-  const std::string twenty_four = Joined(LanguageFor(PrinterKind::kTwentyFourPin).Row(LabelStock{}, {{label}, 0}));
+  const std::string twenty_four = Joined(LanguageFor(PrinterKind::kTwentyFourPin).Row(LabelSetup{}, {{label}, 0}));
   const std::string start_cell = std::string("\x1B*\x28\x12\x00", 5) + Bar24(11) + Repeated(3 * 7, '\0');
   const std::string stop_cell = std::string("\x1B*\x28\x0B\x00", 5) + Bar24(11);
   EXPECT_NE(twenty_four.find(start_cell), std::string::npos);
@@ -61,7 +61,7 @@ TEST(SymbologySeam, DotMatrixLanguagesDrawEachCharacterAtTheModuleOfTheirHead) {
 }
 
 TEST(SymbologySeam, ZplDrawsTheBarsOfASymbologyItHasNoCommandForAsBoxes) {
-  const std::string format = Joined(LanguageFor(PrinterKind::kZpl203).Row(LabelStock{}, {{StubLabel()}, 0}));
+  const std::string format = Joined(LanguageFor(PrinterKind::kZpl203).Row(LabelSetup{}, {{StubLabel()}, 0}));
   // At 203 dpi a module is 2 dots; the bars stand 0, 6, 10 and 32 dots from
   // the first one's left edge.
   const std::regex box(R"(\^FO(\d+),(\d+)\^GB(\d+),(\d+),(\d+)\^FS)");
