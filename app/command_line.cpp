@@ -202,7 +202,7 @@ std::string HelpText() {
          "  or:  stripewright serve [OPTION]...\n"
          "Print barcode labels (Code 39 unless --symbology or a profile says another)\n"
          "on label printers: Epson-compatible 9-pin and 24-pin dot-matrix printers\n"
-         "and ZPL thermal label printers.\n"
+         "and ZPL and TSPL thermal label printers.\n"
          "With no arguments, run the full-screen program.\n"
          "\n"
          "Commands:\n"
@@ -289,7 +289,7 @@ std::string HelpText() {
          "                           profile's kind, STRIPEWRIGHT_PINS over the default\n"
          "                           profile's, else 9)\n"
          "      --kind KIND        the printer's kind, a dot-matrix one as --pins or a\n"
-         "                           thermal label printer speaking ZPL:\n" +
+         "                           thermal label printer speaking ZPL or TSPL:\n" +
          Wrapped(PrinterKindNames(), 27) +
          "  -P, --profile NAME     the printer profile of printers.conf to use, also for\n"
          "                           the full-screen program (default:\n"

@@ -27,12 +27,15 @@ enum class PrinterKind {
   kZpl203,
   kZpl300,
   kZpl600,
+  // TSPL, a job per label row, at 203 and 300 dots per inch.
+  kTspl203,
+  kTspl300,
 };
 
 // How stripewright-preview reads a kind's streams back: the dot-matrix
-// interpreter with a 9-pin or a 24-pin head, the ZPL reader at the head's
-// resolution, or not at all (the preview then refuses the kind).
-enum class PreviewReader { kNone, kNinePinHead, kTwentyFourPinHead, kZpl };
+// interpreter with a 9-pin or a 24-pin head, the ZPL or the TSPL reader at
+// the head's resolution, or not at all (the preview then refuses the kind).
+enum class PreviewReader { kNone, kNinePinHead, kTwentyFourPinHead, kZpl, kTspl };
 
 struct PrinterKindRow {
   PrinterKind kind;

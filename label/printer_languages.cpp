@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "label/nine_pin_language.h"
+#include "label/tspl_language.h"
 #include "label/twenty_four_pin_language.h"
 #include "label/zpl_language.h"
 
@@ -16,6 +17,8 @@ const TwentyFourPinLanguage kTwentyFourPin;
 const ZplLanguage kZpl203(203);
 const ZplLanguage kZpl300(300);
 const ZplLanguage kZpl600(600);
+const TsplLanguage kTspl203(203);
+const TsplLanguage kTspl300(300);
 
 // Every kind of printer: its name, the language it is sent and how the
 // preview reads it back.
@@ -25,6 +28,8 @@ const PrinterKindRow kKinds[] = {
     {PrinterKind::kZpl203, "zpl-203", &kZpl203, PreviewReader::kZpl},
     {PrinterKind::kZpl300, "zpl-300", &kZpl300, PreviewReader::kZpl},
     {PrinterKind::kZpl600, "zpl-600", &kZpl600, PreviewReader::kZpl},
+    {PrinterKind::kTspl203, "tspl-203", &kTspl203, PreviewReader::kTspl},
+    {PrinterKind::kTspl300, "tspl-300", &kTspl300, PreviewReader::kTspl},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "profiles/setting_table.h"
 #include "preview/progress_bar.h"
 #include "preview/stream_interpreter.h"
+#include "preview/tspl_reader.h"
 #include "preview/zpl_reader.h"
 #include "preview/zpl_renderer.h"
 #include "preview/temporary_output.h"
@@ -61,8 +62,9 @@ constexpr const char* kUsage =
     "                or a .pdf with one page for every row of labels\n"
     "  --pins 9|24   the printer the stream is for: 9-pin (the default) or 24-pin\n"
     "  --kind KIND   the same as 9-pin or 24-pin, or a thermal label printer's ZPL\n"
-    "                at its head's resolution: zpl-203, zpl-300 or zpl-600 (a PNG\n"
-    "                of every label row one under the other, a PDF page a row)\n"
+    "                or TSPL at its head's resolution: zpl-203, zpl-300, zpl-600,\n"
+    "                tspl-203 or tspl-300 (a PNG of every label row one under\n"
+    "                the other, a PDF page a row)\n"
     "  -P, --profile NAME  the printer profile whose stock and kind to draw on\n"
     "                (default: STRIPEWRIGHT_PROFILE, else printers.conf's default)\n"
     "  --stock 'W x P', --across N, --column-pitch L, --left L, --top L\n"
@@ -83,8 +85,10 @@ struct Options {
   std::string output;
   Format format = Format::kPng;
   PinKind pins = PinKind::kNine;
-  // A thermal label printer's stream: ZPL, drawn at its head's resolution.
+  // A thermal label printer's stream: ZPL, or TSPL where `tspl` says so,
+  // drawn at its head's resolution.
   std::optional<int> zpl_dpi;
+  bool tspl = false;
   int dpi = kDefaultDpi;
   std::uint64_t max_bytes = kDefaultMaxBytes;
   bool help = false;
@@ -126,13 +130,14 @@ std::optional<std::uint64_t> ByteCount(const std::string& text) {
 }
 
 // The reader its row names for a kind: a dot-matrix head, or a thermal
-// printer's ZPL at its head's resolution. A kind the preview has no reader
+// printer's ZPL or TSPL at its head's resolution. A kind the preview has no reader
 // for is refused, never drawn as another kind's stream.
 std::optional<std::string> TakeKind(PrinterKind kind, Options& options) {
   const PrinterKindRow& row = RowOf(kind);
   if (std::optional<std::string> refused = CannotDraw(row)) return refused;
   options.zpl_dpi.reset();
-  if (row.reader == PreviewReader::kZpl) {
+  options.tspl = row.reader == PreviewReader::kTspl;
+  if (row.reader == PreviewReader::kZpl || row.reader == PreviewReader::kTspl) {
     options.zpl_dpi = row.language->PaperStepsPerInch();
   } else {
     options.pins = row.reader == PreviewReader::kTwentyFourPinHead ? PinKind::kTwentyFour : PinKind::kNine;
@@ -300,7 +305,7 @@ int DrawZpl(const Options& options, int fd, const std::string& source, std::ostr
     return refuse(reading.bytes, "the stream is longer than " + std::to_string(options.max_bytes) +
                                      " bytes, the most --max-size allows");
   }
-  const ZplReading zpl = ReadZpl(stream, *options.zpl_dpi);
+  const ZplReading zpl = options.tspl ? ReadTspl(stream, *options.zpl_dpi) : ReadZpl(stream, *options.zpl_dpi);
   if (zpl.error) return refuse(zpl.error->offset, zpl.error->message);
   if (zpl.labels.empty()) {
     err << kProgram << ": " << source << ": nothing to draw: the stream holds no label\n";
