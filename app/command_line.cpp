@@ -693,9 +693,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
                    "the kind is " + std::string(NameOf(line.label.kind)));
   }
 
-  // A profile's media setting the kind given here does not take.
+  // A profile's media setting the kind given here does not take (the
+  // media settings come from profiles only).
   const std::string media_fault = LanguageFor(line.label.kind).MediaFault(line.label.zpl_media);
-  if (!media_fault.empty()) return UsageError(media_fault);
+  if (!media_fault.empty()) return Refused("profile " + line.profile + ": " + media_fault);
 
   const std::string stock_fault = CheckStockFits(line.label);
   if (!stock_fault.empty()) {
