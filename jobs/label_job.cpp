@@ -197,6 +197,11 @@ std::string RestartedLabelWords(std::uint64_t label) {
          "lined up";
 }
 
+std::string KilledLabelWords(std::uint64_t label) {
+  return "label " + std::to_string(label) + " was cut when the server was killed and is printed again whole after "
+         "what finishes the printer's command: check that the stock is lined up";
+}
+
 std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut) {
   using Left = PrinterChannel::CutLabel::Left;
   const std::string named = "label " + std::to_string(label);
