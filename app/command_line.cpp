@@ -289,7 +289,8 @@ std::string HelpText() {
          "                           profile's kind, STRIPEWRIGHT_PINS over the default\n"
          "                           profile's, else 9)\n"
          "      --kind KIND        the printer's kind, a dot-matrix one as --pins or a\n"
-         "                           thermal label printer speaking ZPL or TSPL:\n" +
+         "                           thermal label printer speaking ZPL, EPL2 or\n"
+         "                           TSPL:\n" +
          Wrapped(PrinterKindNames(), 27) +
          "  -P, --profile NAME     the printer profile of printers.conf to use, also for\n"
          "                           the full-screen program (default:\n"
@@ -692,6 +693,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
     return Refused("profile " + line.profile + " gives print-density double, a dot-matrix printer's setting, and " +
                    "the kind is " + std::string(NameOf(line.label.kind)));
   }
+
+  // A profile's media setting the kind given here does not take (the
+  // media settings come from profiles only).
+  const std::string media_fault = LanguageFor(line.label.kind).MediaFault(line.label.zpl_media);
+  if (!media_fault.empty()) return Refused("profile " + line.profile + ": " + media_fault);
+
   const std::string stock_fault = CheckStockFits(line.label);
   if (!stock_fault.empty()) {
     if (stock_given) return UsageError("the stock cannot be printed: " + stock_fault);

@@ -41,6 +41,12 @@ void PrinterChannel::FollowCommands(std::unique_ptr<CommandTracker> tracker) {
   label_start_ = tracker_->Copy();
 }
 
+void PrinterChannel::ResumeInside(std::unique_ptr<CommandTracker> where) {
+  tracker_ = std::move(where);
+  owed_ = tracker_->UnsureCompletion();
+  label_start_ = tracker_->Copy();
+}
+
 bool PrinterChannel::Note(const PortAnswer& answer) {
   reason_ = answer.reason;
   holds_ = answer.printer_holds;

@@ -91,6 +91,16 @@ class PrinterChannel {
   // a give-up is owed nothing.
   void FollowCommands(std::unique_ptr<CommandTracker> tracker);
 
+  // The printer was left inside a label by a run this channel did not see
+  // end (a server killed while it printed): `where` follows everything
+  // that run sent, as far as it is known to have been taken. The next
+  // readiness check first sends what finishes any command that can be
+  // open and the feed to the next label's top, as after a reset.
+  void ResumeInside(std::unique_ptr<CommandTracker> where);
+
+  // Bytes the printer took since this job's readiness check.
+  std::uint64_t JobBytes() const { return job_bytes_; }
+
   // What a give-up left of the label that was being printed. At the give-up
   // the printer is looked at once more: what it has not read of what it
   // took is dropped where no reader holds it (the printer then stands where

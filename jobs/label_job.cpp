@@ -30,6 +30,12 @@ void EndJob(PrinterChannel& printer, const LabelJob& job) {
 std::string TextFits(std::string_view text, const LabelSetup& setup) {
   const PrinterLanguage& language = LanguageFor(setup.kind);
   if (setup.symbology->IsMatrix()) {
+    // A kind whose language has no 2-D symbols refuses the symbology
+    // itself, whatever the text.
+    if (!language.QrGrid()) {
+      return std::string(NameOf(*setup.symbology)) + " symbols cannot be printed on a printer of kind " +
+             std::string(NameOf(setup.kind));
+    }
     const std::string fault = language.MatrixFault(setup.symbology->Encode(text, setup).matrix, setup.stock);
     return fault.empty() ? fault : ShowText(text) + " does not fit the label" + language.FitResolution() + ": " + fault;
   }
@@ -189,6 +195,11 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
 std::string RestartedLabelWords(std::uint64_t label) {
   return "label " + std::to_string(label) + " was cut by a reset and printed again whole: check that the stock is "
          "lined up";
+}
+
+std::string KilledLabelWords(std::uint64_t label) {
+  return "label " + std::to_string(label) + " was cut when the server was killed and is printed again whole after "
+         "what finishes the printer's command: check that the stock is lined up";
 }
 
 std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut) {

@@ -157,5 +157,8 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
 std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& cut);
 // The same for a label a reset cut and the channel printed again whole.
 std::string RestartedLabelWords(std::uint64_t label);
+// The same for a label cut by a server killed while it printed, printed
+// again whole after the printer got what finishes it.
+std::string KilledLabelWords(std::uint64_t label);
 
 }  // namespace sw

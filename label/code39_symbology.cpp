@@ -4,6 +4,7 @@
 
 #include "label/code39.h"
 #include "label/label_setup.h"
+#include "system/outside_text.h"
 
 namespace sw {
 namespace {
@@ -47,7 +48,7 @@ class Code39 final : public Symbology {
   std::string Fault(std::string_view text, const LabelSetup& setup) const override {
     for (const char character : text) {
       if (!CanEncode(static_cast<std::uint8_t>(character), setup.code39)) {
-        return "cannot be printed in a Code 39 barcode";
+        return ShowCharacter(static_cast<unsigned char>(character)) + " cannot be printed in a Code 39 barcode";
       }
     }
     return {};

@@ -3,8 +3,8 @@
 // compatible dot-matrix kinds take the same commands but read them
 // differently: ESC "3" n and ESC "J" n move the paper n/216 inch on a 9-pin
 // printer and n/180 inch on a 24-pin one, and each has its own bit-image
-// graphics. Thermal label printers take ZPL II and differ in the dots
-// their heads have to the inch.
+// graphics. Thermal label printers take ZPL II or EPL2 and differ in the
+// dots their heads have to the inch.
 //
 // Each kind is one row of the table in label/printer_languages.cpp: its
 // name, its language and the preview's reader of its streams.
@@ -27,15 +27,18 @@ enum class PrinterKind {
   kZpl203,
   kZpl300,
   kZpl600,
+  // EPL2, a form per label row, at 203 dots per inch.
+  kEpl203,
   // TSPL, a job per label row, at 203 and 300 dots per inch.
   kTspl203,
   kTspl300,
 };
 
 // How stripewright-preview reads a kind's streams back: the dot-matrix
-// interpreter with a 9-pin or a 24-pin head, the ZPL or the TSPL reader at
-// the head's resolution, or not at all (the preview then refuses the kind).
-enum class PreviewReader { kNone, kNinePinHead, kTwentyFourPinHead, kZpl, kTspl };
+// interpreter with a 9-pin or a 24-pin head, the ZPL, EPL2 or TSPL reader
+// at the head's resolution, or not at all (the preview then refuses the
+// kind).
+enum class PreviewReader { kNone, kNinePinHead, kTwentyFourPinHead, kZpl, kEpl, kTspl };
 
 struct PrinterKindRow {
   PrinterKind kind;
@@ -64,7 +67,7 @@ std::optional<PrinterKind> PrinterKindNamed(std::string_view name);
 // The name of a kind ("24-pin").
 inline std::string_view NameOf(PrinterKind kind) { return RowOf(kind).name; }
 
-// Every name, for messages: "9-pin, 24-pin, zpl-203, zpl-300 or zpl-600".
+// Every name, for messages: "9-pin, 24-pin, zpl-203, zpl-300, zpl-600 or epl-203".
 std::string PrinterKindNames();
 
 }  // namespace sw

@@ -114,6 +114,12 @@ class PrinterLanguage {
   // What a printer that can answer is asked at every readiness check and
   // label end; nothing when the language has no such question.
   virtual const StatusQuestion* StatusAsked() const { return nullptr; }
+  // Why the language cannot take the media settings (naming the setting
+  // and what its printers take); empty when it takes them all.
+  virtual std::string MediaFault(const ZplMedia& media) const {
+    static_cast<void>(media);
+    return {};
+  }
   // Whether a printer of this language takes the setting of that key
   // (thermal and dot-matrix settings aside, which the table says).
   virtual bool TakesSetting(std::string_view key) const {

@@ -9,6 +9,7 @@
 #include "label/stock_lengths.h"
 #include "label/stock_placement.h"
 #include "printer_port/printer_target.h"
+#include "label/printer_language.h"
 #include "profiles/setting_table.h"
 #include "system/outside_text.h"
 
@@ -136,6 +137,17 @@ FileProfiles ReadFile(const std::string& shown_name, const IniFile& file) {
     if (setting == nullptr || section == by_name.end()) continue;
     const LabelSetup& setup = out.profiles[section->second].setup;
     std::string fault = CheckSettingKind(*setting, setup.kind);
+    // A symbology the kind's language cannot draw.
+    if (fault.empty() && setting->key == "symbology" && setup.symbology->IsMatrix() &&
+        !LanguageFor(setup.kind).QrGrid()) {
+      fault = std::string(NameOf(*setup.symbology)) + " symbols cannot be printed on a printer of kind " +
+              std::string(NameOf(setup.kind));
+    }
+    // A thermal language without the setting, or with a narrower range.
+    if (fault.empty() && setting->thermal) {
+      const std::string media = LanguageFor(setup.kind).MediaFault(setup.zpl_media);
+      if (media.starts_with(std::string(setting->key) + " ")) fault = media;
+    }
     // So would Code 39's options in a profile of another symbology. One
     // left unset (check-digit = none) says nothing against it.
     if (fault.empty()) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,11 +63,25 @@ struct JobProgress {
   std::string reason;  // waiting: why the printer does not take the job; given-up: why it was given up
 };
 
+// How far the row in flight had come when the server last wrote to the
+// printer: the label its start printed from, the row's first label, and
+// how many bytes of the row the printer had taken.
+struct RowInFlight {
+  std::uint64_t start = 0;
+  std::uint64_t row = 0;
+  std::uint64_t bytes = 0;
+  bool operator==(const RowInFlight&) const = default;
+};
+
 struct Job {
   std::uint64_t id = 0;
   JobPlan plan;
   std::uint64_t total = 0;
   std::string client;  // the address it came from, for the log
+
+  // Read at a start: the row a server killed inside it had cut, when that
+  // row is the first one not yet printed; used by the first print after.
+  std::optional<RowInFlight> cut_row;
 
   // Asked by DELETE: the job ends after the label being printed.
   std::atomic<bool> cancel{false};

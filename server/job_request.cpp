@@ -104,35 +104,28 @@ struct AskedVariant {
   std::optional<bool> full_ascii;
   std::optional<QrLevel> qr_level;
 };
-// The symbology a request asks for, read by the setting's one reader.
+// A setting a request asks for, read by the setting's one reader into a
+// setup of its own: `pick` takes the value out of it.
+template <typename Pick>
+auto SettingAsked(std::string_view key, std::string_view named, std::string_view value, Faults& faults, Pick pick)
+    -> std::optional<decltype(pick(LabelSetup{}))> {
+  LabelSetup setup;
+  const std::string fault = ReadSetting(*FindSetting(key), named, value, setup);
+  if (!fault.empty()) {
+    faults.Say(fault);
+    return std::nullopt;
+  }
+  return pick(setup);
+}
 const Symbology* SymbologyAsked(std::string_view named, std::string_view value, Faults& faults) {
-  LabelSetup setup;
-  const std::string fault = ReadSetting(*FindSetting("symbology"), named, value, setup);
-  if (!fault.empty()) {
-    faults.Say(fault);
-    return nullptr;
-  }
-  return setup.symbology;
+  return SettingAsked("symbology", named, value, faults, [](const LabelSetup& s) { return s.symbology; })
+      .value_or(nullptr);
 }
-// The QR level a request asks for, read by the setting's one reader.
 std::optional<QrLevel> QrLevelAsked(std::string_view named, std::string_view value, Faults& faults) {
-  LabelSetup setup;
-  const std::string fault = ReadSetting(*FindSetting("qr-level"), named, value, setup);
-  if (!fault.empty()) {
-    faults.Say(fault);
-    return std::nullopt;
-  }
-  return setup.qr_level;
+  return SettingAsked("qr-level", named, value, faults, [](const LabelSetup& s) { return s.qr_level; });
 }
-// The check digit a request asks for, read by the setting's one reader.
 std::optional<CheckDigit> CheckDigitAsked(std::string_view named, std::string_view value, Faults& faults) {
-  LabelSetup setup;
-  const std::string fault = ReadSetting(*FindSetting("check-digit"), named, value, setup);
-  if (!fault.empty()) {
-    faults.Say(fault);
-    return std::nullopt;
-  }
-  return setup.code39.check_digit;
+  return SettingAsked("check-digit", named, value, faults, [](const LabelSetup& s) { return s.code39.check_digit; });
 }
 
 // The printer's symbology and variant with what the job asks for over

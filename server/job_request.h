@@ -40,8 +40,8 @@ struct JobRules {
 };
 
 // A JSON body: {"printer", "name", "texts": [...] | "series": {"from", "to",
-// "format", "step"} | "test_pattern": {"passes"}, "copies", "check_digit",
-// "full_ascii"}. A member the server does not know is a fault, so that
+// "format", "step"} | "test_pattern": {"passes"}, "copies", "symbology",
+// "check_digit", "full_ascii"}. A member the server does not know is a fault, so that
 // nothing a client sends is silently ignored.
 JobRequest ReadJsonJob(std::string_view body, const JobRules& rules);
 

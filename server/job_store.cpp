@@ -18,6 +18,7 @@ using nlohmann::json;
 
 constexpr std::string_view kJobSuffix = ".job";
 constexpr std::string_view kLogSuffix = ".log";
+constexpr std::string_view kInFlightSuffix = ".sent";
 // What StateDirectory::WriteFile writes before it renames.
 constexpr std::string_view kUnfinishedSuffix = ".job.new";
 // The next id to give, in decimal.
@@ -30,6 +31,7 @@ constexpr std::string_view kPrintedToLine = "printed-to ";
 
 std::string JobFile(std::uint64_t id) { return std::to_string(id) + std::string(kJobSuffix); }
 std::string LogFile(std::uint64_t id) { return std::to_string(id) + std::string(kLogSuffix); }
+std::string InFlightFile(std::uint64_t id) { return std::to_string(id) + std::string(kInFlightSuffix); }
 
 std::string_view KindName(JobKind kind) {
   switch (kind) {
@@ -149,6 +151,28 @@ void ReadLog(std::string_view log, Job& job) {
 
 }  // namespace
 
+std::string RowInFlightRecord(const RowInFlight& row) {
+  // Three numbers of 20 digits: every record replaces the one before whole.
+  char record[72];
+  std::snprintf(record, sizeof record, "%020llu %020llu %020llu\n", static_cast<unsigned long long>(row.start),
+                static_cast<unsigned long long>(row.row), static_cast<unsigned long long>(row.bytes));
+  return record;
+}
+
+std::optional<RowInFlight> ReadRowInFlight(std::string_view record) {
+  RowInFlight row;
+  std::uint64_t* const numbers[] = {&row.start, &row.row, &row.bytes};
+  const char* at = record.data();
+  const char* const end = record.data() + record.size();
+  for (std::uint64_t* number : numbers) {
+    const auto [next, error] = std::from_chars(at, end, *number);
+    if (error != std::errc() || next == end || (*next != ' ' && *next != '\n')) return std::nullopt;
+    at = next + 1;
+  }
+  if (row.row < row.start) return std::nullopt;
+  return row;
+}
+
 StoredJobs JobStore::Load() {
   StoredJobs stored;
   // No id any file is named for is given again: not a log left behind,
@@ -185,6 +209,7 @@ StoredJobs JobStore::Load() {
       if (const std::optional<std::uint64_t> id = IdOfName(name); id && damaged.moved.empty()) {
         std::string log;
         if (directory_.ReadFile(LogFile(*id), log)) directory_.MoveInto(LogFile(*id), kDamagedFolder);
+        if (directory_.ReadFile(InFlightFile(*id), log)) directory_.MoveInto(InFlightFile(*id), kDamagedFolder);
       }
       stored.damaged.push_back(std::move(damaged));
       continue;
@@ -192,6 +217,15 @@ StoredJobs JobStore::Load() {
     std::string log;
     directory_.ReadFile(LogFile(job->id), log);
     ReadLog(log, *job);
+    // A row cut by a kill: the first one the log does not have whole.
+    std::string in_flight;
+    if (directory_.ReadFile(InFlightFile(job->id), in_flight)) {
+      const std::optional<RowInFlight> row = ReadRowInFlight(in_flight);
+      const JobProgress progress = job->Progress();
+      if (row && row->bytes > 0 && progress.state == JobState::kQueued && row->row == progress.printed) {
+        job->cut_row = row;
+      }
+    }
     stored.jobs.push_back(std::move(job));
   }
   std::sort(stored.jobs.begin(), stored.jobs.end(),
@@ -218,6 +252,7 @@ StateWrite JobStore::Save(const Job& job) {
   }
   // A new job's log is its own, whatever a file of that name held.
   directory_.Remove(LogFile(job.id));
+  directory_.Remove(InFlightFile(job.id));
   return directory_.WriteFile(JobFile(job.id), document.dump() + "\n");
 }
 
@@ -241,9 +276,14 @@ StateWrite JobStore::MarkEnded(const Job& job, JobState state, const std::string
   return directory_.Append(LogFile(job.id), line + "\n");
 }
 
+std::string JobStore::InFlightPath(const Job& job) const {
+  return directory_.Path() + "/" + InFlightFile(job.id);
+}
+
 void JobStore::Remove(const Job& job) {
   directory_.Remove(JobFile(job.id));
   directory_.Remove(LogFile(job.id));
+  directory_.Remove(InFlightFile(job.id));
 }
 
 }  // namespace sw

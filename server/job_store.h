@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/job.h"
@@ -36,6 +38,11 @@ struct StoredJobs {
 // Where damaged job files go, in the state directory.
 constexpr std::string_view kDamagedFolder = "damaged";
 
+// The record of a row in flight, one size whatever it holds; and the
+// record read back (none when it is not one).
+std::string RowInFlightRecord(const RowInFlight& row);
+std::optional<RowInFlight> ReadRowInFlight(std::string_view record);
+
 class JobStore {
  public:
   explicit JobStore(StateDirectory& directory) : directory_(directory) {}
@@ -55,6 +62,9 @@ class JobStore {
   StateWrite MarkPrintedTo(const Job& job, std::uint64_t printed);
   // The job ended before its last label: cancelled or given up.
   StateWrite MarkEnded(const Job& job, JobState state, const std::string& reason);
+  // Where the record of the job's row in flight is kept (never flushed:
+  // the printer's bytes are not held up for the disk).
+  std::string InFlightPath(const Job& job) const;
   // Forgets a finished job.
   void Remove(const Job& job);
 

@@ -1,10 +1,14 @@
 #include "server/print_queue.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "jobs/job_output.h"
 #include "jobs/label_job.h"
+#include "jobs/label_job_replay.h"
 #include "jobs/printer_port_for.h"
 #include "label/printer_language.h"
 #include "system/outside_text.h"
@@ -47,6 +51,7 @@ PrintQueue::PrintQueue(const ServedPrinter& printer, JobStore& store, const Serv
                 progress.reason.clear();
                 current_->SetProgress(progress);
               },
+          .sent = [this] { NoteRowSent(); },
       }),
       channel_(*port_, watch_) {
   // The stock is lined up with the printer before its first job; a job
@@ -141,21 +146,54 @@ void PrintQueue::Finish(const std::shared_ptr<Job>& job, JobProgress progress, c
   finished_(job);
 }
 
+void PrintQueue::NoteRowSent() {
+  if (!row_open_) return;
+  row_.bytes = channel_.JobBytes() - std::min(row_base_, channel_.JobBytes());
+  in_flight_.Put(RowInFlightRecord(row_));
+}
+
 void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
   JobProgress progress = job->Progress();
   const std::uint64_t first = progress.printed;
   progress.state = JobState::kPrinting;
   job->SetProgress(progress);
   current_ = job;
+  // A server killed inside a row left the printer inside it, perhaps inside
+  // a command, and the paper part-way down a label: the run that was cut
+  // is made again without the printer as far as the printer had taken it,
+  // so the job's readiness check first finishes any command that can be
+  // open and feeds to the next label's top, and the cut label then prints
+  // again whole.
+  killed_label_ = 0;
+  if (const std::optional<RowInFlight> cut = std::exchange(job->cut_row, std::nullopt); cut && cut->row == first) {
+    channel_.ResumeInside(TrackerAfterSent(LabelJobFor(job->plan, printer_.setup, cut->start), cut->row, cut->bytes));
+    killed_label_ = first + 1;
+    log_(JobWords(*job) + ": " + KilledLabelWords(killed_label_));
+  }
+  if (!in_flight_.Open(store_.InFlightPath(*job))) {
+    log_(JobWords(*job) + ": the row in flight cannot be recorded in the state directory; a label cut by a kill "
+                          "is not finished at the next start");
+  }
+  row_ = {.start = first, .row = first, .bytes = 0};
+  row_open_ = false;
   // The rows are counted from the first label this start prints, as the
   // command line's --skip counts.
   const LabelJob label_job = LabelJobFor(job->plan, printer_.setup, first);
   const LabelJobHooks hooks{
       .ready = [this] { SetPrinter(true, {}); },
+      .before_row =
+          [&](std::uint64_t row_first, std::uint64_t, std::string_view) {
+            row_ = {.start = first, .row = row_first, .bytes = 0};
+            row_base_ = channel_.JobBytes();
+            row_open_ = true;
+            in_flight_.Put(RowInFlightRecord(row_));
+            return true;
+          },
       .after_row =
           [&](std::uint64_t row_first, std::uint64_t row_end) {
             // The row is whole at the printer: a server that starts again
             // goes on after it.
+            row_open_ = false;
             if (store_.MarkPrinted(*job, row_end - row_first) != StateWrite::kWritten) {
               log_(JobWords(*job) + ": labels " + std::to_string(row_first + 1) + " to " + std::to_string(row_end) +
                    " printed but not recorded in the state directory; they print again if the server starts again");
@@ -171,6 +209,8 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
       .finish_cut = [this] { return stopping_.load(); },
   };
   const LabelJobOutcome outcome = RunLabelJob(channel_, label_job, hooks);
+  row_open_ = false;
+  in_flight_.Close();
   current_ = nullptr;
   Conclude(job, first, outcome);
 }
@@ -187,6 +227,8 @@ void PrintQueue::Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, 
   } else if (outcome.cut_label) {
     const std::string words = CutLabelWords(*outcome.cut_label, outcome.cut);
     if (!words.empty()) cut_words = "; " + words;
+  } else if (killed_label_ > 0 && outcome.ready) {
+    cut_words = "; " + KilledLabelWords(killed_label_);
   }
   // Labels a network printer may have lost after taking them (it reset the
   // connection with bytes unread, or never confirmed the job's end) count

@@ -21,6 +21,7 @@
 #include "server/job_store.h"
 #include "server/served_printer.h"
 #include "server/server_watch.h"
+#include "system/unflushed_record.h"
 
 namespace sw {
 
@@ -66,6 +67,10 @@ class PrintQueue {
   void Finish(const std::shared_ptr<Job>& job, JobProgress progress, const std::string& log_line);
   void SetPrinter(bool ready, std::string reason);
 
+  // The row in flight, for a server killed inside it: kept in the job's
+  // record after every port call that took bytes of it.
+  void NoteRowSent();
+
   ServedPrinter printer_;
   JobStore& store_;
   const ServerLog& log_;
@@ -77,6 +82,15 @@ class PrintQueue {
   std::shared_ptr<Job> current_;
   ServerWatch watch_;
   PrinterChannel channel_;
+  // The record of the current job's row in flight, and where it stands:
+  // the label the job's start printed from, the row's first label and the
+  // channel's count of the job's bytes when the row began.
+  UnflushedRecord in_flight_;
+  RowInFlight row_;
+  std::uint64_t row_base_ = 0;
+  bool row_open_ = false;
+  // The label a kill cut, printed again whole by this job; 0 when none.
+  std::uint64_t killed_label_ = 0;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -22,6 +22,7 @@ void ServerWatch::PrinterRefused(std::string_view reason, bool first) {
 }
 
 void ServerWatch::PrinterTook() {
+  if (hooks_.sent) hooks_.sent();
   if (!refusing_) return;
   refusing_ = false;
   hooks_.took();

@@ -21,6 +21,8 @@ class ServerWatch : public PrinterWatch {
     std::function<void(std::string_view reason)> refused;
     // The printer takes bytes again after refusing.
     std::function<void()> took;
+    // The printer took bytes: after every port call that took some.
+    std::function<void()> sent = nullptr;
   };
   explicit ServerWatch(Hooks hooks) : hooks_(std::move(hooks)) {}
 

@@ -18,12 +18,14 @@
 #include "label/label_drawing.h"
 #include "label/printer_language.h"
 #include "label/zpl_format.h"
+#include "preview/epl_reader.h"
 #include "preview/label_sheet.h"
 #include "preview/paper_renderer.h"
 #include "preview/stream_interpreter.h"
 #include "preview/zpl_reader.h"
 #include "preview/zpl_renderer.h"
 #include "program_fixture.h"
+#include "value_printers.h"
 #include "value_printers.h"
 
 namespace sw::preview {
@@ -61,12 +63,21 @@ std::optional<Read> Decode(const GreyImage& image) {
   return Read{result.text(), result.symbologyIdentifier(), {}};
 }
 
+std::string Joined(const PrinterWrites& writes) {
+  std::string joined;
+  for (const std::string& write : writes) joined += write;
+  return joined;
+}
+
 // The label of `text` printed as a one-label job on the setup's printer,
 // read back, drawn and decoded.
 std::optional<Read> PrintAndScan(const LabelSetup& setup, const std::string& text) {
-  if (RowOf(setup.kind).reader == PreviewReader::kZpl) {
+  const PreviewReader reader = RowOf(setup.kind).reader;
+  if (reader == PreviewReader::kZpl || reader == PreviewReader::kEpl) {
     const int dpi = LanguageFor(setup.kind).PaperStepsPerInch();
-    const ZplReading reading = ReadZpl(ZplRowFormat(dpi, setup.stock, 0, {DrawLabel("", text, setup)}));
+    const LabelRow row{{DrawLabel("", text, setup)}, 0};
+    const ZplReading reading = reader == PreviewReader::kEpl ? ReadEpl(Joined(LanguageFor(setup.kind).Row(setup, row)), dpi)
+                                                             : ReadZpl(ZplRowFormat(dpi, setup.stock, 0, row.labels));
     EXPECT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
     if (reading.error || reading.labels.empty()) return std::nullopt;
     std::optional<Read> read = Decode(RenderZplLabel(reading.labels[0]));
@@ -109,7 +120,11 @@ const ScanCase kCode128Cases[] = {
     {"one control character among small letters: a shift to A", "ab\tcd", "ab cd"},
     {"one small letter among control characters: a shift to B", "\x01\x02x\x03\x04", "  x  "},
     {"set A to C and back", "\x01" "123456\x02", " 123456 "},
+    {"set A, then a switch to B for small letters", "\x01\x02" "abc", "  abc"},
+    {"set B, then a switch to A for control characters", "ab\x01\x02\x03", "ab   "},
     {"ZPL's own characters, the invocation sign and a backslash", "^~_>x<\\", ""},
+    {"a quote and a backslash, which end or escape EPL2's quoted data", "a\"b\\c", ""},
+    {"a quote in set A beside a control character", "\"A\x01\"", "\"A \""},
     {"DEL and the last of set A", "a\x7F" "\x1F", "a  "},
 };
 

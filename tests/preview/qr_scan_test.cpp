@@ -122,6 +122,15 @@ TEST(QrScan, DotMatrixLabelsAtEveryLevel) {
   }
 }
 
+TEST(QrScan, StruckTwiceForAWornRibbon) {
+  for (const PrinterKind kind : {PrinterKind::kNinePin, PrinterKind::kTwentyFourPin}) {
+    SCOPED_TRACE(NameOf(kind));
+    LabelJob job = QrJob(kind, Stock(7 * kInch / 2, 2 * kInch), QrLevel::kM, kTexts);
+    job.setup.print_density = PrintDensity::kDouble;
+    ExpectDotMatrixLabelsScan(job, true);
+  }
+}
+
 TEST(QrScan, AReadableLineWithoutRoomIsLeftOut) {
   const LabelStock inch_and_a_half = Stock(7 * kInch / 2, 3 * kInch / 2);
   for (const PrinterKind kind : {PrinterKind::kNinePin, PrinterKind::kTwentyFourPin}) {

@@ -1,7 +1,8 @@
 // The server's queues across stops and faults: SIGTERM finishes the label
-// being printed and the next start prints the rest, SIGKILL prints at most
-// the label in flight again, whole, and a printer off line holds its queue
-// until it comes back, without a byte lost.
+// being printed and the next start prints the rest, after SIGKILL the next
+// start finishes the cut label's command and prints that label again
+// whole, and a printer off line holds its queue until it comes back,
+// without a byte lost.
 
 #include <signal.h>
 
@@ -14,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "fifo_printer.h"
+#include "label/label_stock.h"
+#include "label/printer_language.h"
 #include "label_streams.h"
 #include "loopback_printer.h"
 #include "server_process.h"
@@ -109,7 +112,13 @@ TEST_F(ServerFaultsTest, StoppedServerFinishesItsLabelAndTheNextStartPrintsTheRe
   EXPECT_EQ(again.PostJob({{"texts", {"C1"}}}), 3);
 }
 
-TEST_F(ServerFaultsTest, AKilledServerPrintsAtMostTheLabelInFlightAgainWhole) {
+// The server killed with the printer inside label 2 or 3 (its reader
+// stopped, the FIFO's small pipe full): the next start first sends what
+// finishes any command the printer can be inside (zeros as long as the
+// longest graphics command, a carriage return) and the feed to the next
+// label's top from what the printer took, then the cut label again whole
+// and the rest: every label after the restart is whole and on the grid.
+TEST_F(ServerFaultsTest, AKilledServerFinishesTheCutLabelThenPrintsItAgainWhole) {
   {
     const std::unique_ptr<ServerProcess> started = Serve(true);
     ServerProcess& server = *started;
@@ -124,10 +133,11 @@ TEST_F(ServerFaultsTest, AKilledServerPrintsAtMostTheLabelInFlightAgainWhole) {
   const std::size_t resumed = Logged(again.Errors(), "job 1 on default resumed at label ([0-9]+) of 5");
   ASSERT_GE(resumed, 2u) << again.Errors();
   ASSERT_TRUE(again.WaitForJob(1, "printed")) << again.Errors();
+  EXPECT_TRUE(again.WaitForLog("label " + std::to_string(resumed) +
+                               " was cut when the server was killed and is printed again whole"))
+      << again.Errors();
+  EXPECT_NE(again.Errors().find("check that the stock is lined up"), std::string::npos) << again.Errors();
 
-  // Labels 1 to resumed - 1 whole, then label `resumed` as far as it got
-  // (all of it when it reached the printer but its mark did not reach the
-  // disk), then labels `resumed` to 5 whole.
   const std::string before = PrintBytes(0, resumed - 1);
   const std::string whole_before = before.substr(0, before.size() - 2);  // without the job's end
   const std::string rest = PrintBytes(resumed - 1, kTexts.size());
@@ -138,10 +148,31 @@ TEST_F(ServerFaultsTest, AKilledServerPrintsAtMostTheLabelInFlightAgainWhole) {
   }
   ASSERT_TRUE(received.ends_with(rest)) << "the rest of the job is not at the end, whole";
   ASSERT_TRUE(received.starts_with(whole_before)) << "the labels before the kill are not whole";
-  const std::string cut = received.substr(whole_before.size(), received.size() - whole_before.size() - rest.size());
+  const std::string after_cut =
+      received.substr(whole_before.size(), received.size() - whole_before.size() - rest.size());
+  // The label as far as the printer took it, then the completion.
   const std::string label_in_flight = test::TypedJobBytes("BIN", {kTexts[resumed - 1]});
-  EXPECT_LE(cut.size(), label_in_flight.size());
-  EXPECT_TRUE(label_in_flight.starts_with(cut)) << "what came before the label printed again is not a part of it";
+  const std::size_t completion_at = after_cut.find(std::string(23, '\0'));
+  ASSERT_NE(completion_at, std::string::npos) << "no zeros as long as the longest graphics command";
+  const std::string cut = after_cut.substr(0, completion_at);
+  ASSERT_FALSE(cut.empty());
+  EXPECT_TRUE(label_in_flight.starts_with(cut)) << "what came before the completion is not a part of the label";
+  const std::string completion = after_cut.substr(completion_at);
+  const std::size_t line_end = completion.find_first_not_of('\0');
+  ASSERT_NE(line_end, std::string::npos);
+  EXPECT_EQ(completion[line_end], '\r');
+  const std::string feed = completion.substr(line_end + 1);
+  EXPECT_TRUE(feed.empty() || (feed.size() % 3 == 0 && feed.starts_with("\x1bJ"))) << feed.size();
+
+  // On the grid again: nothing owed to the label's top before the label
+  // printed again, and every label from there is whole.
+  const std::unique_ptr<CommandTracker> paper = LanguageFor(PrinterKind::kNinePin).Tracker(LabelStock{});
+  for (const char c : whole_before + after_cut) paper->Take(static_cast<std::uint8_t>(c));
+  EXPECT_EQ(paper->Completion(), "") << "the label printed again does not start on a label's top";
+  const test::StreamCheck check = test::CheckSessionStream(std::vector<std::uint8_t>(rest.begin(), rest.end()), {});
+  EXPECT_EQ(check.problems, std::vector<std::string>{});
+  ASSERT_EQ(check.labels.size(), kTexts.size() - resumed + 1);
+  EXPECT_EQ(check.labels.front().text, kTexts[resumed - 1]);
 }
 
 TEST_F(ServerFaultsTest, APrinterOffLineHoldsItsQueueUntilItComesBack) {

@@ -16,8 +16,9 @@
 namespace sw::test {
 
 inline const std::vector<std::string> kSchemeNames = {"cups", "ipp", "ipps", "serial", "socket"};
-inline const std::vector<std::string> kKindNames = {"9-pin",   "24-pin",   "zpl-203", "zpl-300",
-                                                   "zpl-600", "tspl-203", "tspl-300"};
+inline const std::vector<std::string> kKindNames = {"9-pin",   "24-pin",  "zpl-203",  "zpl-300",
+                                                   "zpl-600", "epl-203", "tspl-203", "tspl-300"};
+// The thermal kinds that speak ZPL.
 inline const std::vector<std::string> kThermalKindNames = {"zpl-203", "zpl-300", "zpl-600"};
 inline const std::vector<std::string> kPrintingCommandNames = {"print", "series", "test-pattern"};
 inline const std::vector<std::string> kSymbologyNames = {"code39", "code128", "gs1-128", "qr"};
@@ -25,7 +26,8 @@ inline const std::vector<std::string> kCommandNames = {"print", "series", "test-
 
 inline constexpr PrinterKind kEveryPrinterKind[] = {PrinterKind::kNinePin, PrinterKind::kTwentyFourPin,
                                                     PrinterKind::kZpl203, PrinterKind::kZpl300,
-                                                    PrinterKind::kZpl600};
+                                                    PrinterKind::kZpl600, PrinterKind::kEpl203};
+// The thermal kinds that speak ZPL.
 inline constexpr PrinterKind kThermalPrinterKinds[] = {PrinterKind::kZpl203, PrinterKind::kZpl300,
                                                        PrinterKind::kZpl600};
 

@@ -84,6 +84,25 @@ TEST_F(JobStoreTest, ANewStartReadsEveryJobWhereItStood) {
   EXPECT_EQ(jobs[4]->Progress().reason, "cancelled while the printer was not ready: out of paper");
 }
 
+// A job is printed again after a restart in the symbology and the Code 39
+// variant it was checked for.
+TEST_F(JobStoreTest, AJobKeepsItsSymbologyAndVariant) {
+  auto job = std::make_shared<Job>();
+  job->id = 1;
+  job->plan = {"default", "BIN", JobKind::kTexts, {"(01)09501101020917"}, 1, 1, {}};
+  job->plan.symbology = SymbologyNamed("gs1-128");
+  job->total = 1;
+  ASSERT_EQ(store_.Save(*job), StateWrite::kWritten);
+  auto code39 = Saved(2, {"A1"});
+  code39->plan.code39.check_digit = CheckDigit::kHidden;
+  ASSERT_EQ(store_.Save(*code39), StateWrite::kWritten);
+  const auto jobs = store_.Load().jobs;
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0]->plan.symbology, SymbologyNamed("gs1-128"));
+  EXPECT_EQ(jobs[1]->plan.symbology, &DefaultSymbology());
+  EXPECT_EQ(jobs[1]->plan.code39.check_digit, CheckDigit::kHidden);
+}
+
 TEST_F(JobStoreTest, ALogLineCutShortCountsForNothing) {
   const auto job = Saved(1, {"A1", "A2", "A3"});
   store_.MarkPrinted(*job, 1);

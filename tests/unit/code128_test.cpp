@@ -55,6 +55,8 @@ TEST(Code128, ChoosesTheCodeSetsOfTheFewestSymbolCharacters) {
       {"controls first: set A", Text("\x01\x02" "AB\x03"), kCode128StartA, 5},
       {"one small letter among controls: a shift to B", Text("\x01\x02x\x03\x04"), kCode128StartA, 6},
       {"from A to C and back", Text("\x01" "123456\x02"), kCode128StartA, 7},
+      {"controls, then small letters: a switch to B", Text("\x01\x02" "abc"), kCode128StartA, 6},
+      {"small letters, then three controls: a switch to A", Text("ab\x01\x02\x03"), kCode128StartB, 6},
       {"GS1: FNC 1, then sixteen digits in C", WithFnc1({"", "0109501101020917"}), kCode128StartC, 9},
       {"GS1: a variable field and FNC 1 before the next", WithFnc1({"", "10AB", "", "211"}), kCode128StartB, 9},
   };
