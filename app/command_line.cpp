@@ -202,7 +202,7 @@ std::string HelpText() {
          "  or:  stripewright serve [OPTION]...\n"
          "Print barcode labels (Code 39 unless --symbology or a profile says another)\n"
          "on label printers: Epson-compatible 9-pin and 24-pin dot-matrix printers\n"
-         "and ZPL thermal label printers.\n"
+         "and ZPL and TSPL thermal label printers.\n"
          "With no arguments, run the full-screen program.\n"
          "\n"
          "Commands:\n"
@@ -289,7 +289,8 @@ std::string HelpText() {
          "                           profile's kind, STRIPEWRIGHT_PINS over the default\n"
          "                           profile's, else 9)\n"
          "      --kind KIND        the printer's kind, a dot-matrix one as --pins or a\n"
-         "                           thermal label printer speaking ZPL or EPL2:\n" +
+         "                           thermal label printer speaking ZPL, EPL2 or\n"
+         "                           TSPL:\n" +
          Wrapped(PrinterKindNames(), 27) +
          "  -P, --profile NAME     the printer profile of printers.conf to use, also for\n"
          "                           the full-screen program (default:\n"
@@ -693,9 +694,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
                    "the kind is " + std::string(NameOf(line.label.kind)));
   }
 
-  // A profile's media setting the kind given here does not take.
+  // A profile's media setting the kind given here does not take (the
+  // media settings come from profiles only).
   const std::string media_fault = LanguageFor(line.label.kind).MediaFault(line.label.zpl_media);
-  if (!media_fault.empty()) return UsageError(media_fault);
+  if (!media_fault.empty()) return Refused("profile " + line.profile + ": " + media_fault);
 
   const std::string stock_fault = CheckStockFits(line.label);
   if (!stock_fault.empty()) {

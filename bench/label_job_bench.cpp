@@ -100,5 +100,21 @@ void BM_PrintLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintLabel)->Arg(9)->Arg(24)->Unit(benchmark::kMicrosecond);
 
+// The same label on a thermal printer at 203 dpi: ZPL (0) or EPL2 (1).
+void BM_PrintThermalLabel(benchmark::State& state) {
+  LabelSetup setup;
+  setup.kind = state.range(0) == 0 ? PrinterKind::kZpl203 : PrinterKind::kEpl203;
+  test::ScriptedProgram sp;
+  for (auto _ : state) {
+    sp.port.bytes.clear();
+    sp.port.offered.clear();
+    const LabelRow row{{DrawLabel("STOCKROOM", "PART-0042", setup)}, 0};
+    for (const std::string& write : LanguageFor(setup.kind).Row(setup, row)) sp.printer.Write(write);
+    benchmark::DoNotOptimize(sp.port.bytes.data());
+  }
+  state.counters["bytes_per_label"] = static_cast<double>(sp.port.bytes.size());
+}
+BENCHMARK(BM_PrintThermalLabel)->ArgName("epl")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace sw

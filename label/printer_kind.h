@@ -29,12 +29,16 @@ enum class PrinterKind {
   kZpl600,
   // EPL2, a form per label row, at 203 dots per inch.
   kEpl203,
+  // TSPL, a job per label row, at 203 and 300 dots per inch.
+  kTspl203,
+  kTspl300,
 };
 
 // How stripewright-preview reads a kind's streams back: the dot-matrix
-// interpreter with a 9-pin or a 24-pin head, the ZPL or EPL2 reader at the
-// head's resolution, or not at all (the preview then refuses the kind).
-enum class PreviewReader { kNone, kNinePinHead, kTwentyFourPinHead, kZpl, kEpl };
+// interpreter with a 9-pin or a 24-pin head, the ZPL, EPL2 or TSPL reader
+// at the head's resolution, or not at all (the preview then refuses the
+// kind).
+enum class PreviewReader { kNone, kNinePinHead, kTwentyFourPinHead, kZpl, kEpl, kTspl };
 
 struct PrinterKindRow {
   PrinterKind kind;

@@ -6,6 +6,7 @@
 
 #include "label/epl_language.h"
 #include "label/nine_pin_language.h"
+#include "label/tspl_language.h"
 #include "label/twenty_four_pin_language.h"
 #include "label/zpl_language.h"
 
@@ -18,6 +19,8 @@ const ZplLanguage kZpl203(203);
 const ZplLanguage kZpl300(300);
 const ZplLanguage kZpl600(600);
 const EplLanguage kEpl203(203);
+const TsplLanguage kTspl203(203);
+const TsplLanguage kTspl300(300);
 
 // Every kind of printer: its name, the language it is sent and how the
 // preview reads it back.
@@ -28,6 +31,8 @@ const PrinterKindRow kKinds[] = {
     {PrinterKind::kZpl300, "zpl-300", &kZpl300, PreviewReader::kZpl},
     {PrinterKind::kZpl600, "zpl-600", &kZpl600, PreviewReader::kZpl},
     {PrinterKind::kEpl203, "epl-203", &kEpl203, PreviewReader::kEpl},
+    {PrinterKind::kTspl203, "tspl-203", &kTspl203, PreviewReader::kTspl},
+    {PrinterKind::kTspl300, "tspl-300", &kTspl300, PreviewReader::kTspl},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "preview/progress_bar.h"
 #include "preview/stream_interpreter.h"
 #include "preview/epl_reader.h"
+#include "preview/tspl_reader.h"
 #include "preview/zpl_reader.h"
 #include "preview/zpl_renderer.h"
 #include "preview/temporary_output.h"
@@ -61,10 +62,10 @@ constexpr const char* kUsage =
     "  -o OUT        the picture to write: a .png image of the whole strip,\n"
     "                or a .pdf with one page for every row of labels\n"
     "  --pins 9|24   the printer the stream is for: 9-pin (the default) or 24-pin\n"
-    "  --kind KIND   the same as 9-pin or 24-pin, or a thermal label printer's ZPL\n"
-    "                or EPL2 at its head's resolution: zpl-203, zpl-300, zpl-600\n"
-    "                or epl-203 (a PNG of every label row one under the other, a\n"
-    "                PDF page a row)\n"
+    "  --kind KIND   the same as 9-pin or 24-pin, or a thermal label printer's ZPL,\n"
+    "                EPL2 or TSPL at its head's resolution: zpl-203, zpl-300,\n"
+    "                zpl-600, epl-203, tspl-203 or tspl-300 (a PNG of every\n"
+    "                label row one under the other, a PDF page a row)\n"
     "  -P, --profile NAME  the printer profile whose stock and kind to draw on\n"
     "                (default: STRIPEWRIGHT_PROFILE, else printers.conf's default)\n"
     "  --stock 'W x P', --across N, --column-pitch L, --left L, --top L\n"
@@ -85,10 +86,13 @@ struct Options {
   std::string output;
   Format format = Format::kPng;
   PinKind pins = PinKind::kNine;
-  // A thermal label printer's stream: ZPL, drawn at its head's resolution.
+  // A thermal label printer's stream, drawn at its head's resolution: ZPL
+  // unless one of the two below says otherwise.
   std::optional<int> zpl_dpi;
   // The thermal stream is EPL2, not ZPL.
   bool epl = false;
+  // The thermal stream is TSPL, not ZPL.
+  bool tspl = false;
   int dpi = kDefaultDpi;
   std::uint64_t max_bytes = kDefaultMaxBytes;
   bool help = false;
@@ -130,14 +134,15 @@ std::optional<std::uint64_t> ByteCount(const std::string& text) {
 }
 
 // The reader its row names for a kind: a dot-matrix head, or a thermal
-// printer's ZPL at its head's resolution. A kind the preview has no reader
+// printer's ZPL or TSPL at its head's resolution. A kind the preview has no reader
 // for is refused, never drawn as another kind's stream.
 std::optional<std::string> TakeKind(PrinterKind kind, Options& options) {
   const PrinterKindRow& row = RowOf(kind);
   if (std::optional<std::string> refused = CannotDraw(row)) return refused;
   options.zpl_dpi.reset();
   options.epl = row.reader == PreviewReader::kEpl;
-  if (row.reader == PreviewReader::kZpl || row.reader == PreviewReader::kEpl) {
+  options.tspl = row.reader == PreviewReader::kTspl;
+  if (row.reader == PreviewReader::kZpl || row.reader == PreviewReader::kEpl || row.reader == PreviewReader::kTspl) {
     options.zpl_dpi = row.language->PaperStepsPerInch();
   } else {
     options.pins = row.reader == PreviewReader::kTwentyFourPinHead ? PinKind::kTwentyFour : PinKind::kNine;
@@ -305,7 +310,9 @@ int DrawZpl(const Options& options, int fd, const std::string& source, std::ostr
     return refuse(reading.bytes, "the stream is longer than " + std::to_string(options.max_bytes) +
                                      " bytes, the most --max-size allows");
   }
-  const ZplReading zpl = options.epl ? ReadEpl(stream, *options.zpl_dpi) : ReadZpl(stream, *options.zpl_dpi);
+  const ZplReading zpl = options.epl    ? ReadEpl(stream, *options.zpl_dpi)
+                         : options.tspl ? ReadTspl(stream, *options.zpl_dpi)
+                                        : ReadZpl(stream, *options.zpl_dpi);
   if (zpl.error) return refuse(zpl.error->offset, zpl.error->message);
   if (zpl.labels.empty()) {
     err << kProgram << ": " << source << ": nothing to draw: the stream holds no label\n";

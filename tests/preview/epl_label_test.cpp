@@ -48,6 +48,12 @@ LabelSetup EplSetup(std::int64_t width, std::int64_t pitch, const Symbology& sym
   return setup;
 }
 
+std::string Joined(const PrinterWrites& writes) {
+  std::string joined;
+  for (const std::string& write : writes) joined += write;
+  return joined;
+}
+
 // A job of one label a row through the jobs' own output.
 std::string Job(const LabelSetup& setup, const std::string& name, const std::vector<std::string>& texts) {
   test::ScriptedProgram sp;
@@ -204,6 +210,23 @@ TEST(EplGiveUp, TheChannelSendsTheCompletionBeforeTheNextLabel) {
     ASSERT_EQ(reading.labels.size(), 1u);
     EXPECT_EQ(DecodeOne(reading.labels[0]), "B2");
   }
+}
+
+// The test pattern frames and crosses every label of the row, within the
+// label's printed length.
+TEST(EplLabel, TheTestPatternFramesEveryLabel) {
+  LabelSetup setup = EplSetup(2 * kInch, kInch);
+  setup.stock.across = 2;
+  setup.stock.column_pitch_nm = 2 * kInch + kInch / 8;
+  const ZplReading reading = ReadEpl(Joined(LanguageFor(setup.kind).TestPatternRow(setup.stock, 0)), 203);
+  ASSERT_FALSE(reading.error) << reading.error->offset << ": " << reading.error->message;
+  ASSERT_EQ(reading.labels.size(), 1u);
+  const ZplDrawing& row = reading.labels[0];
+  ASSERT_EQ(row.boxes.size(), 2u);
+  EXPECT_EQ(row.diagonals.size(), 4u);
+  EXPECT_EQ(row.boxes[1].x, DotsFrom(setup.stock.column_pitch_nm, 203));
+  EXPECT_EQ(row.boxes[1].width, DotsFrom(2 * kInch, 203));
+  EXPECT_EQ(row.boxes[1].height, row.length);
 }
 
 // The reader refuses what the program never sends, naming the byte, and

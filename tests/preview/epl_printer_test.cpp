@@ -117,7 +117,7 @@ TEST_F(EplPrinterTest, SettingsAndSymbolsTheKindCannotTakeAreRefused) {
       {"[desk]\nkind = epl-203\ndarkness = 20\n", {"-P", "desk"}, "3: darkness takes 0 to 15 on an epl-203"},
       {"[desk]\nkind = epl-203\nspeed = 6\n", {"-P", "desk"}, "3: speed takes 2 to 4 inches a second"},
       {"[zebra]\nkind = zpl-203\nmethod = transfer\n", {"-P", "zebra", "--kind", "epl-203"},
-       "method is not a setting of an epl-203"},
+       "profile zebra: method is not a setting of an epl-203"},
       {"", {"--kind", "epl-203", "--symbology", "qr"}, "qr symbols cannot be printed on a printer of kind epl-203"},
       {"[desk]\nkind = epl-203\nsymbology = qr\n", {"-P", "desk"},
        "3: qr symbols cannot be printed on a printer of kind epl-203"},

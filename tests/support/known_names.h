@@ -16,7 +16,8 @@
 namespace sw::test {
 
 inline const std::vector<std::string> kSchemeNames = {"cups", "ipp", "ipps", "serial", "socket"};
-inline const std::vector<std::string> kKindNames = {"9-pin", "24-pin", "zpl-203", "zpl-300", "zpl-600", "epl-203"};
+inline const std::vector<std::string> kKindNames = {"9-pin",   "24-pin",  "zpl-203",  "zpl-300",
+                                                   "zpl-600", "epl-203", "tspl-203", "tspl-300"};
 // The thermal kinds that speak ZPL.
 inline const std::vector<std::string> kThermalKindNames = {"zpl-203", "zpl-300", "zpl-600"};
 inline const std::vector<std::string> kPrintingCommandNames = {"print", "series", "test-pattern"};

@@ -214,6 +214,9 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       {"[t]\nhead-width = 0in\nkind = zpl-300\n", "2: head-width takes a length"},
       {"[d]\nmedia = gap\nkind = 24-pin\n", "2: media is a thermal printer's setting, and this profile's kind is 24-pin"},
       {"[d]\nhead-width = 4in\n", "2: head-width is a thermal printer's setting, and this profile's kind is 9-pin"},
+      // A TSPL printer takes the media settings but the printing method.
+      {"[t]\nkind = tspl-203\nmedia = mark\ndarkness = 20\nspeed = 4\n", ""},
+      {"[t]\nkind = tspl-300\nmethod = transfer\n", "3: method is not a setting a tspl-300 printer takes"},
       // Darker print is a dot-matrix printer's.
       {"[d]\nkind = 24-pin\nprint-density = double\n", ""},
       {"[d]\nprint-density = darker\n", "2: print-density takes normal or double, not 'darker'"},

@@ -1,0 +1,42 @@
+#pragma once
+// TSPL, the language of the small thermal label printers sold for
+// shipping labels: each row of labels is a job of its own (SIZE, the
+// media's GAP or BLINE, DIRECTION, CLS, the row's TEXT, BLOCK, BARCODE and
+// QRCODE commands, PRINT 1,1), every line ending in CR LF, so that the
+// printer places each row itself and a row cut short prints nothing.
+
+#include <string>
+
+#include "label/printer_language.h"
+
+namespace sw {
+
+class TsplLanguage : public PrinterLanguage {
+ public:
+  explicit TsplLanguage(int dpi) : dpi_(dpi) {}
+
+  // DENSITY and SPEED, once, where the profile gives darkness and speed.
+  PrinterWrites StartLabels(const LabelSetup& setup) const override;
+  PrinterWrites Row(const LabelSetup& setup, const LabelRow& row) const override;
+  PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const override;
+  PrinterWrites EndLabels() const override { return {}; }
+  PrinterWrites StartTestPattern(const LabelSetup& setup) const override;
+  PrinterWrites TestPatternRow(const LabelStock& stock, std::int64_t index) const override;
+  int PaperStepsPerInch() const override { return dpi_; }
+  int LabelSteps() const override;
+  std::size_t LongestText(const LabelSetup& setup) const override;
+  std::optional<QrLabelGrid> QrGrid() const override;
+  RowLimit WidestRow(const LabelStock& stock) const override;
+  std::unique_ptr<CommandTracker> Tracker(const LabelStock& stock) const override;
+  bool PlacesOwnRows() const override { return true; }
+  std::string FitResolution() const override { return " at " + std::to_string(dpi_) + " dpi"; }
+  // <ESC>!?.
+  const StatusQuestion* StatusAsked() const override;
+  // A TSPL printer takes the media settings but the printing method.
+  bool TakesSetting(std::string_view key) const override { return key != "method"; }
+
+ private:
+  int dpi_;
+};
+
+}  // namespace sw
