@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,12 +200,10 @@ int RunCommand(const CommandLine& command, PrinterPort& port, CommandHost& host,
   // Labels in doubt before labels the printer confirmed (a connection it
   // reset, the cut label printed again whole on the next one): those
   // confirmed count, and only the ones in doubt are to print again.
-  const PrinterChannel::LabelsInDoubt doubt = outcome.doubt;
-  if (doubt.first > 0 && doubt.last < outcome.whole && !outcome.lost) {
-    const std::uint64_t in_doubt = doubt.last - doubt.first + 1;
-    printed_whole = outcome.whole - in_doubt;
-    advice = "print only them again with --skip " + std::to_string(command.skip + doubt.first - 1) + " --count " +
-             std::to_string(in_doubt);
+  if (const std::optional<DoubtBeforeConfirmed> doubt = ConfirmedAfterDoubt(outcome)) {
+    printed_whole = doubt->confirmed;
+    advice = "print only them again with --skip " + std::to_string(command.skip + doubt->first) + " --count " +
+             std::to_string(doubt->count);
     if (const std::uint64_t end = command.skip + outcome.whole; end < plan.job.End()) {
       advice += ", and the rest with --skip " + std::to_string(end);
     }

@@ -192,6 +192,15 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   return outcome;
 }
 
+std::optional<DoubtBeforeConfirmed> ConfirmedAfterDoubt(const LabelJobOutcome& outcome) {
+  const PrinterChannel::LabelsInDoubt& doubt = outcome.doubt;
+  if (doubt.first == 0 || doubt.last >= outcome.whole || doubt.last < doubt.first || outcome.lost) {
+    return std::nullopt;
+  }
+  const std::uint64_t count = doubt.last - doubt.first + 1;
+  return DoubtBeforeConfirmed{.first = doubt.first - 1, .count = count, .confirmed = outcome.whole - count};
+}
+
 std::string RestartedLabelWords(std::uint64_t label) {
   return "label " + std::to_string(label) + " was cut by a reset and printed again whole: check that the stock is "
          "lined up";

@@ -107,6 +107,20 @@ struct LabelJobOutcome {
   std::string summary;
 };
 
+// Labels in doubt that labels confirmed after them leave alone: a printer
+// that reset the connection with them unread took the cut label again
+// whole on a new connection, and that connection's end confirmed the
+// labels after them. Those confirmed count, and only the ones in doubt are
+// to print again.
+struct DoubtBeforeConfirmed {
+  std::uint64_t first = 0;      // the first in doubt, 0-based after the skipped labels
+  std::uint64_t count = 0;      // how many are in doubt
+  std::uint64_t confirmed = 0;  // of the run's whole labels, those that count printed
+};
+// The run's labels in doubt when they are so; none when there are none,
+// the job was lost, or no label after them was confirmed.
+std::optional<DoubtBeforeConfirmed> ConfirmedAfterDoubt(const LabelJobOutcome& outcome);
+
 struct LabelJobHooks {
   // Once the printer was found ready, before anything is sent.
   std::function<void()> ready = nullptr;

@@ -208,11 +208,55 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
       // ends (a cancelled job's cut label is finished by the next job's check).
       .finish_cut = [this] { return stopping_.load(); },
   };
-  const LabelJobOutcome outcome = RunLabelJob(channel_, label_job, hooks);
+  LabelJobOutcome outcome = RunLabelJob(channel_, label_job, hooks);
   row_open_ = false;
   in_flight_.Close();
+  if (outcome.ready) outcome = PrintDoubtAgain(job, first, std::move(outcome));
   current_ = nullptr;
   Conclude(job, first, outcome);
+}
+
+LabelJobOutcome PrintQueue::PrintDoubtAgain(const std::shared_ptr<Job>& job, std::uint64_t first,
+                                             LabelJobOutcome outcome) {
+  const std::optional<DoubtBeforeConfirmed> doubt = ConfirmedAfterDoubt(outcome);
+  if (!doubt || job->cancel.load() || stopping_.load()) return outcome;
+  const std::uint64_t from = first + doubt->first;  // 0-based in the job
+  const std::string named = doubt->count == 1 ? "label " + std::to_string(from + 1)
+                                              : "labels " + std::to_string(from + 1) + " to " +
+                                                    std::to_string(from + doubt->count);
+  log_(JobWords(*job) + ": " + named + " may not have printed (the printer reset the connection with " +
+       (doubt->count == 1 ? "it" : "them") + " unread); the labels after " + (doubt->count == 1 ? "it" : "them") +
+       " were confirmed, and " + (doubt->count == 1 ? "it prints" : "they print") + " again");
+  // Until they have printed again, only the labels confirmed count.
+  JobProgress progress = job->Progress();
+  const std::uint64_t counted = progress.printed;
+  progress.printed = first + doubt->confirmed;
+  job->SetProgress(progress);
+  LabelJob again = LabelJobFor(job->plan, printer_.setup, from);
+  again.count = doubt->count;
+  const LabelJobHooks hooks{
+      .ready = [this] { SetPrinter(true, {}); },
+      .after_row = [&](std::uint64_t, std::uint64_t) { return !job->cancel.load() && !stopping_.load(); },
+      .finish_cut = [this] { return stopping_.load(); },
+  };
+  const LabelJobOutcome reprint = RunLabelJob(channel_, again, hooks);
+  if (reprint.ready && !reprint.given_up && reprint.printed == doubt->count) {
+    // Every label of the run is whole at the printer now.
+    outcome.printed = outcome.whole;
+    outcome.doubt = {};
+    outcome.given_up = false;
+    outcome.reason.clear();
+    progress.printed = counted;
+    job->SetProgress(progress);
+    return outcome;
+  }
+  // The labels in doubt did not all print again: the job is given up,
+  // counting those confirmed, with why.
+  outcome.printed = doubt->confirmed + reprint.printed;
+  const std::string why = reprint.reason.empty() ? reprint.summary : reprint.reason;
+  outcome.reason = named + " may not have printed, and printing " + (doubt->count == 1 ? "it" : "them") +
+                   " again did not finish" + (why.empty() ? std::string() : ": " + why);
+  return outcome;
 }
 
 void PrintQueue::Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, const LabelJobOutcome& outcome) {

@@ -61,6 +61,10 @@ class PrintQueue {
  private:
   void Run();
   void PrintJob(const std::shared_ptr<Job>& job);
+  // Labels a reset may have dropped with labels after them confirmed
+  // print again, alone, on the same printer, as the command line's advice
+  // prints them: the outcome once they have (or why they did not).
+  LabelJobOutcome PrintDoubtAgain(const std::shared_ptr<Job>& job, std::uint64_t first, LabelJobOutcome outcome);
   // After a job's labels (from label `first` on, the printer found ready or
   // not): how it ended, in the job, the state directory and the log.
   void Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, const LabelJobOutcome& outcome);

@@ -231,33 +231,63 @@ TEST_F(ServerFaultsTest, AJobCancelledInsideALabelLeavesTheNextJobWhole) {
   EXPECT_TRUE(check.labels.back().whole);
 }
 
+// The labels whole in a stream that may begin with what finishes a cut
+// command (zeros, a carriage return, feeds to the label's top).
+std::vector<std::string> WholeLabels(const std::string& stream) {
+  std::size_t at = stream.find_first_not_of('\0');
+  if (at != 0 && at != std::string::npos && stream[at] == '\r') {
+    ++at;
+    while (stream.compare(at, 2, "\x1bJ") == 0) at += 3;
+  }
+  if (at == std::string::npos) return {};
+  const test::StreamCheck check = test::CheckSessionStream(std::vector<std::uint8_t>(stream.begin() + at, stream.end()), {});
+  EXPECT_EQ(check.problems, std::vector<std::string>{});
+  std::vector<std::string> texts;
+  for (const test::StreamLabel& label : check.labels) {
+    if (label.whole) texts.push_back(label.text);
+  }
+  return texts;
+}
+
 // A network printer that reads three labels and resets the connection with
 // more of the job unread, then takes a new one: the labels it may have
-// dropped are not counted printed, and the job is given up naming them.
-TEST(ServerNetworkPrinterTest, LabelsANetworkPrinterMayHaveDroppedAreNotCountedPrinted) {
+// dropped print again, alone, on a third connection once the second one's
+// end confirmed the labels after them, and the job counts all of them.
+TEST(ServerNetworkPrinterTest, LabelsAResetMayHaveDroppedPrintAgainAloneAndThoseConfirmedCount) {
   const test::TestDirectory dir;
   test::LoopbackPrinter printer;
   std::vector<std::string> texts;
   for (int n = 1; n <= 8; ++n) texts.push_back("A" + std::to_string(n));
   const std::size_t three = test::TypedJobBytes("", {"A1", "A2", "A3"}).size();
-  std::string second;
+  std::string second, third;
   std::thread far_end([&] {
     printer.Receive(three);
     std::this_thread::sleep_for(300ms);
     printer.Close();  // with bytes unread: the connection is reset
     second = printer.ReceiveToEnd();
-    printer.Close();
+    third = printer.ReceiveToEnd();
   });
   ServerProcess server(printer.Value(), dir / "state");
   ASSERT_TRUE(server.Started()) << server.Errors();
   ASSERT_EQ(server.PostJob({{"texts", texts}}), 1);
-  const bool ended = server.WaitForJob(1, "given-up", 60s);
+  const bool ended = server.WaitForJob(1, "printed", 60s);
   far_end.join();
-  ASSERT_TRUE(ended) << server.Errors();
-  const json job = server.Job(1);
-  EXPECT_EQ(job["printed"], 0) << job;
-  EXPECT_NE(job["reason"].get<std::string>().find("may not have printed"), std::string::npos) << job;
-  EXPECT_FALSE(second.empty());
+  ASSERT_TRUE(ended) << server.Errors() << server.Job(1);
+  EXPECT_EQ(server.Job(1)["printed"], 8);
+
+  // The log names the labels in doubt; exactly those come on the third
+  // connection, and the second one carried the rest from the cut label on.
+  std::smatch match;
+  const std::string log = server.Errors();
+  ASSERT_TRUE(std::regex_search(log, match, std::regex("labels? ([0-9]+)(?: to ([0-9]+))? may not have printed "
+                                                       "\\(the printer reset the connection")))
+      << log;
+  const std::size_t from = std::stoul(match[1]);
+  const std::size_t to = match[2].matched ? std::stoul(match[2]) : from;
+  EXPECT_EQ(WholeLabels(third), std::vector<std::string>(texts.begin() + from - 1, texts.begin() + to));
+  EXPECT_EQ(WholeLabels(second), std::vector<std::string>(texts.begin() + to, texts.end()));
+  EXPECT_NE(log.find("job 1 on default printed, 8 of 8 labels"), std::string::npos) << log;
+  EXPECT_NE(log.find("was cut by a reset and printed again whole"), std::string::npos) << log;
 }
 
 }  // namespace
