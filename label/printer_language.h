@@ -120,12 +120,6 @@ class PrinterLanguage {
     static_cast<void>(media);
     return {};
   }
-  // Whether a printer of this language takes the setting of that key
-  // (thermal and dot-matrix settings aside, which the table says).
-  virtual bool TakesSetting(std::string_view key) const {
-    static_cast<void>(key);
-    return true;
-  }
 };
 
 // The language of a printer of the kind.

@@ -26,6 +26,8 @@ constexpr std::int64_t kGapNm = 2 * kNanometresPerMillimetre;
 // Text as tall as the dot-matrix printer's, 1/8 inch: the printer's font
 // "3" (16 × 24 dots) at 203 dpi, "4" (24 × 32) at 300 dpi.
 constexpr std::int64_t kTextHeightUnits = kDrawingUnitsPerInch / 8;
+// DENSITY runs from 0 to 15.
+constexpr int kDarkest = 15;
 
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
@@ -214,8 +216,7 @@ std::string RowHead(int dpi, const LabelSetup& setup) {
 
 PrinterWrites TsplLanguage::StartLabels(const LabelSetup& setup) const {
   std::string start;
-  // DENSITY takes 0 to 15: the darkness's 0 to 30, halved.
-  if (setup.zpl_media.darkness) start += Line("DENSITY " + Number(std::clamp(*setup.zpl_media.darkness, 0, 30) / 2));
+  if (setup.zpl_media.darkness) start += Line("DENSITY " + Number(std::clamp(*setup.zpl_media.darkness, 0, kDarkest)));
   if (setup.zpl_media.speed) start += Line("SPEED " + Number(*setup.zpl_media.speed));
   if (start.empty()) return {};
   return {start};
@@ -280,5 +281,12 @@ std::unique_ptr<CommandTracker> TsplLanguage::Tracker(const LabelStock& stock) c
 }
 
 const StatusQuestion* TsplLanguage::StatusAsked() const { return &kStatus; }
+
+std::string TsplLanguage::MediaFault(const ZplMedia& media) const {
+  const std::string kind = "a tspl-" + Number(dpi_) + " printer";
+  if (media.method) return "method is not a setting of " + kind + " (it is set at the printer)";
+  if (media.darkness && *media.darkness > kDarkest) return "darkness takes 0 to 15 on " + kind;
+  return {};
+}
 
 }  // namespace sw

@@ -32,8 +32,9 @@ class TsplLanguage : public PrinterLanguage {
   std::string FitResolution() const override { return " at " + std::to_string(dpi_) + " dpi"; }
   // <ESC>!?.
   const StatusQuestion* StatusAsked() const override;
-  // A TSPL printer takes the media settings but the printing method.
-  bool TakesSetting(std::string_view key) const override { return key != "method"; }
+  // A TSPL printer takes the media settings but the printing method, and
+  // its DENSITY runs from 0 to 15.
+  std::string MediaFault(const ZplMedia& media) const override;
 
  private:
   int dpi_;

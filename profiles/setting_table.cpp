@@ -220,9 +220,6 @@ std::string CheckSettingKind(const Setting& setting, PrinterKind kind) {
   // printer's is moved down the stock, and has no media settings. A
   // thermal printer strikes nothing, so it has no print density.
   const bool thermal = LanguageFor(kind).PlacesOwnRows();
-  if (!LanguageFor(kind).TakesSetting(setting.key)) {
-    return std::string(setting.key) + " is not a setting a " + std::string(NameOf(kind)) + " printer takes";
-  }
   if (setting.dot_matrix && thermal) {
     return std::string(setting.key) + " is a dot-matrix printer's setting, and this profile's kind is " +
            std::string(NameOf(kind));

@@ -179,7 +179,7 @@ TEST(TsplLabels, EachRowIsAJobOfItsSizeMediaAndOnePrint) {
                         {ZplMedia::Tracking::kContinuous, "SIZE 101.6 mm,50.8 mm\r\nGAP 0,0\r\n"}};
   for (const Case& c : cases) {
     job.setup.zpl_media.tracking = c.tracking;
-    job.setup.zpl_media.darkness = 20;
+    job.setup.zpl_media.darkness = 10;
     job.setup.zpl_media.speed = 4;
     const std::string stream = Printed(job);
     // DENSITY and SPEED once, before the row's job; the row's job starts

@@ -119,6 +119,7 @@ TEST(CommandLineProfiles, AProfileAloneStartsTheFullScreenProgram) {
 TEST(CommandLineProfiles, FaultsAreOneLineWithStatusTwo) {
   const PrinterProfiles bad = Profiles("[dock]\nacross = 5\n");
   const PrinterProfiles worn = Profiles("[worn]\nprint-density = double\n");
+  const PrinterProfiles ribbon = Profiles("[ribbon]\nkind = zpl-203\nmethod = transfer\n");
   const std::string file_fault = "stripewright: " + kFiles.user + ":2: across takes 1 to 4, not '5'\n";
   struct Case {
     Args args;
@@ -147,6 +148,9 @@ TEST(CommandLineProfiles, FaultsAreOneLineWithStatusTwo) {
       {{"print", "-P", "worn", "--kind", "zpl-203"}, worn,
        "stripewright: profile worn gives print-density double, a dot-matrix printer's setting, and the kind is "
        "zpl-203\n"},
+      // A ZPL profile's printing method under a TSPL kind.
+      {{"print", "-P", "ribbon", "--kind", "tspl-300"}, ribbon,
+       "stripewright: profile ribbon: method is not a setting of a tspl-300 printer (it is set at the printer)\n"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.args, nullptr, c.profiles, nullptr);

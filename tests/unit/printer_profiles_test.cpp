@@ -215,8 +215,10 @@ TEST(PrinterProfiles, ABadFileIsRefusedWithItsFileItsLineAndTheFault) {
       {"[d]\nmedia = gap\nkind = 24-pin\n", "2: media is a thermal printer's setting, and this profile's kind is 24-pin"},
       {"[d]\nhead-width = 4in\n", "2: head-width is a thermal printer's setting, and this profile's kind is 9-pin"},
       // A TSPL printer takes the media settings but the printing method.
-      {"[t]\nkind = tspl-203\nmedia = mark\ndarkness = 20\nspeed = 4\n", ""},
-      {"[t]\nkind = tspl-300\nmethod = transfer\n", "3: method is not a setting a tspl-300 printer takes"},
+      {"[t]\nkind = tspl-203\nmedia = mark\ndarkness = 15\nspeed = 4\n", ""},
+      {"[t]\nkind = tspl-300\nmethod = transfer\n",
+       "3: method is not a setting of a tspl-300 printer (it is set at the printer)"},
+      {"[t]\nkind = tspl-203\ndarkness = 16\n", "3: darkness takes 0 to 15 on a tspl-203 printer"},
       // Darker print is a dot-matrix printer's.
       {"[d]\nkind = 24-pin\nprint-density = double\n", ""},
       {"[d]\nprint-density = darker\n", "2: print-density takes normal or double, not 'darker'"},
