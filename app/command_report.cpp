@@ -37,6 +37,11 @@ void CommandReport::Cut(std::uint64_t number, const PrinterChannel::CutLabel& cu
     Say("stripewright: " + label + " waits whole in the pipe its reader holds open: it may still print\n");
     return;
   }
+  if (cut.may_have_printed) {
+    Say("stripewright: " + label + " was cut inside the line end of its print command: the printer may have "
+        "printed it\n");
+    return;
+  }
   if (cut.left == Left::kNothing) return;
   std::string line = "stripewright: " + label + " was cut after " + std::to_string(cut.bytes) +
                      (cut.bytes == 1 ? " byte" : " bytes");
@@ -79,6 +84,16 @@ void CommandReport::Summary(std::uint64_t printed, std::string_view job, const P
     // Its reader may still read it: either way is said.
     line += "; " + next + " may still print: resume with --skip " + std::to_string(skipped_ + printed + 1) +
             " once it has, or " + resume + " if it does not";
+  } else if (cut.may_have_printed) {
+    // The printer took the row's print command but for its last byte: it
+    // may have printed the row or not, and either way is said.
+    const std::uint64_t first = skipped_ + printed + 1;
+    const std::uint64_t last = first + cut.labels - 1;
+    const std::string named = cut.labels == 1 ? next
+                                              : unit_ + "s " + std::to_string(first) + " to " + std::to_string(last);
+    line += "; " + named + " may have printed (the printer took " + (cut.labels == 1 ? "its" : "their") +
+            " print command): resume with --skip " + std::to_string(last) + " if " +
+            (cut.labels == 1 ? "it" : "they") + " did, or " + resume + " if not";
   } else if (cut.left == Left::kInside) {
     line += "; " + next + " was cut: line the stock up (stripewright test-pattern), then resume with " + resume;
   } else if ((printed > 0 || skipped_ > 0) && printed < to_print) {

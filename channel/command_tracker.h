@@ -26,6 +26,10 @@ class CommandTracker {
   // the paper to the next label's top from what was sent, as far as the
   // tracker followed it. Completion unless the language says more.
   virtual std::string UnsureCompletion() const { return Completion(); }
+  // The printer took the command that prints the label but for the last
+  // byte of its line end: it may have printed the label already, and the
+  // completion makes it print for certain.
+  virtual bool PrintCommandTaken() const { return false; }
   // Where the printer stands now, to go back to (the start of a label whose
   // bytes a capture file took back).
   virtual std::unique_ptr<CommandTracker> Copy() const = 0;

@@ -143,6 +143,7 @@ PrinterChannel::Outcome PrinterChannel::GiveUp() {
   // What the printer still expects of the command it was left inside, and
   // the feed to the next label's top.
   owed_ = tracker_->Completion();
+  cut_print_taken_ = !cut_taken_back_ && tracker_->PrintCommandTaken();
   return Outcome::kGivenUp;
 }
 
@@ -353,6 +354,7 @@ bool PrinterChannel::CheckPrinterReady() {
   cut_waiting_ = false;
   cut_whole_ = false;
   cut_owed_finished_ = false;
+  cut_print_taken_ = false;
   printer_holds_ = false;
   // A printer given up inside a label gets the rest of its command first,
   // and the feed to the next label's top.
@@ -372,7 +374,8 @@ PrinterChannel::CutLabel PrinterChannel::LastCut() const {
                .label = cut_label_,
                .waiting = cut_waiting_,
                .whole = cut_whole_,
-               .printer_holds = printer_holds_};
+               .printer_holds = printer_holds_,
+               .may_have_printed = aborted_ && cut_print_taken_};
   if (!aborted_) return cut;
   if (cut_taken_back_) {
     cut.left = CutLabel::Left::kTakenBack;
@@ -407,6 +410,15 @@ PrinterChannel::CutLabel PrinterChannel::FinishCutLabel() {
   // Handed over is not yet printed: a pipe or a queue of the kernel's may
   // hold the bytes for a printer that never reads them.
   if (port_.PortDrain().Refused()) return cut;
+  if (cut_print_taken_) {
+    // The whole print line reached the printer, whether it acted at the CR
+    // or waited for the LF: the label prints, and counts as ended.
+    cut_print_taken_ = false;
+    label_ends_.push_back(job_bytes_);
+    MarkLabelEnd();
+    cut_bytes_ = 0;
+    return CutLabel{.label = cut_label_, .printed = true};
+  }
   cut_owed_finished_ = true;
   cut.left = CutLabel::Left::kFinished;
   return cut;

@@ -128,6 +128,15 @@ class PrinterChannel {
     // at hand (a thermal printer out of paper): it holds the labels it
     // took, and prints them once it is ready again.
     bool printer_holds = false;
+    // The printer took the label's print command up to its last byte, and
+    // not that byte: it may have printed the label (in doubt), or not.
+    bool may_have_printed = false;
+    // The printer took what finishes that print command after all: the
+    // label prints, and counts printed.
+    bool printed = false;
+    // How many labels the cut row holds (they print together), as the job
+    // that printed them says; 1 where it says nothing.
+    std::uint64_t labels = 1;
   };
   // What the last give-up left, as it stands: after FinishCutLabel, or
   // until the next readiness check sends what finishes it.
@@ -227,6 +236,7 @@ class PrinterChannel {
   bool cut_waiting_ = false;
   bool cut_whole_ = false;
   bool printer_holds_ = false;
+  bool cut_print_taken_ = false;  // the cut label's print command lacks only its last byte
   bool cut_owed_finished_ = false;
   bool cut_taken_ = false;  // TakeLastCut has said it  // FinishCutLabel delivered what finishes it
   bool holds_ = false;  // the last refusal was the printer's own, all bytes at hand

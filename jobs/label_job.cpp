@@ -165,17 +165,25 @@ LabelJobOutcome RunLabelJob(PrinterChannel& printer, const LabelJob& job, const 
   if (hooks.ready) hooks.ready();
   const bool test_pattern = job.kind == LabelRunKind::kTestPattern;
   printer.TitleJob(JobTitle(job.name, test_pattern ? "test pattern" : LabelCount(job.End() - job.skip)));
-  const std::uint64_t done = PrintLabelRows(printer, job, hooks).done;
-  outcome.printed = done - job.skip;
-  outcome.whole = outcome.printed;
+  std::uint64_t done = PrintLabelRows(printer, job, hooks).done;
   // A label cut short is finished now when the asker says so (the printer
   // taking bytes again at once); otherwise the next job's check finishes it.
   if (printer.PrinterAborted()) {
     const bool finish = hooks.finish_cut && hooks.finish_cut();
     outcome.cut = finish ? printer.FinishCutLabel() : printer.LastCut();
+    // The labels of the cut row print together at its print command.
+    const std::uint64_t across =
+        job.kind == LabelRunKind::kTestPattern ? 1 : static_cast<std::uint64_t>(std::max(1, job.setup.stock.across));
+    const std::uint64_t row_end = std::min(job.End(), done + across);
+    outcome.cut.labels = std::max<std::uint64_t>(1, row_end - done);
+    // What finishes a print command the printer took up to its last byte
+    // makes it print the row: those labels count.
+    if (outcome.cut.printed) done = row_end;
     if (outcome.cut.bytes > 0) outcome.cut_label = done + 1;
     if (finish && hooks.cut) hooks.cut(done + 1, outcome.cut);
   }
+  outcome.printed = done - job.skip;
+  outcome.whole = outcome.printed;
   EndJob(printer, job);
   // Given up in the rows or at the job's end (a close never answered).
   outcome.given_up = printer.PrinterAborted();
@@ -215,6 +223,7 @@ std::string CutLabelWords(std::uint64_t label, const PrinterChannel::CutLabel& c
   using Left = PrinterChannel::CutLabel::Left;
   const std::string named = "label " + std::to_string(label);
   if (cut.waiting && cut.whole) return named + " may still print: it waits in the pipe its reader holds";
+  if (cut.may_have_printed) return named + " may have printed: the printer took its print command but for the last byte";
   if (cut.left != Left::kInside && cut.left != Left::kFinished) return {};
   return named + " was cut after " + std::to_string(cut.bytes) + (cut.bytes == 1 ? " byte" : " bytes") +
          ": check that the stock is lined up";

@@ -43,4 +43,6 @@ std::string TsplTracker::Completion() const {
   return bytes + "\r\n";
 }
 
+bool TsplTracker::PrintCommandTaken() const { return carriage_returned_ && !in_string_ && start_ == kPrint; }
+
 }  // namespace sw

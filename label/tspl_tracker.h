@@ -21,6 +21,8 @@ class TsplTracker : public CommandTracker {
   // "X" where the line is a PRINT (so that it prints nothing), and the
   // line end.
   std::string Completion() const override;
+  // A PRINT line taken up to its CR: a printer may act on it at the CR.
+  bool PrintCommandTaken() const override;
 
  private:
   // The start of the line, as far as telling a PRINT needs.
