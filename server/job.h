@@ -73,6 +73,16 @@ struct RowInFlight {
   bool operator==(const RowInFlight&) const = default;
 };
 
+// Labels in doubt that print again alone, labels after them having been
+// confirmed: the first (0-based in the job) still owed and how many, and
+// the labels the log counted whole before them and after, the job goes on from.
+struct LabelsOwed {
+  std::uint64_t first = 0;
+  std::uint64_t count = 0;
+  std::uint64_t after = 0;
+  bool operator==(const LabelsOwed&) const = default;
+};
+
 struct Job {
   std::uint64_t id = 0;
   JobPlan plan;
@@ -82,6 +92,9 @@ struct Job {
   // Read at a start: the row a server killed inside it had cut, when that
   // row is the first one not yet printed; used by the first print after.
   std::optional<RowInFlight> cut_row;
+  // Read at a start: labels in doubt a server stopped or killed before it
+  // had printed them again; they print first.
+  std::optional<LabelsOwed> owed;
 
   // Asked by DELETE: the job ends after the label being printed.
   std::atomic<bool> cancel{false};

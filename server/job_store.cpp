@@ -28,6 +28,10 @@ constexpr std::string_view kPrintedLine = "printed\n";
 constexpr std::string_view kCancelledLine = "cancelled";
 constexpr std::string_view kGivenUpLine = "given-up";
 constexpr std::string_view kPrintedToLine = "printed-to ";
+// "owed FIRST COUNT": labels in doubt to print again; "owed-printed": the
+// first of them printed again whole.
+constexpr std::string_view kOwedLine = "owed ";
+constexpr std::string_view kOwedPrintedLine = "owed-printed\n";
 
 std::string JobFile(std::uint64_t id) { return std::to_string(id) + std::string(kJobSuffix); }
 std::string LogFile(std::uint64_t id) { return std::to_string(id) + std::string(kLogSuffix); }
@@ -123,6 +127,7 @@ std::shared_ptr<Job> ReadJob(const std::string& bytes, std::string& fault) {
 // Applies a job's log: labels printed, and how it ended if it did.
 void ReadLog(std::string_view log, Job& job) {
   JobProgress progress;
+  std::optional<LabelsOwed> owed;
   while (!log.empty()) {
     const std::size_t end = log.find('\n');
     // A line cut short by a crash is no line.
@@ -137,6 +142,20 @@ void ReadLog(std::string_view log, Job& job) {
       if (std::from_chars(number.data(), number.data() + number.size(), printed).ec == std::errc()) {
         progress.printed = std::min(progress.printed, printed);
       }
+    } else if (line.starts_with(kOwedLine)) {
+      const std::string_view numbers = line.substr(kOwedLine.size());
+      const char* const numbers_end = numbers.data() + numbers.size();
+      LabelsOwed read;
+      const auto [space, error] = std::from_chars(numbers.data(), numbers_end, read.first);
+      if (error == std::errc() && space != numbers_end && *space == ' ' &&
+          std::from_chars(space + 1, numbers_end, read.count).ec == std::errc()) {
+        owed = read;
+      }
+    } else if (line == kOwedPrintedLine.substr(0, kOwedPrintedLine.size() - 1)) {
+      if (owed && owed->count > 0) {
+        ++owed->first;
+        --owed->count;
+      }
     } else if (line == kCancelledLine) {
       progress.state = JobState::kCancelled;
     } else if (line.starts_with(kGivenUpLine)) {
@@ -145,7 +164,15 @@ void ReadLog(std::string_view log, Job& job) {
     }
   }
   progress.printed = std::min(progress.printed, job.total);
-  if (progress.state == JobState::kQueued && progress.printed == job.total) progress.state = JobState::kPrinted;
+  // Owed labels the log counted before they printed again: they count not
+  // printed, and the job is not done until they are.
+  job.owed.reset();
+  if (owed && owed->count > 0 && progress.state == JobState::kQueued && owed->first + owed->count <= progress.printed) {
+    job.owed = LabelsOwed{.first = owed->first, .count = owed->count, .after = progress.printed};
+    progress.printed -= owed->count;
+  } else if (progress.state == JobState::kQueued && progress.printed == job.total) {
+    progress.state = JobState::kPrinted;
+  }
   job.SetProgress(progress);
 }
 
@@ -222,7 +249,8 @@ StoredJobs JobStore::Load() {
     if (directory_.ReadFile(InFlightFile(job->id), in_flight)) {
       const std::optional<RowInFlight> row = ReadRowInFlight(in_flight);
       const JobProgress progress = job->Progress();
-      if (row && row->bytes > 0 && progress.state == JobState::kQueued && row->row == progress.printed) {
+      if (row && row->bytes > 0 && progress.state == JobState::kQueued && row->row == progress.printed &&
+          !job->owed) {
         job->cut_row = row;
       }
     }
@@ -264,6 +292,17 @@ StateWrite JobStore::MarkPrinted(const Job& job, std::uint64_t labels) {
 
 StateWrite JobStore::MarkPrintedTo(const Job& job, std::uint64_t printed) {
   return directory_.Append(LogFile(job.id), std::string(kPrintedToLine) + std::to_string(printed) + "\n");
+}
+
+StateWrite JobStore::MarkOwed(const Job& job, std::uint64_t first, std::uint64_t count) {
+  return directory_.Append(LogFile(job.id),
+                           std::string(kOwedLine) + std::to_string(first) + " " + std::to_string(count) + "\n");
+}
+
+StateWrite JobStore::MarkOwedPrinted(const Job& job, std::uint64_t labels) {
+  std::string lines;
+  for (std::uint64_t i = 0; i < labels; ++i) lines += kOwedPrintedLine;
+  return directory_.Append(LogFile(job.id), lines);
 }
 
 StateWrite JobStore::MarkEnded(const Job& job, JobState state, const std::string& reason) {

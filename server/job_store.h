@@ -60,6 +60,13 @@ class JobStore {
   // Of the labels marked printed, only the first `printed` are sure to
   // have printed.
   StateWrite MarkPrintedTo(const Job& job, std::uint64_t printed);
+  // Labels [first, first + count) of those marked printed are in doubt and
+  // print again: until each is marked printed again, a start prints them
+  // first and counts them not printed.
+  StateWrite MarkOwed(const Job& job, std::uint64_t first, std::uint64_t count);
+  // `labels` more of the owed labels, the first ones, are whole at the
+  // printer again.
+  StateWrite MarkOwedPrinted(const Job& job, std::uint64_t labels);
   // The job ended before its last label: cancelled or given up.
   StateWrite MarkEnded(const Job& job, JobState state, const std::string& reason);
   // Where the record of the job's row in flight is kept (never flushed:

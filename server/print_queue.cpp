@@ -152,7 +152,43 @@ void PrintQueue::NoteRowSent() {
   in_flight_.Put(RowInFlightRecord(row_));
 }
 
+bool PrintQueue::PrintOwed(const std::shared_ptr<Job>& job) {
+  const LabelsOwed owed = *job->owed;
+  killed_label_ = 0;
+  job->cut_row.reset();
+  JobProgress progress = job->Progress();
+  progress.state = JobState::kPrinting;
+  progress.printed = owed.after;
+  job->SetProgress(progress);
+  current_ = job;
+  // As the run that found them in doubt left it: the labels from the first
+  // owed on were whole, the owed ones in doubt.
+  LabelJobOutcome outcome;
+  outcome.ready = true;
+  outcome.whole = owed.after - owed.first;
+  outcome.doubt = {.first = 1, .last = owed.count};
+  outcome = PrintDoubtAgain(job, owed.first, std::move(outcome), true);
+  current_ = nullptr;
+  if (outcome.doubt.first > 0 && stopping_.load()) {
+    // Still owed: the log keeps them for the next start.
+    progress = job->Progress();
+    progress.state = JobState::kQueued;
+    progress.printed = owed.after - owed.count;
+    job->SetProgress(progress);
+    log_(JobWords(*job) + " stopped with labels " + std::to_string(owed.first + 1) + " to " +
+         std::to_string(owed.first + owed.count) + " still to print again; they print at the next start");
+    return false;
+  }
+  job->owed.reset();
+  if (outcome.doubt.first > 0 || owed.after >= job->total) {
+    Conclude(job, owed.first, outcome);
+    return false;
+  }
+  return true;
+}
+
 void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
+  if (job->owed && !PrintOwed(job)) return;
   JobProgress progress = job->Progress();
   const std::uint64_t first = progress.printed;
   progress.state = JobState::kPrinting;
@@ -217,16 +253,29 @@ void PrintQueue::PrintJob(const std::shared_ptr<Job>& job) {
 }
 
 LabelJobOutcome PrintQueue::PrintDoubtAgain(const std::shared_ptr<Job>& job, std::uint64_t first,
-                                             LabelJobOutcome outcome) {
+                                             LabelJobOutcome outcome, bool restarted) {
   const std::optional<DoubtBeforeConfirmed> doubt = ConfirmedAfterDoubt(outcome);
   if (!doubt || job->cancel.load() || stopping_.load()) return outcome;
   const std::uint64_t from = first + doubt->first;  // 0-based in the job
   const std::string named = doubt->count == 1 ? "label " + std::to_string(from + 1)
                                               : "labels " + std::to_string(from + 1) + " to " +
                                                     std::to_string(from + doubt->count);
-  log_(JobWords(*job) + ": " + named + " may not have printed (the printer reset the connection with " +
-       (doubt->count == 1 ? "it" : "them") + " unread); the labels after " + (doubt->count == 1 ? "it" : "them") +
-       " were confirmed, and " + (doubt->count == 1 ? "it prints" : "they print") + " again");
+  if (restarted) {
+    log_(JobWords(*job) + ": " + named + " may not have printed and " + (doubt->count == 1 ? "was" : "were") +
+         " not printed again before the server stopped: " + (doubt->count == 1 ? "it prints" : "they print") +
+         " again first");
+  } else {
+    log_(JobWords(*job) + ": " + named + " may not have printed (the printer reset the connection with " +
+         (doubt->count == 1 ? "it" : "them") + " unread); the labels after " + (doubt->count == 1 ? "it" : "them") +
+         " were confirmed, and " + (doubt->count == 1 ? "it prints" : "they print") + " again");
+  }
+  // Owed in the log until each is whole again: a server killed meanwhile
+  // prints those still owed at its next start.
+  if (store_.MarkOwed(*job, from, doubt->count) != StateWrite::kWritten) {
+    log_(JobWords(*job) + ": " + named + " could not be recorded as owed in the state directory; if the server "
+         "is killed before " + (doubt->count == 1 ? "it prints" : "they print") + " again, " +
+         (doubt->count == 1 ? "it does" : "they do") + " not print at the next start");
+  }
   // Until they have printed again, only the labels confirmed count.
   JobProgress progress = job->Progress();
   const std::uint64_t counted = progress.printed;
@@ -236,7 +285,11 @@ LabelJobOutcome PrintQueue::PrintDoubtAgain(const std::shared_ptr<Job>& job, std
   again.count = doubt->count;
   const LabelJobHooks hooks{
       .ready = [this] { SetPrinter(true, {}); },
-      .after_row = [&](std::uint64_t, std::uint64_t) { return !job->cancel.load() && !stopping_.load(); },
+      .after_row =
+          [&](std::uint64_t row_first, std::uint64_t row_end) {
+            store_.MarkOwedPrinted(*job, row_end - row_first);
+            return !job->cancel.load() && !stopping_.load();
+          },
       .finish_cut = [this] { return stopping_.load(); },
   };
   const LabelJobOutcome reprint = RunLabelJob(channel_, again, hooks);

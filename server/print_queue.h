@@ -64,7 +64,14 @@ class PrintQueue {
   // Labels a reset may have dropped with labels after them confirmed
   // print again, alone, on the same printer, as the command line's advice
   // prints them: the outcome once they have (or why they did not).
-  LabelJobOutcome PrintDoubtAgain(const std::shared_ptr<Job>& job, std::uint64_t first, LabelJobOutcome outcome);
+  // Until they have, they are owed in the job's log, each until it is
+  // whole again, so that a server killed meanwhile prints them at its next
+  // start. `restarted`: they were owed from before this start.
+  LabelJobOutcome PrintDoubtAgain(const std::shared_ptr<Job>& job, std::uint64_t first, LabelJobOutcome outcome,
+                                  bool restarted = false);
+  // At a start, labels owed from before it print first: true when the job
+  // then goes on from the labels the log counted whole.
+  bool PrintOwed(const std::shared_ptr<Job>& job);
   // After a job's labels (from label `first` on, the printer found ready or
   // not): how it ended, in the job, the state directory and the log.
   void Conclude(const std::shared_ptr<Job>& job, std::uint64_t first, const LabelJobOutcome& outcome);

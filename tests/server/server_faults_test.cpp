@@ -290,5 +290,59 @@ TEST(ServerNetworkPrinterTest, LabelsAResetMayHaveDroppedPrintAgainAloneAndThose
   EXPECT_NE(log.find("was cut by a reset and printed again whole"), std::string::npos) << log;
 }
 
+// The same reset, and the server killed while the labels in doubt wait
+// to print again (the printer no longer takes connections): they stay owed
+// in the job's log, and the next start prints exactly them, alone, and
+// counts the job whole.
+TEST(ServerNetworkPrinterTest, LabelsInDoubtAKillCutTheReprintOfPrintAtTheNextStart) {
+  const test::TestDirectory dir;
+  test::LoopbackPrinter printer;
+  std::vector<std::string> texts;
+  for (int n = 1; n <= 8; ++n) texts.push_back("A" + std::to_string(n));
+  const std::size_t three = test::TypedJobBytes("", {"A1", "A2", "A3"}).size();
+  std::string second;
+  std::thread far_end([&] {
+    printer.Receive(three);
+    std::this_thread::sleep_for(300ms);
+    printer.Close();  // with bytes unread: the connection is reset
+    // The second connection carries the rest; then none is taken.
+    if (printer.Accept()) printer.StopListening();
+    second = printer.ReceiveToEnd();
+  });
+  std::size_t from = 0;
+  std::size_t to = 0;
+  {
+    ServerProcess server(printer.Value(), dir / "state");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_EQ(server.PostJob({{"texts", texts}}), 1);
+    const bool in_doubt = server.WaitForLog("were confirmed, and", 30s) || server.WaitForLog("was confirmed", 1s);
+    far_end.join();
+    ASSERT_TRUE(in_doubt) << server.Errors();
+    std::this_thread::sleep_for(500ms);
+    server.Signal(SIGKILL);
+    ASSERT_TRUE(server.Wait());
+    const std::string log = server.Errors();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(log, match, std::regex("labels? ([0-9]+)(?: to ([0-9]+))? may not have printed "
+                                                         "\\(the printer reset the connection")))
+        << log;
+    from = std::stoul(match[1]);
+    to = match[2].matched ? std::stoul(match[2]) : from;
+  }
+  EXPECT_EQ(WholeLabels(second), std::vector<std::string>(texts.begin() + to, texts.end()));
+
+  ASSERT_TRUE(printer.Listen());
+  std::string reprint;
+  std::thread reader([&] { reprint = printer.ReceiveToEnd(); });
+  ServerProcess again(printer.Value(), dir / "state");
+  EXPECT_TRUE(again.Started()) << again.Errors();
+  const bool printed = again.WaitForJob(1, "printed", 60s);
+  reader.join();
+  ASSERT_TRUE(printed) << again.Errors() << again.Job(1);
+  EXPECT_EQ(again.Job(1)["printed"], 8);
+  EXPECT_EQ(WholeLabels(reprint), std::vector<std::string>(texts.begin() + from - 1, texts.begin() + to));
+  EXPECT_NE(again.Errors().find("job 1 on default printed, 8 of 8 labels"), std::string::npos) << again.Errors();
+}
+
 }  // namespace
 }  // namespace sw
