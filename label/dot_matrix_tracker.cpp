@@ -88,6 +88,17 @@ std::int64_t DotMatrixTracker::Fed() const {
   return fed_units_ + (fed_sixths_ * grid_.units_per_inch + 3) / 6;
 }
 
+void DotMatrixTracker::FeedToNextTop(std::string& bytes) {
+  const std::int64_t at = Fed();
+  for (std::int64_t feed = grid_.NextTop(at) - at; feed > 0;) {
+    const std::int64_t step = std::min(feed, kLongestFeed);
+    const char command[] = {kFeed[0], kFeed[1], static_cast<char>(step)};
+    bytes.append(command, sizeof command);
+    for (const char c : command) Take(static_cast<std::uint8_t>(c));
+    feed -= step;
+  }
+}
+
 std::string DotMatrixTracker::Completion() const {
   DotMatrixTracker printer = *this;
   std::string bytes;
@@ -112,14 +123,7 @@ std::string DotMatrixTracker::Completion() const {
   }
   // What the line holds is printed, and the carriage returns.
   if (printer.line_open_) send(kLineEnd);
-  const std::int64_t at = printer.Fed();
-  for (std::int64_t feed = grid_.NextTop(at) - at; feed > 0;) {
-    const std::int64_t step = std::min(feed, kLongestFeed);
-    send(kFeed);
-    const char n = static_cast<char>(step);
-    send(std::string_view(&n, 1));
-    feed -= step;
-  }
+  printer.FeedToNextTop(bytes);
   return bytes;
 }
 
@@ -137,14 +141,7 @@ std::string DotMatrixTracker::UnsureCompletion() const {
   bytes += '\r';
   printer.line_open_ = false;
   if (!grid_.Known()) return bytes;
-  const std::int64_t at = printer.Fed();
-  for (std::int64_t feed = grid_.NextTop(at) - at; feed > 0;) {
-    const std::int64_t step = std::min(feed, kLongestFeed);
-    send(kFeed);
-    const char n = static_cast<char>(step);
-    send(std::string_view(&n, 1));
-    feed -= step;
-  }
+  printer.FeedToNextTop(bytes);
   return bytes;
 }
 

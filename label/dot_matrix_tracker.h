@@ -50,6 +50,9 @@ class DotMatrixTracker : public CommandTracker {
 
   // The paper fed so far, in the grid's units.
   std::int64_t Fed() const;
+  // Sends (into `bytes`, and takes) the ESC "J" feeds from where the paper
+  // stands to the next label's top.
+  void FeedToNextTop(std::string& bytes);
 
   State state_ = State::kText;
   char command_ = 0;
