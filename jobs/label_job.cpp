@@ -25,9 +25,9 @@ void EndJob(PrinterChannel& printer, const LabelJob& job) {
   }
 }
 
-// Why a text does not fit the stock's label; empty when it does. A 2-D
-// symbol fits by its square of modules, a 1-D one by its length.
-std::string TextFits(std::string_view text, const LabelSetup& setup) {
+}  // namespace
+
+std::string LabelFitFault(std::string_view text, const LabelSetup& setup) {
   const PrinterLanguage& language = LanguageFor(setup.kind);
   if (setup.symbology->IsMatrix()) {
     // A kind whose language has no 2-D symbols refuses the symbology
@@ -45,8 +45,6 @@ std::string TextFits(std::string_view text, const LabelSetup& setup) {
   return ShowText(text) + " does not fit the label" + language.FitResolution() + ": its bars carry " + std::to_string(length) +
          " characters, and the longest text that fits carries " + std::to_string(longest);
 }
-
-}  // namespace
 
 LabelRows PrintLabelRows(PrinterChannel& printer, const LabelJob& job, const LabelJobHooks& hooks) {
   const LabelSetup& setup = job.setup;
@@ -142,7 +140,7 @@ LabelJobFault CheckLabelJob(const LabelJob& job, std::uint64_t max_labels) {
       std::string taken;
       std::size_t column = 0;
       std::string fault = ReadLabelText(job.texts[i], job.setup, taken, column);
-      if (fault.empty()) fault = TextFits(job.texts[i], job.setup);
+      if (fault.empty()) fault = LabelFitFault(job.texts[i], job.setup);
       if (!fault.empty()) return {LabelJobFault::Kind::kText, i, std::move(fault)};
     }
   }

@@ -72,6 +72,11 @@ struct LabelJobFault {
   bool operator==(const LabelJobFault&) const = default;
 };
 
+// Why a text's symbol does not fit the stock's label, in the refusal's
+// words; empty when it does. A 2-D symbol fits by its square of modules, a
+// 1-D one by how many symbol characters it needs. Every mode asks this one.
+std::string LabelFitFault(std::string_view text, const LabelSetup& setup);
+
 // The name, every text against the Code 39 variant and against what the
 // printer's language fits on the stock, and the total (copies included)
 // against `max_labels`.

@@ -52,10 +52,9 @@ void RunSeriesLabels(Screen& screen, PrinterChannel& printer, const LabelSetup& 
   // adding 1 stops changing the value long before that. On a label
   // narrower than that, the series' end is its longest number, and must
   // fit too.
-  const std::size_t longest = LanguageFor(setup.kind).LongestText(setup);
-  const bool stock_limits = longest < setup.symbology->MaxLength(setup);
-  if (setup.symbology->Length(current.ToText(), setup) > longest ||
-      (stock_limits && !(current > end) && setup.symbology->Length(end.ToText(), setup) > longest)) {
+  const bool stock_limits = LanguageFor(setup.kind).LongestText(setup) < setup.symbology->MaxLength(setup);
+  if (!LabelFitFault(current.ToText(), setup).empty() ||
+      (stock_limits && !(current > end) && !LabelFitFault(end.ToText(), setup).empty())) {
     ShowErrorBox(screen, "NUMBER TOO LARGE");
     return;
   }

@@ -85,8 +85,9 @@ int EnterTexts(Screen& screen, LabelList& slots, const LabelSetup& setup) {
       continue;
     }
     // A text whose symbol needs more than the label holds (full ASCII's
-    // pairs) is refused before anything prints, and typed again.
-    if (setup.symbology->Length(slots[index], setup) > carried) {
+    // pairs) is refused before anything prints, and typed again: the fit
+    // the command line and the server ask too.
+    if (!slots[index].empty() && !LabelFitFault(slots[index], setup).empty()) {
       ShowErrorBox(screen, "TOO LONG FOR THE LABEL");
       DrawEntryScreen(screen);
       slots[index].clear();

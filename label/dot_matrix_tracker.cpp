@@ -88,13 +88,25 @@ std::int64_t DotMatrixTracker::Fed() const {
   return fed_units_ + (fed_sixths_ * grid_.units_per_inch + 3) / 6;
 }
 
+void DotMatrixTracker::Send(std::string& bytes, std::string_view more) {
+  bytes += more;
+  for (const char c : more) Take(static_cast<std::uint8_t>(c));
+}
+
+void DotMatrixTracker::FeedToNextTop(std::string& bytes) {
+  const std::int64_t at = Fed();
+  for (std::int64_t feed = grid_.NextTop(at) - at; feed > 0;) {
+    const std::int64_t step = std::min(feed, kLongestFeed);
+    const char command[] = {kFeed[0], kFeed[1], static_cast<char>(step)};
+    Send(bytes, std::string_view(command, sizeof command));
+    feed -= step;
+  }
+}
+
 std::string DotMatrixTracker::Completion() const {
   DotMatrixTracker printer = *this;
   std::string bytes;
-  const auto send = [&](std::string_view more) {
-    bytes += more;
-    for (const char c : more) printer.Take(static_cast<std::uint8_t>(c));
-  };
+  const auto send = [&](std::string_view more) { printer.Send(bytes, more); };
   // A lone ESC becomes ESC "2", line spacing 1/6 inch: harmless, and every
   // job sets its own spacing first.
   if (printer.state_ == State::kEscape) send(kSpacingOneSixth.substr(1));
@@ -112,24 +124,14 @@ std::string DotMatrixTracker::Completion() const {
   }
   // What the line holds is printed, and the carriage returns.
   if (printer.line_open_) send(kLineEnd);
-  const std::int64_t at = printer.Fed();
-  for (std::int64_t feed = grid_.NextTop(at) - at; feed > 0;) {
-    const std::int64_t step = std::min(feed, kLongestFeed);
-    send(kFeed);
-    const char n = static_cast<char>(step);
-    send(std::string_view(&n, 1));
-    feed -= step;
-  }
+  printer.FeedToNextTop(bytes);
   return bytes;
 }
 
 std::string DotMatrixTracker::UnsureCompletion() const {
   DotMatrixTracker printer = *this;
   std::string bytes;
-  const auto send = [&](std::string_view more) {
-    bytes += more;
-    for (const char c : more) printer.Take(static_cast<std::uint8_t>(c));
-  };
+  const auto send = [&](std::string_view more) { printer.Send(bytes, more); };
   // What the tracker knows is open is finished as Completion finishes it;
   // what the printer may still be inside beyond that, the zeros finish.
   while (printer.InCommand()) send(std::string_view("\0", 1));
@@ -137,14 +139,7 @@ std::string DotMatrixTracker::UnsureCompletion() const {
   bytes += '\r';
   printer.line_open_ = false;
   if (!grid_.Known()) return bytes;
-  const std::int64_t at = printer.Fed();
-  for (std::int64_t feed = grid_.NextTop(at) - at; feed > 0;) {
-    const std::int64_t step = std::min(feed, kLongestFeed);
-    send(kFeed);
-    const char n = static_cast<char>(step);
-    send(std::string_view(&n, 1));
-    feed -= step;
-  }
+  printer.FeedToNextTop(bytes);
   return bytes;
 }
 

@@ -50,6 +50,11 @@ class DotMatrixTracker : public CommandTracker {
 
   // The paper fed so far, in the grid's units.
   std::int64_t Fed() const;
+  // Sends `more`: appends it to `bytes` and takes it.
+  void Send(std::string& bytes, std::string_view more);
+  // Sends the ESC "J" feeds from where the paper
+  // stands to the next label's top.
+  void FeedToNextTop(std::string& bytes);
 
   State state_ = State::kText;
   char command_ = 0;

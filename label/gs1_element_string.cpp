@@ -20,7 +20,7 @@ struct Gs1Identifier {
   std::string_view title;
 };
 
-// The identifiers of the GS1 General Specifications a stockroom label
+// The application identifiers, as GS1 defines them, that a stockroom label
 // carries: their data's length, characters and check digit.
 constexpr std::array<Gs1Identifier, 15> kIdentifiers{{
     {"00", 18, 18, Gs1Characters::kDigits, true, false, "SSCC"},

@@ -1,9 +1,9 @@
 #include "printer_port/cups_library.h"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <memory>
+
+#include "system/loaded_library.h"
 
 namespace sw {
 namespace {
@@ -11,30 +11,18 @@ namespace {
 // The Debian package that holds the library.
 constexpr const char* kRuntimePackage = "libcups2";
 
-template <class Function>
-bool Find(void* handle, const char* name, Function& function, std::string& missing) {
-  void* const found = dlsym(handle, name);
-  if (found == nullptr) {
-    if (missing.empty()) missing = name;
-    return false;
-  }
-  function = reinterpret_cast<Function>(found);
-  return true;
-}
-
 CupsLibraryLoad Load(const char* file) {
   CupsLibraryLoad load;
   // Never unloaded: libcups keeps state of its own (its configuration, its
   // TLS library) for the rest of the program.
-  void* const handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
+  LoadedLibrary library = OpenLibrary(file);
+  if (library.handle == nullptr) {
     // Short: the reason names the target too, on one screen line.
-    load.missing = std::string("spooler library missing (Debian package ") + kRuntimePackage + ")";
+    load.missing = LibraryMissing("spooler library", kRuntimePackage);
     return load;
   }
   CupsLibrary& l = load.functions;
-  std::string absent;
-#define SW_FIND(name) Find(handle, #name, l.name, absent)
+#define SW_FIND(name) library.Find(#name, l.name)
   const bool all =
       SW_FIND(httpInitialize) & SW_FIND(cupsSetPasswordCB2) & SW_FIND(cupsServer) & SW_FIND(ippPort) &
       SW_FIND(cupsEncryption) & SW_FIND(cupsUser) & SW_FIND(cupsLastErrorString) & SW_FIND(httpConnect2) &
@@ -49,7 +37,7 @@ CupsLibraryLoad Load(const char* file) {
       SW_FIND(ippAddInteger) & SW_FIND(ippAddBoolean);
 #undef SW_FIND
   if (!all) {
-    load.missing = "spooler library lacks " + absent + " (a newer Debian package " + kRuntimePackage + ")";
+    load.missing = LibraryLacks("spooler library", library, kRuntimePackage);
     return load;
   }
   load.loaded = true;

@@ -1,6 +1,6 @@
 #include "server/http_library.h"
 
-#include <dlfcn.h>
+#include "system/loaded_library.h"
 
 namespace sw {
 namespace {
@@ -8,30 +8,18 @@ namespace {
 // The Debian package that holds the library.
 constexpr const char* kRuntimePackage = "libmicrohttpd12";
 
-template <class Function>
-bool Find(void* handle, const char* name, Function& function, std::string& missing) {
-  void* const found = dlsym(handle, name);
-  if (found == nullptr) {
-    if (missing.empty()) missing = name;
-    return false;
-  }
-  function = reinterpret_cast<Function>(found);
-  return true;
-}
-
 }  // namespace
 
 HttpLibraryLoad LoadHttpLibraryFrom(const char* file) {
   HttpLibraryLoad load;
   // Never unloaded: the server's threads run in it until the program ends.
-  void* const handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    load.missing = std::string("HTTP library missing (Debian package ") + kRuntimePackage + ")";
+  LoadedLibrary library = OpenLibrary(file);
+  if (library.handle == nullptr) {
+    load.missing = LibraryMissing("HTTP library", kRuntimePackage);
     return load;
   }
   HttpLibrary& l = load.functions;
-  std::string absent;
-#define SW_FIND(name) Find(handle, #name, l.name, absent)
+#define SW_FIND(name) library.Find(#name, l.name)
   const bool all = SW_FIND(MHD_start_daemon) & SW_FIND(MHD_stop_daemon) & SW_FIND(MHD_get_daemon_info) &
                    SW_FIND(MHD_get_connection_info) & SW_FIND(MHD_lookup_connection_value) &
                    SW_FIND(MHD_get_connection_values) & SW_FIND(MHD_get_connection_values_n) &
@@ -40,7 +28,7 @@ HttpLibraryLoad LoadHttpLibraryFrom(const char* file) {
                    SW_FIND(MHD_destroy_response);
 #undef SW_FIND
   if (!all) {
-    load.missing = "HTTP library lacks " + absent + " (a newer Debian package " + kRuntimePackage + ")";
+    load.missing = LibraryLacks("HTTP library", library, kRuntimePackage);
     return load;
   }
   load.loaded = true;

@@ -114,7 +114,13 @@ class WebPageTest(unittest.TestCase):
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                          "--window-size=390,844", "--no-proxy-server"):
             options.add_argument(argument)
-        self.browser = webdriver.Chrome(service=Service(DRIVER), options=options)
+        # The browser's own files (its profile and process lock) go into
+        # the test's folder, which tearDown removes, not into /tmp.
+        browser_files = os.path.join(self.dir, "browser")
+        os.mkdir(browser_files)
+        options.add_argument("--user-data-dir=" + browser_files)
+        service = Service(DRIVER, env=dict(os.environ, TMPDIR=browser_files))
+        self.browser = webdriver.Chrome(service=service, options=options)
         self.browser.get(self.url)
         # The page draws its lists again as they change.
         self.wait = WebDriverWait(self.browser, 30, poll_frequency=0.1,

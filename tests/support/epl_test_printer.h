@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "loopback_listener.h"
 
 namespace sw::test {
 
@@ -24,11 +25,10 @@ struct EplTestStatus {
 class EplTestPrinter {
  public:
   EplTestPrinter();
-  ~EplTestPrinter();
   EplTestPrinter(const EplTestPrinter&) = delete;
   EplTestPrinter& operator=(const EplTestPrinter&) = delete;
 
-  std::string Value() const;  // socket://127.0.0.1:PORT
+  std::string Value() const { return listener_.Value(); }  // socket://127.0.0.1:PORT
 
   // What ^ee answers from now on.
   void SetStatus(const EplTestStatus& status);
@@ -41,13 +41,9 @@ class EplTestPrinter {
   bool WaitForLabels(std::size_t count, int seconds = 10) const;
 
  private:
-  void Serve();
   // Takes a chunk; returns the answers it asks for.
   std::string Take(const char* bytes, std::size_t size);
 
-  int listen_fd_ = -1;
-  std::uint16_t port_ = 0;
-  std::atomic<bool> stop_{false};
   std::atomic<int> queries_{0};
   mutable std::mutex mutex_;
   EplTestStatus status_;
@@ -55,7 +51,7 @@ class EplTestPrinter {
   std::string line_;
   std::string form_;  // since the last N
   std::vector<std::string> printed_;
-  std::thread thread_;
+  LoopbackListener listener_;  // last: it serves while the rest is there
 };
 
 }  // namespace sw::test

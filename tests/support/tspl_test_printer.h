@@ -8,18 +8,18 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "loopback_listener.h"
 
 namespace sw::test {
 
 class TsplTestPrinter {
  public:
   TsplTestPrinter();
-  ~TsplTestPrinter();
   TsplTestPrinter(const TsplTestPrinter&) = delete;
   TsplTestPrinter& operator=(const TsplTestPrinter&) = delete;
 
-  std::string Value() const;  // socket://127.0.0.1:PORT
+  std::string Value() const { return listener_.Value(); }  // socket://127.0.0.1:PORT
   // What <ESC>!? answers from now on.
   void SetStatus(std::uint8_t status);
   // Everything received but the status questions, as it came.
@@ -29,16 +29,14 @@ class TsplTestPrinter {
   bool WaitForPrints(std::size_t count, int seconds = 10) const;
 
  private:
-  void Serve();
+  // Takes a chunk; returns the answers it asks for.
+  std::string Take(const char* bytes, std::size_t size);
 
-  int listen_fd_ = -1;
-  std::uint16_t port_ = 0;
-  std::atomic<bool> stop_{false};
   std::atomic<int> queries_{0};
   mutable std::mutex mutex_;
   std::uint8_t status_ = 0;
   std::string received_;
-  std::thread thread_;
+  LoopbackListener listener_;  // last: it serves while the rest is there
 };
 
 }  // namespace sw::test

@@ -1,13 +1,8 @@
 #include "zpl_test_printer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace sw::test {
 namespace {
@@ -28,29 +23,17 @@ bool DrawsALabel(const std::string& format) {
 
 }  // namespace
 
-ZplTestPrinter::ZplTestPrinter() {
-  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listen_fd_, 4) != 0) {
-    close(listen_fd_);
-    listen_fd_ = -1;
-    return;
-  }
-  socklen_t size = sizeof address;
-  getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &size);
-  port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { Serve(); });
-}
-
-ZplTestPrinter::~ZplTestPrinter() {
-  stop_ = true;
-  if (thread_.joinable()) thread_.join();
-  if (listen_fd_ >= 0) close(listen_fd_);
-}
-
-std::string ZplTestPrinter::Value() const { return "socket://127.0.0.1:" + std::to_string(port_); }
+ZplTestPrinter::ZplTestPrinter()
+    : listener_({[this](const char* bytes, std::size_t size) {
+                   Take(bytes, size);
+                   return std::string();
+                 },
+                 [this] { return Due(); },
+                 [this] {
+                   // Answers go back on the connection that asked.
+                   const std::lock_guard lock(mutex_);
+                   answers_.clear();
+                 }}) {}
 
 void ZplTestPrinter::SetStatus(const ZplHostStatus& status) {
   const std::lock_guard lock(mutex_);
@@ -135,42 +118,14 @@ void ZplTestPrinter::Take(const char* bytes, std::size_t size) {
   }
 }
 
-void ZplTestPrinter::Answer(int client) {
+std::string ZplTestPrinter::Due() {
   std::string due;
-  {
-    const std::lock_guard lock(mutex_);
-    while (!answers_.empty() && answers_.front().due <= Clock::now()) {
-      due += answers_.front().answer;
-      answers_.pop_front();
-    }
+  const std::lock_guard lock(mutex_);
+  while (!answers_.empty() && answers_.front().due <= Clock::now()) {
+    due += answers_.front().answer;
+    answers_.pop_front();
   }
-  if (!due.empty()) (void)!send(client, due.data(), due.size(), MSG_NOSIGNAL);
-}
-
-void ZplTestPrinter::Serve() {
-  int client = -1;
-  while (!stop_) {
-    if (client >= 0) Answer(client);
-    pollfd entry{client >= 0 ? client : listen_fd_, POLLIN, 0};
-    if (poll(&entry, 1, 10) <= 0) continue;
-    if (client < 0) {
-      client = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-      continue;
-    }
-    char chunk[4096];
-    const ssize_t n = recv(client, chunk, sizeof chunk, 0);
-    if (n <= 0) {
-      close(client);
-      client = -1;
-      // Answers go back on the connection that asked.
-      const std::lock_guard lock(mutex_);
-      answers_.clear();
-      continue;
-    }
-    Take(chunk, static_cast<std::size_t>(n));
-    Answer(client);
-  }
-  if (client >= 0) close(client);
+  return due;
 }
 
 }  // namespace sw::test

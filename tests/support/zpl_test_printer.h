@@ -15,22 +15,21 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "label/zpl_host_status.h"
+#include "loopback_listener.h"
 
 namespace sw::test {
 
 class ZplTestPrinter {
  public:
   ZplTestPrinter();
-  ~ZplTestPrinter();
   ZplTestPrinter(const ZplTestPrinter&) = delete;
   ZplTestPrinter& operator=(const ZplTestPrinter&) = delete;
 
-  std::uint16_t port() const { return port_; }
-  std::string Value() const;  // socket://127.0.0.1:PORT
+  std::uint16_t port() const { return listener_.port(); }
+  std::string Value() const { return listener_.Value(); }  // socket://127.0.0.1:PORT
 
   // What ~HS answers from now on.
   void SetStatus(const ZplHostStatus& status);
@@ -55,14 +54,10 @@ class ZplTestPrinter {
   bool WaitForLabels(std::size_t count, int seconds = 10) const;
 
  private:
-  void Serve();
   void Take(const char* bytes, std::size_t size);
-  // Sends the answers that are due.
-  void Answer(int client);
+  // Takes out the answers that are due by now.
+  std::string Due();
 
-  int listen_fd_ = -1;
-  std::uint16_t port_ = 0;
-  std::atomic<bool> stop_{false};
   std::atomic<int> queries_{0};
   mutable std::mutex mutex_;
   ZplHostStatus status_;
@@ -78,7 +73,7 @@ class ZplTestPrinter {
   bool in_format_ = false;
   std::vector<std::string> formats_;
   std::vector<std::string> faults_;
-  std::thread thread_;
+  LoopbackListener listener_;  // last: it serves while the rest is there
 };
 
 }  // namespace sw::test
