@@ -122,7 +122,9 @@ TEST_F(SpoolerPortTest, EachJobIsASpoolerJobOfItsOwnAndAClosedPortOpensAgain) {
 TEST_F(SpoolerPortTest, AJobCancelledAtItsCloseCountsOnlyItsLabels) {
   for (const bool closing_sent : {true, false}) {
     SCOPED_TRACE(closing_sent ? "closing bytes in the job" : "closing bytes still here");
-    const auto port = PortOn("cups:labels");
+    // No wait here is about the time-out: a busy machine's scheduler may
+    // take longer than the short one to answer.
+    const auto port = PortOn("cups:labels", 3s);
     ASSERT_EQ(port->PortStatus(), 0x90);
     EXPECT_EQ(PrintLabel(*port, "\x1b\x33\x02" + Stream(3000) + "\r\n"), 0x90);
     EXPECT_EQ(PrintLabel(*port, Stream(2000) + "\r\n"), 0x90);
