@@ -363,13 +363,6 @@ std::optional<std::uint64_t> WholeNumber(std::string_view text, NumberRange rang
   return value;
 }
 
-// The kind of printer a number of pins names, 9 or 24.
-std::optional<PrinterKind> Pins(std::string_view text) {
-  if (text == "9") return PrinterKind::kNinePin;
-  if (text == "24") return PrinterKind::kTwentyFourPin;
-  return std::nullopt;
-}
-
 // A refusal that is no fault of the arguments: one line, kExitUsage.
 CommandLine Refused(std::string_view message) {
   CommandLine line = Text(Command::kUsageError, std::string(kProgram) + ": " + std::string(message) + "\n");
@@ -440,7 +433,7 @@ std::string TakeOption(const OptionUse& use, CommandLine& line) {
       line.printer = value;
       return {};
     case Option::kPins: {
-      const std::optional<PrinterKind> pins = Pins(value);
+      const std::optional<PrinterKind> pins = PinsKind(value);
       if (!pins) return use.typed + " takes 9 or 24, not " + Quoted(value);
       line.label.kind = *pins;
       return {};

@@ -58,14 +58,18 @@ PinsSetting ReadPinsSetting(const char* pins_setting) {
   PinsSetting setting;
   if (!Given(pins_setting)) return setting;
   const std::string_view value = pins_setting;
-  if (value == "9") {
-    setting.kind = PrinterKind::kNinePin;
-  } else if (value == "24") {
-    setting.kind = PrinterKind::kTwentyFourPin;
+  if (const std::optional<PrinterKind> kind = PinsKind(value)) {
+    setting.kind = *kind;
   } else {
     setting.fault = "STRIPEWRIGHT_PINS is '" + ShowText(value) + "'; it takes 9 or 24";
   }
   return setting;
+}
+
+std::optional<PrinterKind> PinsKind(std::string_view pins) {
+  if (pins == "9") return PrinterKind::kNinePin;
+  if (pins == "24") return PrinterKind::kTwentyFourPin;
+  return std::nullopt;
 }
 
 RunSetup ResolveProfileSetup(const PrinterProfile* profile, bool named, const SetupVariables& variables,

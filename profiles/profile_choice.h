@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "label/label_setup.h"
 #include "printer_port/printer_target.h"
@@ -57,6 +58,10 @@ struct PinsSetting {
   std::string fault;  // empty when the value names a kind
 };
 PinsSetting ReadPinsSetting(const char* pins_setting);
+
+// The dot-matrix kind a number of pins names ("9" or "24"), as --pins and
+// STRIPEWRIGHT_PINS both give it; nothing for any other text.
+std::optional<PrinterKind> PinsKind(std::string_view pins);
 
 // Where a run's target came from, for the wording of its faults.
 enum class TargetSource { kDefault, kOption, kVariable, kProfile };
