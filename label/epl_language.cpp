@@ -20,29 +20,10 @@ PrinterWrites EplLanguage::Row(const LabelSetup& setup, const LabelRow& row) con
   return {EplRowForm(dpi_, setup.stock, row.index, row.labels, setup.zpl_media)};
 }
 
-PrinterWrites EplLanguage::RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const {
-  static_cast<void>(stock);
-  static_cast<void>(index);
-  static_cast<void>(job);
-  return {};
-}
-
 PrinterWrites EplLanguage::TestPatternRow(const LabelStock& stock, std::int64_t index) const {
   // The pattern frames the printed part of a die-cut label, the stock the
   // printers are mostly loaded with.
   return {EplTestPatternForm(dpi_, stock, index, ZplMedia{})};
-}
-
-int EplLanguage::LabelSteps() const { return static_cast<int>(ZplLabelDots(dpi_)); }
-
-std::size_t EplLanguage::LongestText(const LabelSetup& setup) const {
-  if (setup.symbology->IsMatrix()) return 0;
-  return LongestZplText(setup, dpi_);
-}
-
-PrinterLanguage::RowLimit EplLanguage::WidestRow(const LabelStock& stock) const {
-  constexpr std::int64_t kUsualHead = 409 * kNanometresPerInch / 100;
-  return {stock.head_width_nm > 0 ? stock.head_width_nm : kUsualHead, "print head"};
 }
 
 std::unique_ptr<CommandTracker> EplLanguage::Tracker(const LabelStock& stock) const {

@@ -235,15 +235,6 @@ PrinterWrites TsplLanguage::Row(const LabelSetup& setup, const LabelRow& row) co
   return {job, Line("PRINT 1,1")};
 }
 
-PrinterWrites TsplLanguage::RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const {
-  static_cast<void>(stock);
-  static_cast<void>(index);
-  static_cast<void>(job);
-  return {};
-}
-
-PrinterWrites TsplLanguage::StartTestPattern(const LabelSetup& setup) const { return StartLabels(setup); }
-
 // Each label of the row framed, so that a user sees where the printer puts
 // it.
 PrinterWrites TsplLanguage::TestPatternRow(const LabelStock& stock, std::int64_t index) const {
@@ -263,17 +254,7 @@ PrinterWrites TsplLanguage::TestPatternRow(const LabelStock& stock, std::int64_t
   return {job, Line("PRINT 1,1")};
 }
 
-int TsplLanguage::LabelSteps() const { return static_cast<int>(ZplLabelDots(dpi_)); }
-
-std::size_t TsplLanguage::LongestText(const LabelSetup& setup) const { return LongestZplText(setup, dpi_); }
-
 std::optional<QrLabelGrid> TsplLanguage::QrGrid() const { return ZplQrGrid(dpi_); }
-
-PrinterLanguage::RowLimit TsplLanguage::WidestRow(const LabelStock& stock) const {
-  // The desk printers of 203 and 300 dpi print 4.09 in (832 and 1248 dots).
-  constexpr std::int64_t kUsualHead = 409 * kNanometresPerInch / 100;
-  return {stock.head_width_nm > 0 ? stock.head_width_nm : kUsualHead, "print head"};
-}
 
 std::unique_ptr<CommandTracker> TsplLanguage::Tracker(const LabelStock& stock) const {
   static_cast<void>(stock);

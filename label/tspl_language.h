@@ -7,37 +7,25 @@
 
 #include <string>
 
-#include "label/printer_language.h"
+#include "label/thermal_language.h"
 
 namespace sw {
 
-class TsplLanguage : public PrinterLanguage {
+class TsplLanguage : public ThermalLanguage {
  public:
-  explicit TsplLanguage(int dpi) : dpi_(dpi) {}
+  explicit TsplLanguage(int dpi) : ThermalLanguage(dpi) {}
 
   // DENSITY and SPEED, once, where the profile gives darkness and speed.
   PrinterWrites StartLabels(const LabelSetup& setup) const override;
   PrinterWrites Row(const LabelSetup& setup, const LabelRow& row) const override;
-  PrinterWrites RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const override;
-  PrinterWrites EndLabels() const override { return {}; }
-  PrinterWrites StartTestPattern(const LabelSetup& setup) const override;
   PrinterWrites TestPatternRow(const LabelStock& stock, std::int64_t index) const override;
-  int PaperStepsPerInch() const override { return dpi_; }
-  int LabelSteps() const override;
-  std::size_t LongestText(const LabelSetup& setup) const override;
   std::optional<QrLabelGrid> QrGrid() const override;
-  RowLimit WidestRow(const LabelStock& stock) const override;
   std::unique_ptr<CommandTracker> Tracker(const LabelStock& stock) const override;
-  bool PlacesOwnRows() const override { return true; }
-  std::string FitResolution() const override { return " at " + std::to_string(dpi_) + " dpi"; }
   // <ESC>!?.
   const StatusQuestion* StatusAsked() const override;
   // A TSPL printer takes the media settings but the printing method, and
   // its DENSITY runs from 0 to 15.
   std::string MediaFault(const ZplMedia& media) const override;
-
- private:
-  int dpi_;
 };
 
 }  // namespace sw

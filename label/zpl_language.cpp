@@ -29,33 +29,10 @@ PrinterWrites ZplLanguage::Row(const LabelSetup& setup, const LabelRow& row) con
   return {ZplRowFormat(dpi_, setup.stock, row.index, row.labels)};
 }
 
-PrinterWrites ZplLanguage::RowAdvance(const LabelStock& stock, std::int64_t index, LabelJobKind job) const {
-  static_cast<void>(stock);
-  static_cast<void>(index);
-  static_cast<void>(job);
-  return {};
-}
-
 PrinterWrites ZplLanguage::TestPatternRow(const LabelStock& stock, std::int64_t index) const {
   return {ZplTestPatternFormat(dpi_, stock, index)};
 }
 
-std::size_t ZplLanguage::LongestText(const LabelSetup& setup) const {
-  if (setup.symbology->IsMatrix()) return LongestMatrixText(setup);
-  return LongestZplText(setup, dpi_);
-}
-
 std::optional<QrLabelGrid> ZplLanguage::QrGrid() const { return ZplQrGrid(dpi_); }
-
-PrinterLanguage::RowLimit ZplLanguage::WidestRow(const LabelStock& stock) const {
-  // The desk and industrial printers of 203 and 300 dpi print 4.09 in
-  // (832 and 1248 dots), those of 600 dpi 4.16 in (2496 dots).
-  constexpr std::int64_t kUsualHead = 409 * kNanometresPerInch / 100;
-  constexpr std::int64_t kFineHead = 416 * kNanometresPerInch / 100;
-  const std::int64_t usual = dpi_ >= 600 ? kFineHead : kUsualHead;
-  return {stock.head_width_nm > 0 ? stock.head_width_nm : usual, "print head"};
-}
-
-int ZplLanguage::LabelSteps() const { return static_cast<int>(ZplLabelDots(dpi_)); }
 
 }  // namespace sw
